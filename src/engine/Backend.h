@@ -1,0 +1,81 @@
+// What a platform backend supplies to the engine: drawing, text measuring,
+// sound and application services. The headless backend implements all of
+// them without a window; the SDL backend draws and plays for real.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class Shape { Rect, RoundedRect, Circle, Ring };
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+enum class TextAlign { Left, Center, Right };
+
+// A picture drawn at a screen position (pixels, origin top-left, y down).
+struct ShapeDraw {
+    Vec2 center;
+    Vec2 size;              // pixels
+    float rotation = 0;     // degrees, counter-clockwise on screen
+    Shape shape = Shape::Rect;
+    float cornerRadius = 0; // pixels, for RoundedRect; ring thickness for Ring
+    Color color;
+    std::string sprite;     // named picture; empty: the plain shape
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    bool outline = false;   // draw only the border, cornerRadius thick
+};
+
+struct TextDraw {
+    std::string text;
+    Vec2 center;       // centre of the text box, pixels
+    Vec2 boxSize;      // pixels; width 0 means unbounded
+    float fontSize = 0;  // pixels
+    Color color;
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+    float rotation = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void BeginFrame(int width, int height, Color clear) = 0;
+    virtual void DrawShape(const ShapeDraw& shape) = 0;
+    virtual void DrawText(const TextDraw& text) = 0;
+    virtual void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color) = 0;
+    virtual void EndFrame() = 0;
+    // Writes the last presented frame as PNG; false when not possible.
+    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+class FontMetrics {
+public:
+    virtual ~FontMetrics() = default;
+    // Width of one line of text at the given size, in the same units as size.
+    virtual float TextWidth(std::string_view text, float fontSize, bool bold) = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts a clip; returns a voice id (>= 0) or -1 if the clip cannot play.
+    virtual int Play(const std::string& clip, float volume, bool muted, bool loop) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual void SetVolume(int voice, float volume, bool muted) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    virtual void Update(double /*now*/) {}
+};
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+    virtual void Quit() = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    virtual void OpenUrl(const std::string& url) = 0;
+};
+
+}  // namespace engine

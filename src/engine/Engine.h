@@ -1,0 +1,181 @@
+// The host engine: owns the scene tree, runs the frame loop, loads scenes by
+// index and keeps the game clock. Exactly one engine exists at a time;
+// Engine::Current() reaches it.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+class Animator;
+
+// While alive, components attached to new objects wait to be woken until
+// the outermost scope ends (scene builders and templates use it).
+class ConstructionScope {
+public:
+    ConstructionScope();
+    ~ConstructionScope();
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+class Tween;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    // Backends (not owned). Missing ones are replaced by silent stand-ins.
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void SetFontMetrics(FontMetrics* metrics) { metrics_ = metrics; }
+    void SetAudioDevice(AudioDevice* audio) { audio_ = audio; }
+    void SetAppServices(AppServices* app) { app_ = app; }
+    Renderer* renderer() const { return renderer_; }
+    FontMetrics& fontMetrics();
+    AudioDevice& audio();
+    AppServices& app();
+    ResourceStore& resources() { return resources_; }
+
+    // Screen in pixels.
+    void SetScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    Color clearColor{0, 0, 0, 1};
+
+    // Objects.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Makes a fresh object and lets the template fill it.
+    using Template = std::function<void(GameObject&)>;
+    GameObject& Instantiate(const Template& tmpl, GameObject* parent = nullptr, std::string name = "");
+    // Deferred to the end of the frame; the object is inactive at once.
+    void Destroy(GameObject& object);
+    void DontDestroyOnLoad(GameObject& object);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    GameObject* Find(std::string_view name) const;  // first active object of that name
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    GameObject* ObjectById(uint64_t id) const;
+    Component* ComponentById(uint64_t id) const;
+
+    // Scenes.
+    using SceneBuilder = std::function<void(Engine&)>;
+    void RegisterScene(int index, std::string name, SceneBuilder builder);
+    // During a frame the load happens at the end of that frame; outside a
+    // frame it happens at once.
+    void LoadScene(int index);
+    int activeSceneIndex() const { return activeScene_; }
+    const std::string& activeSceneName() const;
+    int AddSceneLoadedListener(std::function<void(int)> listener);
+    void RemoveSceneLoadedListener(int handle);
+    void UnloadUnusedAssets() { ++unloadRequests_; }
+    int unloadRequests() const { return unloadRequests_; }
+
+    // Time.
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    float timeScale = 1;
+    static constexpr float fixedDeltaTime = 0.02f;  // 50 Hz
+    long long frameCount() const { return frameCount_; }
+    bool inFrame() const { return inFrame_; }
+
+    // One frame of game logic of dt seconds, then the draw.
+    void Step(float dt);
+    void Draw();
+    void SetApplicationPaused(bool paused);
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit();
+
+    // Routines (used by Component::StartRoutine).
+    bool StartRoutine(Component& host, Routine routine);
+    void StopRoutines(const Component& host);
+    size_t runningRoutines() const;
+
+    // Registration of engine-run parts (animators, tweens).
+    void RegisterAnimator(Animator* animator);
+    void UnregisterAnimator(Animator* animator);
+    std::vector<std::unique_ptr<Tween>>& tweens() { return tweens_; }
+
+    // Internal: lifecycle bookkeeping.
+    void OnComponentAttached(Component& c);
+    void OnActivationChanged(Component& c, bool active);
+    void ForgetComponent(Component& c);
+    void ForgetObject(GameObject& o);
+    uint64_t NextId() { return ++lastId_; }
+
+private:
+    struct RunningRoutine {
+        Component* host;
+        Routine::Handle handle;
+        bool running = false;
+        bool dead = false;
+    };
+    struct Scene {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    void DoLoadScene(int index);
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines();
+    void RunTweens();
+    void RunAnimators();
+    void RunFixedSteps();
+    void FlushDestroys();
+    void DestroyNow(GameObject& object);
+    void CollectGarbage();
+    void KillRoutine(RunningRoutine& r);
+
+    Renderer* renderer_ = nullptr;
+    FontMetrics* metrics_ = nullptr;
+    AudioDevice* audio_ = nullptr;
+    AppServices* app_ = nullptr;
+    ResourceStore resources_;
+    int screenWidth_ = 720, screenHeight_ = 1280;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order
+    std::unordered_map<uint64_t, GameObject*> objectsById_;
+    std::unordered_map<uint64_t, Component*> componentsById_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<RunningRoutine> routines_;
+    std::vector<Animator*> animators_;
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::map<int, Scene> scenes_;
+    std::map<int, std::function<void(int)>> sceneLoadedListeners_;
+    int nextListener_ = 0;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    int unloadRequests_ = 0;
+    uint64_t lastId_ = 0;
+
+    double time_ = 0;
+    float deltaTime_ = 0;
+    double fixedAccumulator_ = 0;
+    long long frameCount_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool componentsDirty_ = false;
+};
+
+// The game clock, read anywhere.
+struct Time {
+    static double time() { return Engine::Current().time(); }
+    static float deltaTime() { return Engine::Current().deltaTime(); }
+    static long long frameCount() { return Engine::Current().frameCount(); }
+};
+
+}  // namespace engine

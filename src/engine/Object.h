@@ -1,0 +1,232 @@
+// The scene tree: objects with a transform (and, for UI objects, a rectangle)
+// and the components attached to them. Objects are owned by their parent, or
+// by the engine when they are scene roots.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// Position, rotation about z and scale relative to the parent. An object
+// with a rectangle lays itself out inside its parent's rectangle: its local
+// x and y follow from anchors, pivot and anchored position.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const;
+    void SetLocalPosition(Vec3 p);
+    Vec3 localScale() const { return scale_; }
+    void SetLocalScale(Vec3 s) { scale_ = s; }
+    void SetLocalScale(float s) { scale_ = {s, s, s}; }
+    float localRotation() const { return rotation_; }  // degrees about z
+    void SetLocalRotation(float degrees) { rotation_ = degrees; }
+
+    Vec3 position() const;  // world
+    void SetPosition(Vec3 world);
+    float rotation() const { return LocalToWorld().RotationDeg(); }
+    Vec3 lossyScale() const;
+
+    Affine LocalMatrix() const;
+    Affine LocalToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
+
+    // Rectangle (UI objects). Anchors and pivot are fractions of the parent's
+    // and the own rectangle; equal anchors keep a fixed size.
+    bool hasRect() const { return hasRect_; }
+    void EnableRect() { hasRect_ = true; }
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta;
+
+    Vec2 size() const;            // the rectangle's size in local units
+    void SetSize(Vec2 size);      // keeps anchors; adjusts sizeDelta
+    void SetWidth(float w) { SetSize({w, size().y}); }
+    void SetHeight(float h) { SetSize({size().x, h}); }
+    Rect rect() const;            // in own local space, around the pivot
+    // True when the world point lies inside the rectangle (or, without a
+    // rectangle, never).
+    bool ContainsWorldPoint(Vec3 world) const;
+
+private:
+    Vec2 ParentSize() const;
+    Vec2 AnchorReference() const;  // where anchoredPosition is measured from
+
+    GameObject& owner_;
+    Vec3 position_;
+    Vec3 scale_{1, 1, 1};
+    float rotation_ = 0;
+    bool hasRect_ = false;
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    uint64_t id() const { return id_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    // Starts a routine hosted on this component; it runs at once up to its
+    // first wait. Returns false if the host is not active (the routine is dropped).
+    bool StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+protected:
+    // Lifecycle, called by the engine; none is required.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+    uint64_t id_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroyed_ = false;
+};
+
+class GameObject {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    uint64_t id() const { return id_; }
+
+    Transform transform{*this};
+
+    // Activity.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool destroyed() const { return destroyed_; }
+
+    // Hierarchy. Children are drawn in order, later over earlier.
+    GameObject* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject& CreateChild(std::string name);
+    // Moves the object under a new parent (nullptr: a scene root) as its last
+    // child. With worldPositionStays the world position is kept.
+    void SetParent(GameObject* parent, bool worldPositionStays = false);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamps to the valid range
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const GameObject& ancestor) const;
+    // Depth-first search of the descendants (not this object) by name.
+    GameObject* FindChild(std::string_view name) const;
+    // A '/'-separated path of direct child names, e.g. "Panel/Title".
+    GameObject* FindPath(std::string_view path) const;
+
+    // Components.
+    template <class C, class... Args>
+    C& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, C>);
+        auto owned = std::make_unique<C>(std::forward<Args>(args)...);
+        C& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    template <class C>
+    C* GetComponent() const {
+        for (const auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* p = dynamic_cast<C*>(c.get())) return p;
+        return nullptr;
+    }
+    template <class C>
+    C* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* p = GetComponent<C>()) return p;
+        for (const auto& child : children_)
+            if (auto* p = child->GetComponentInChildren<C>(includeInactive)) return p;
+        return nullptr;
+    }
+    template <class C>
+    C* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* p = o->GetComponent<C>()) return p;
+        return nullptr;
+    }
+    template <class C>
+    void GetComponentsInChildren(std::vector<C*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* p = dynamic_cast<C*>(c.get())) out.push_back(p);
+        for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActivation(bool nowActive);
+    std::unique_ptr<GameObject> DetachFromParent();
+
+    std::string name_;
+    std::string tag_;
+    uint64_t id_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;  // survives scene changes (roots only)
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Static "instance" registration for components a scene holds once: set
+// when the component is created, cleared when it is destroyed, so the
+// pointer never outlives its object.
+template <class T>
+class SceneInstance {
+public:
+    static inline T* instance = nullptr;
+
+protected:
+    SceneInstance() { instance = static_cast<T*>(this); }
+    ~SceneInstance() {
+        if (instance == static_cast<T*>(this)) instance = nullptr;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/Render.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/UI.h"
+
+namespace engine {
+namespace {
+Camera* gMainCamera = nullptr;
+}
+
+Vec2 DrawContext::WorldToScreen(Vec3 world) const {
+    if (camera) return camera->WorldToScreenPoint(world);
+    return {screenWidth / 2.f + world.x * pixelsPerUnit, screenHeight / 2.f - world.y * pixelsPerUnit};
+}
+
+Camera::~Camera() {
+    if (gMainCamera == this) gMainCamera = nullptr;
+}
+
+void Camera::Awake() {
+    if (!gMainCamera || gameObject().tag() == "MainCamera") gMainCamera = this;
+}
+
+Camera* Camera::main() { return gMainCamera; }
+
+float Camera::aspect() const {
+    const Engine& e = Engine::Current();
+    return static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
+}
+
+float Camera::pixelsPerUnit() const {
+    return static_cast<float>(Engine::Current().screenHeight()) / (2 * orthographicSize);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+    const Engine& e = Engine::Current();
+    const float ppu = pixelsPerUnit();
+    const Vec3 c = transform().position();
+    return {c.x + (screen.x - e.screenWidth() / 2.f) / ppu, c.y - (screen.y - e.screenHeight() / 2.f) / ppu, 0};
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Engine& e = Engine::Current();
+    const float ppu = pixelsPerUnit();
+    const Vec3 c = transform().position();
+    return {e.screenWidth() / 2.f + (world.x - c.x) * ppu, e.screenHeight() / 2.f - (world.y - c.y) * ppu};
+}
+
+void SpriteRenderer::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
+    ShapeDraw s;
+    s.center = ctx.WorldToScreen(world.Apply({}));
+    s.size = {size.x * world.ScaleX() * ctx.pixelsPerUnit, size.y * world.ScaleY() * ctx.pixelsPerUnit};
+    s.rotation = world.RotationDeg();
+    s.shape = shape;
+    s.cornerRadius = cornerRadius * world.ScaleX() * ctx.pixelsPerUnit;
+    s.color = color.WithAlpha(color.a * alpha);
+    s.sprite = sprite;
+    ctx.renderer.DrawShape(s);
+}
+
+void LineRenderer::Draw(const DrawContext& ctx, const Affine&, float alpha) {
+    if (positions.size() < 2) return;
+    std::vector<Vec2> pts;
+    pts.reserve(positions.size());
+    for (const Vec3& p : positions) pts.push_back(ctx.WorldToScreen(p));
+    ctx.renderer.DrawPolyline(pts, width * ctx.pixelsPerUnit, color.WithAlpha(color.a * alpha));
+}
+
+namespace {
+void Collect(GameObject& obj, const Affine& parent, float alpha, bool raycastable, bool interactable,
+             std::vector<DrawItem>& out) {
+    if (!obj.activeSelf() || obj.destroyed()) return;
+    const Affine world = parent * obj.transform.LocalMatrix();
+    for (const auto& c : obj.components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            alpha *= group->alpha;
+            raycastable = raycastable && group->blocksRaycasts;
+            interactable = interactable && group->interactable;
+        }
+    }
+    if (alpha <= 0.0f && !raycastable) return;
+    for (const auto& c : obj.components()) {
+        if (!c->enabled() || c->destroyed()) continue;
+        if (auto* d = dynamic_cast<Drawable*>(c.get()))
+            out.push_back({d, c.get(), world, alpha, raycastable, interactable, static_cast<int>(out.size())});
+    }
+    for (const auto& child : obj.children()) Collect(*child, world, alpha, raycastable, interactable, out);
+}
+}  // namespace
+
+void CollectDrawItems(Engine& engine, std::vector<DrawItem>& out) {
+    out.clear();
+    for (const auto& root : engine.roots()) Collect(*root, Affine{}, 1.f, true, true, out);
+    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.drawable->sortingOrder() < b.drawable->sortingOrder();
+    });
+}
+
+void DrawScene(Engine& engine, Renderer& renderer) {
+    static std::vector<DrawItem> items;
+    CollectDrawItems(engine, items);
+    const Camera* cam = Camera::main();
+    const float ppu = cam ? cam->pixelsPerUnit() : engine.screenHeight() / 12.8f;
+    DrawContext ctx{renderer, cam, engine.screenWidth(), engine.screenHeight(), ppu};
+    renderer.BeginFrame(engine.screenWidth(), engine.screenHeight(), cam ? cam->backgroundColor : engine.clearColor);
+    for (const DrawItem& item : items)
+        if (item.alpha > 0.001f) item.drawable->Draw(ctx, item.world, item.alpha);
+    renderer.EndFrame();
+}
+
+}  // namespace engine

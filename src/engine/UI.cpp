@@ -1,0 +1,286 @@
+#include "engine/UI.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+
+namespace engine {
+
+void Graphic::ScreenBox(const DrawContext& ctx, const Affine& world, const Transform& tr, Vec2& center, Vec2& size,
+                        float& unitToPixel) {
+    const Rect r = tr.hasRect() ? tr.rect() : Rect{-0.5f, -0.5f, 1, 1};
+    center = ctx.WorldToScreen(world.Apply(Vec3(r.center())));
+    unitToPixel = world.ScaleY() * ctx.pixelsPerUnit;
+    size = {r.width * world.ScaleX() * ctx.pixelsPerUnit, r.height * unitToPixel};
+}
+
+void Image::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
+    ShapeDraw s;
+    float unit = 1;
+    ScreenBox(ctx, world, transform(), s.center, s.size, unit);
+    if (s.size.x < 0.01f || s.size.y < 0.01f) return;
+    s.rotation = world.RotationDeg();
+    s.shape = shape;
+    s.cornerRadius = cornerRadius * unit;
+    s.color = color.WithAlpha(color.a * alpha);
+    s.sprite = sprite;
+    s.fillMethod = fillMethod;
+    s.fillAmount = fillAmount;
+    s.outline = outline;
+    ctx.renderer.DrawShape(s);
+}
+
+float Text::preferredWidth() const { return Engine::Current().fontMetrics().TextWidth(text, fontSize, bold); }
+
+void Text::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
+    if (text.empty()) return;
+    TextDraw t;
+    float unit = 1;
+    ScreenBox(ctx, world, transform(), t.center, t.boxSize, unit);
+    t.text = text;
+    t.fontSize = fontSize * unit;
+    if (t.fontSize < 1) return;
+    t.color = color.WithAlpha(color.a * alpha);
+    t.align = align;
+    t.bold = bold;
+    t.rotation = world.RotationDeg();
+    ctx.renderer.DrawText(t);
+}
+
+// ---- Button ----------------------------------------------------------------
+
+int Button::AddListener(std::function<void()> listener) {
+    listeners_[++next_] = std::move(listener);
+    return next_;
+}
+
+void Button::RemoveListener(int handle) { listeners_.erase(handle); }
+
+void Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    // A listener may remove listeners or destroy the button: run a copy.
+    auto copy = listeners_;
+    for (auto& [handle, fn] : copy)
+        if (fn) fn();
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+    if (!interactable) return;
+    pressed_ = true;
+    restScale_ = transform().localScale();
+    transform().SetLocalScale(restScale_ * pressedScale);
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+    if (!pressed_) return;
+    pressed_ = false;
+    transform().SetLocalScale(restScale_);
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void Button::OnDisable() {
+    if (pressed_) {
+        pressed_ = false;
+        transform().SetLocalScale(restScale_);
+    }
+}
+
+// ---- ScrollView ------------------------------------------------------------
+
+Vec2 ScrollView::ScreenDeltaToLocal(Vec2 delta) const {
+    // Screen pixels to the viewport's local units (y flips: screen y runs down).
+    const Camera* cam = Camera::main();
+    const float ppu = cam ? cam->pixelsPerUnit() : 100.f;
+    const Affine m = transform().LocalToWorld();
+    const float sx = m.ScaleX() > 0 ? m.ScaleX() : 1, sy = m.ScaleY() > 0 ? m.ScaleY() : 1;
+    return {delta.x / ppu / sx, -delta.y / ppu / sy};
+}
+
+Vec2 ScrollView::Range() const {
+    if (!content) return {};
+    const Vec2 view = transform().size();
+    const Vec2 size = content->transform.size();
+    return {std::max(0.f, size.x - view.x), std::max(0.f, size.y - view.y)};
+}
+
+// Content anchored at the viewport's top-left with a top-left pivot: x runs
+// from 0 to -range.x, y from 0 to +range.y.
+Vec2 ScrollView::Overshoot() const {
+    if (!content) return {};
+    const Vec2 range = Range();
+    const Vec2 p = content->transform.anchoredPosition;
+    Vec2 o;
+    if (p.x > 0) o.x = p.x;
+    else if (p.x < -range.x) o.x = p.x + range.x;
+    if (p.y < 0) o.y = p.y;
+    else if (p.y > range.y) o.y = p.y - range.y;
+    return o;
+}
+
+Vec2 ScrollView::normalizedPosition() const {
+    if (!content) return {};
+    const Vec2 range = Range();
+    const Vec2 p = content->transform.anchoredPosition;
+    return {range.x > 0 ? Clamp01(-p.x / range.x) : 0.f, range.y > 0 ? Clamp01(1 - p.y / range.y) : 0.f};
+}
+
+void ScrollView::SetNormalizedPosition(Vec2 position) {
+    if (!content) return;
+    const Vec2 range = Range();
+    Vec2& p = content->transform.anchoredPosition;
+    if (horizontal) p.x = -Clamp01(position.x) * range.x;
+    if (vertical) p.y = (1 - Clamp01(position.y)) * range.y;
+    velocity = {};
+    if (onValueChanged) onValueChanged(normalizedPosition());
+}
+
+void ScrollView::OnBeginDrag(const PointerEvent& e) {
+    dragging_ = true;
+    velocity = {};
+    if (onBeginDrag) onBeginDrag(e);
+}
+
+void ScrollView::OnDrag(const PointerEvent& e) {
+    if (!content) return;
+    Vec2 d = ScreenDeltaToLocal(e.delta);
+    if (!horizontal) d.x = 0;
+    if (!vertical) d.y = 0;
+    // Dragging past an edge moves at half speed, a rubber-band feel.
+    const Vec2 o = Overshoot();
+    if (o.x != 0) d.x *= 0.5f;
+    if (o.y != 0) d.y *= 0.5f;
+    content->transform.anchoredPosition += d;
+    const float dt = Engine::Current().deltaTime();
+    if (dt > 0) lastDragVelocity_ = d / dt;
+    if (onDrag) onDrag(e);
+    if (onValueChanged) onValueChanged(normalizedPosition());
+}
+
+void ScrollView::OnEndDrag(const PointerEvent& e) {
+    dragging_ = false;
+    velocity = inertia ? lastDragVelocity_ : Vec2{};
+    lastDragVelocity_ = {};
+    if (onEndDrag) onEndDrag(e);
+}
+
+void ScrollView::Update() {
+    if (!content || dragging_) return;
+    const float dt = Engine::Current().deltaTime();
+    if (dt <= 0) return;
+    Vec2& p = content->transform.anchoredPosition;
+    const Vec2 before = p;
+    const Vec2 o = Overshoot();
+    for (int axis = 0; axis < 2; ++axis) {
+        float& pos = axis == 0 ? p.x : p.y;
+        float& vel = axis == 0 ? velocity.x : velocity.y;
+        const float over = axis == 0 ? o.x : o.y;
+        if (over != 0) {
+            // Critically damped pull back to the edge.
+            const float k = std::min(1.f, dt / std::max(elasticity, 0.001f));
+            pos -= over * k;
+            vel = 0;
+        } else if (inertia && vel != 0) {
+            vel *= std::pow(decelerationRate, dt);
+            if (std::fabs(vel) < 1) vel = 0;
+            pos += vel * dt;
+        }
+    }
+    if (!(before == p) && onValueChanged) onValueChanged(normalizedPosition());
+}
+
+// ---- EventSystem -----------------------------------------------------------
+
+namespace {
+struct PointerState {
+    uint64_t clickTarget = 0;
+    uint64_t dragTarget = 0;
+    bool dragging = false;
+    Vec2 pressScreen;
+    Vec2 lastScreen;
+};
+PointerState gPointer;
+
+template <class Pred>
+Component* HandlerAbove(GameObject* hit, Pred wants) {
+    for (GameObject* o = hit; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()))
+                if (c->isActiveAndEnabled() && wants(*h)) return c.get();
+    return nullptr;
+}
+
+PointerHandler* AsHandler(Engine& engine, uint64_t id) {
+    Component* c = engine.ComponentById(id);
+    return c && c->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
+
+}  // namespace
+
+GameObject* EventSystem::Raycast(Engine& engine, Vec2 screen) {
+    static std::vector<DrawItem> items;
+    CollectDrawItems(engine, items);
+    const Camera* cam = Camera::main();
+    const Vec3 world = cam ? cam->ScreenToWorldPoint(screen) : Vec3{};
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->raycastable || !it->drawable->raycastTarget()) continue;
+        const Transform& tr = it->component->transform();
+        if (!tr.hasRect()) continue;
+        const Vec3 local = it->world.Inverse().Apply(world);
+        if (tr.rect().Contains(local.xy())) return it->interactable ? &it->component->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+void EventSystem::Reset() { gPointer = {}; }
+
+void EventSystem::Process(Engine& engine) {
+    const Vec2 pos = Input::mousePosition();
+    const Camera* cam = Camera::main();
+    PointerEvent e{pos, gPointer.pressScreen, pos - gPointer.lastScreen, cam ? cam->ScreenToWorldPoint(pos) : Vec3{}};
+    if (Input::GetMouseButtonDown(0)) {
+        gPointer = {};
+        gPointer.pressScreen = gPointer.lastScreen = pos;
+        e.pressScreen = pos;
+        e.delta = {};
+        if (GameObject* hit = Raycast(engine, pos)) {
+            Component* click = HandlerAbove(hit, [](PointerHandler& h) { return h.WantsClick(); });
+            Component* drag = HandlerAbove(hit, [](PointerHandler& h) { return h.WantsDrag(); });
+            gPointer.clickTarget = click ? click->id() : 0;
+            gPointer.dragTarget = drag ? drag->id() : 0;
+            if (auto* h = AsHandler(engine, gPointer.clickTarget)) h->OnPointerDown(e);
+        }
+        return;
+    }
+    if (Input::GetMouseButton(0)) {
+        if (!(pos == gPointer.lastScreen)) {
+            if (!gPointer.dragging && gPointer.dragTarget &&
+                (pos - gPointer.pressScreen).Length() >= kDragThreshold) {
+                gPointer.dragging = true;
+                if (auto* h = AsHandler(engine, gPointer.dragTarget)) h->OnBeginDrag(e);
+            }
+            if (gPointer.dragging)
+                if (auto* h = AsHandler(engine, gPointer.dragTarget)) h->OnDrag(e);
+            gPointer.lastScreen = pos;
+        }
+        return;
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        if (gPointer.dragging)
+            if (auto* h = AsHandler(engine, gPointer.dragTarget)) h->OnEndDrag(e);
+        if (auto* h = AsHandler(engine, gPointer.clickTarget)) {
+            h->OnPointerUp(e);
+            // A click needs the release over the pressed handler, without a drag.
+            if (!gPointer.dragging) {
+                GameObject* hit = Raycast(engine, pos);
+                Component* target = engine.ComponentById(gPointer.clickTarget);
+                if (hit && target && (hit == &target->gameObject() || hit->IsChildOf(target->gameObject())))
+                    h->OnPointerClick(e);
+            }
+        }
+        gPointer = {};
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+// User-interface primitives laid out in rectangles: images, text labels,
+// group transparency, buttons and scroll views, and the event system that
+// routes pointer presses to the top-most one.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Object.h"
+#include "engine/Render.h"
+
+namespace engine {
+
+class Engine;
+
+struct PointerEvent {
+    Vec2 screen;       // current pointer position
+    Vec2 pressScreen;  // where the press began
+    Vec2 delta;        // movement since the last event, screen pixels
+    Vec3 world;
+};
+
+// Components that react to the pointer. Clicks go to the nearest handler
+// that wants clicks above the pressed graphic, drags to the nearest that
+// wants drags.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual bool WantsClick() const { return false; }
+    virtual bool WantsDrag() const { return false; }
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+};
+
+// A drawable filling its object's rectangle.
+class Graphic : public Component, public Drawable {
+public:
+    Color color;
+    bool raycast = true;
+    int order = 0;
+    int sortingOrder() const override { return order; }
+    bool raycastTarget() const override { return raycast; }
+
+protected:
+    // The rectangle's centre and size on screen.
+    static void ScreenBox(const DrawContext& ctx, const Affine& world, const Transform& tr, Vec2& center,
+                          Vec2& size, float& unitToPixel);
+};
+
+class Image : public Graphic {
+public:
+    std::string sprite;
+    Shape shape = Shape::Rect;
+    float cornerRadius = 0;  // layout units (ring thickness for Ring)
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    bool outline = false;
+    void Draw(const DrawContext& ctx, const Affine& world, float alpha) override;
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycast = false; }
+    std::string text;
+    float fontSize = 40;  // layout units
+    bool bold = true;
+    TextAlign align = TextAlign::Center;
+    // Width the text needs on one line, in layout units.
+    float preferredWidth() const;
+    void Draw(const DrawContext& ctx, const Affine& world, float alpha) override;
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+class Button : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    float pressedScale = 0.94f;  // visual feedback while held
+
+    int AddListener(std::function<void()> listener);
+    void RemoveListener(int handle);
+    void RemoveAllListeners() { listeners_.clear(); }
+    // Runs the click as if pressed (scripts and keyboard use it).
+    void Click();
+
+    bool WantsClick() const override { return true; }
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+    void OnPointerClick(const PointerEvent&) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    std::map<int, std::function<void()>> listeners_;
+    int next_ = 0;
+    bool pressed_ = false;
+    Vec3 restScale_{1, 1, 1};
+};
+
+// A viewport that moves its content with drags, with inertia and an elastic
+// pull back inside the bounds.
+class ScrollView : public Component, public PointerHandler {
+public:
+    GameObject* content = nullptr;
+    bool horizontal = false;
+    bool vertical = true;
+    float elasticity = 0.1f;      // seconds to settle back inside the bounds
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // velocity kept after one second
+    Vec2 velocity;                // layout units per second
+
+    // 0..1 per axis: 0 = left / bottom edge, 1 = right / top edge.
+    Vec2 normalizedPosition() const;
+    void SetNormalizedPosition(Vec2 position);
+    bool dragging() const { return dragging_; }
+
+    std::function<void(const PointerEvent&)> onBeginDrag, onDrag, onEndDrag;
+    std::function<void(Vec2)> onValueChanged;
+
+    bool WantsDrag() const override { return true; }
+    void OnBeginDrag(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
+
+protected:
+    void Update() override;
+
+private:
+    Vec2 ScreenDeltaToLocal(Vec2 delta) const;
+    Vec2 Overshoot() const;  // how far the content lies outside the bounds
+    Vec2 Range() const;      // content size minus viewport size (>= 0)
+    bool dragging_ = false;
+    Vec2 lastDragVelocity_;
+};
+
+// Routes the pointer to UI handlers; runs at the start of every frame.
+class EventSystem {
+public:
+    static void Process(Engine& engine);
+    // The top-most raycast target under a screen point, or nullptr.
+    static GameObject* Raycast(Engine& engine, Vec2 screen);
+    static void Reset();
+    static constexpr float kDragThreshold = 10;  // pixels
+};
+
+}  // namespace engine

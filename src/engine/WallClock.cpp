@@ -1,0 +1,34 @@
+#include "engine/WallClock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace engine {
+namespace {
+std::optional<double>& Override() {
+    static std::optional<double> value;
+    return value;
+}
+}  // namespace
+
+double WallClock::NowLocalSeconds() {
+    if (Override()) return *Override();
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    // Local calendar fields reinterpreted as UTC give "local time since 1970".
+    const double localAsUtc = static_cast<double>(timegm(&local));
+    const double fraction =
+        duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+    return localAsUtc + fraction;
+}
+
+void WallClock::SetOverride(std::optional<double> seconds) { Override() = seconds; }
+
+void WallClock::Advance(double seconds) {
+    if (Override()) *Override() += seconds;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/headless/Headless.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+
+void HeadlessRenderer::BeginFrame(int, int, Color) {
+    shapes.clear();
+    texts.clear();
+    lines.clear();
+}
+
+void HeadlessRenderer::DrawPolyline(const std::vector<Vec2>& points, float, Color) { lines.push_back(points); }
+
+bool HeadlessRenderer::SaveScreenshot(const std::filesystem::path& file) {
+    Log::Info("Headless run: no screenshot written to " + file.string());
+    return false;
+}
+
+float HeadlessFontMetrics::TextWidth(std::string_view text, float fontSize, bool bold) {
+    size_t codePoints = 0;
+    for (unsigned char ch : text)
+        if ((ch & 0xC0) != 0x80) ++codePoints;
+    return static_cast<float>(codePoints) * fontSize * (bold ? 0.65f : 0.6f);
+}
+
+int HeadlessAudio::Play(const std::string& clip, float volume, bool muted, bool loop) {
+    played.push_back({clip, volume, muted, loop, now_});
+    double length = defaultClipLength;
+    if (auto it = clipLengths.find(clip); it != clipLengths.end()) length = it->second;
+    voices_[++next_] = {clip, loop ? -1.0 : now_ + length, volume, muted};
+    return next_;
+}
+
+void HeadlessAudio::Stop(int voice) { voices_.erase(voice); }
+
+void HeadlessAudio::SetVolume(int voice, float volume, bool muted) {
+    if (auto it = voices_.find(voice); it != voices_.end()) {
+        it->second.volume = volume;
+        it->second.muted = muted;
+    }
+}
+
+bool HeadlessAudio::IsPlaying(int voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && (it->second.endsAt < 0 || now_ < it->second.endsAt);
+}
+
+int HeadlessAudio::CountOf(const std::string& clip) const {
+    int n = 0;
+    for (const auto& p : played) n += p.clip == clip;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,398 @@
+// The engine rules the game relies on: lifecycle order, deferred destroy,
+// scene replacement, routines dying with their host, tweens, child order and
+// camera conversions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/Animator.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "engine/headless/TestDriver.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+protected:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+private:
+    void Log(const char* what) {
+        if (gEvents) gEvents->push_back(label + ":" + what);
+    }
+};
+
+struct EventLog {
+    std::vector<std::string> events;
+    EventLog() { gEvents = &events; }
+    ~EventLog() { gEvents = nullptr; }
+    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+};
+
+class Single : public Component, public SceneInstance<Single> {};
+
+}  // namespace
+
+TEST(EngineLifecycle, CreationThenStartThenUpdateAndNothingAfterDestroy) {
+    EventLog log;
+    TestDriver driver;
+    auto& obj = driver.engine().CreateObject("A");
+    obj.AddComponent<Recorder>();
+    driver.Frame(2);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:Update"}));
+
+    log.events.clear();
+    driver.engine().Destroy(obj);
+    driver.Frame(2);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}));
+    EXPECT_EQ(driver.engine().Find("A"), nullptr);
+}
+
+TEST(EngineLifecycle, DestroyDuringFrameIsDeferredButInactiveAtOnce) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    auto& victim = e.CreateObject("Victim");
+    const uint64_t id = victim.id();
+    struct Killer : Component {
+        GameObject* target = nullptr;
+        bool seenAliveInactive = false;
+        void Update() override {
+            if (!target) return;
+            Engine::Current().Destroy(*target);
+            seenAliveInactive = Engine::Current().ObjectById(target->id()) && !target->activeInHierarchy();
+            target = nullptr;
+        }
+    };
+    auto& killer = e.CreateObject("Killer").AddComponent<Killer>();
+    killer.target = &victim;
+    driver.Frame();
+    EXPECT_TRUE(killer.seenAliveInactive);
+    EXPECT_EQ(e.ObjectById(id), nullptr);
+}
+
+TEST(EngineLifecycle, InactiveObjectWakesOnFirstActivation) {
+    EventLog log;
+    TestDriver driver;
+    auto& obj = driver.engine().CreateObject("A");
+    obj.SetActive(false);
+    obj.AddComponent<Recorder>();
+    driver.Frame();
+    EXPECT_TRUE(log.events.empty());
+    obj.SetActive(true);
+    driver.Frame();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update"}));
+}
+
+TEST(EngineLifecycle, BuilderFieldsAreSetBeforeCreationStep) {
+    TestDriver driver;
+    struct Reads : Component {
+        std::string field;
+        std::string seenInAwake;
+        void Awake() override { seenInAwake = field; }
+    };
+    Reads* reads = nullptr;
+    GameObject& o = driver.engine().Instantiate([&](GameObject& g) {
+        reads = &g.AddComponent<Reads>();
+        reads->field = "set by template";
+    });
+    EXPECT_EQ(reads->seenInAwake, "set by template");
+    EXPECT_EQ(o.GetComponent<Reads>(), reads);
+}
+
+TEST(EngineScenes, LoadReplacesAllButSurvivorsAndNotifiesOnce) {
+    TestDriver driver([](Engine& e) {
+        e.RegisterScene(0, "home", [](Engine& en) { en.CreateObject("HomeThing"); });
+        e.RegisterScene(2, "game", [](Engine& en) { en.CreateObject("GameThing"); });
+    });
+    Engine& e = driver.engine();
+    e.LoadScene(0);
+    int notified = 0;
+    e.AddSceneLoadedListener([&](int index) {
+        ++notified;
+        EXPECT_EQ(index, 2);
+    });
+    auto& keeper = e.CreateObject("Keeper");
+    e.DontDestroyOnLoad(keeper);
+    auto& single = e.CreateObject("Single").AddComponent<Single>();
+    EXPECT_EQ(Single::instance, &single);
+
+    // Asked for during a frame: happens at the end of that frame.
+    struct Loader : Component {
+        bool fired = false;
+        void Update() override {
+            if (fired) return;
+            fired = true;
+            Engine::Current().LoadScene(2);
+            EXPECT_NE(Engine::Current().Find("HomeThing"), nullptr);
+        }
+    };
+    e.CreateObject("Loader").AddComponent<Loader>();
+    driver.Frame();
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(e.activeSceneIndex(), 2);
+    EXPECT_EQ(e.Find("HomeThing"), nullptr);
+    EXPECT_EQ(e.Find("Loader"), nullptr);
+    EXPECT_NE(e.Find("GameThing"), nullptr);
+    EXPECT_NE(e.Find("Keeper"), nullptr);
+    EXPECT_EQ(Single::instance, nullptr);  // cleared with its object
+}
+
+namespace {
+class Host : public Component {
+public:
+    int ran = 0;
+    Routine WaitThenCount(float seconds) {
+        co_await WaitForSeconds{seconds};
+        ++ran;
+    }
+    Routine Ticks() {
+        for (;;) {
+            ++ran;
+            co_await NextFrame{};
+        }
+    }
+};
+}  // namespace
+
+TEST(EngineRoutines, HostDestroyedOrDeactivatedNeverRuns) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    auto& a = e.CreateObject("A").AddComponent<Host>();
+    auto& b = e.CreateObject("B").AddComponent<Host>();
+    auto& c = e.CreateObject("C").AddComponent<Host>();
+    a.StartRoutine(a.WaitThenCount(0.5f));
+    b.StartRoutine(b.WaitThenCount(0.5f));
+    c.StartRoutine(c.WaitThenCount(0.5f));
+    driver.Advance(0.2f);
+    e.Destroy(a.gameObject());
+    b.gameObject().SetActive(false);
+    driver.Advance(0.2f);
+    b.gameObject().SetActive(true);  // reactivation does not revive it
+    driver.Advance(0.5f);
+    EXPECT_EQ(b.ran, 0);
+    EXPECT_EQ(c.ran, 1);
+    EXPECT_EQ(e.runningRoutines(), 0u);
+}
+
+TEST(EngineRoutines, ZeroDelayWaitsOneFrameAndStartRunsToFirstWait) {
+    TestDriver driver;
+    auto& h = driver.engine().CreateObject("H").AddComponent<Host>();
+    h.StartRoutine(h.Ticks());
+    EXPECT_EQ(h.ran, 1);
+    h.StartRoutine(h.WaitThenCount(0));
+    EXPECT_EQ(h.ran, 1);
+    driver.Frame();
+    EXPECT_EQ(h.ran, 3);  // one tick and the zero-delay wait
+    h.SetEnabled(false);
+    driver.Frame(3);
+    EXPECT_EQ(h.ran, 3);
+}
+
+TEST(EngineTweens, DefaultIsOneSecondSineOut) {
+    TestDriver driver;
+    auto& o = driver.engine().CreateObject("O");
+    bool done = false;
+    Tween::MoveLocal(o, {10, 0, 0}).OnComplete([&] { done = true; });
+    driver.Advance(0.5f);
+    EXPECT_NEAR(o.transform.localPosition().x, 10 * std::sin(std::numbers::pi / 4), 1e-3);
+    EXPECT_FALSE(done);
+    driver.Advance(0.5f);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(o.transform.localPosition().x, 10);
+}
+
+TEST(EngineTweens, CancelStopsEveryTweenOfTheObjectAndTargetDeathEndsThem) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    auto& o = e.CreateObject("O");
+    bool completed = false;
+    float lastValue = -1;
+    Tween::Scale(o, {2, 2, 2}, 1).OnComplete([&] { completed = true; });
+    Tween::Value(o, 0, 1, 1).OnUpdate([&](float v) { lastValue = v; });
+    driver.Advance(0.25f);
+    const float frozen = o.transform.localScale().x;
+    Tween::Cancel(o);
+    driver.Advance(1);
+    EXPECT_FALSE(completed);
+    EXPECT_FLOAT_EQ(o.transform.localScale().x, frozen);
+    EXPECT_FALSE(Tween::IsTweening(o));
+
+    auto& p = e.CreateObject("P");
+    Tween::Value(p, 0, 1, 1).OnComplete([&] { completed = true; });
+    e.Destroy(p);
+    driver.Advance(1.5f);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(e.tweens().empty());
+    (void)lastValue;
+}
+
+TEST(EngineTree, ChildOrderAndSiblingMoves) {
+    TestDriver driver;
+    auto& root = driver.engine().CreateObject("Root");
+    for (const char* n : {"a", "b", "c", "d"}) root.CreateChild(n);
+    root.FindChild("d")->SetSiblingIndex(1);
+    root.FindChild("a")->SetAsLastSibling();
+    std::string order;
+    for (const auto& c : root.children()) order += c->name();
+    EXPECT_EQ(order, "dbca");
+    EXPECT_EQ(root.FindChild("c")->GetSiblingIndex(), 2);
+    root.FindChild("b")->SetParent(root.FindChild("c"));
+    EXPECT_EQ(root.FindPath("c/b")->name(), "b");
+    EXPECT_EQ(root.childCount(), 3);
+}
+
+TEST(EngineTransform, WorldConversionsThroughScaledRectParents) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    auto& canvas = e.CreateObject("Canvas");
+    canvas.transform.EnableRect();
+    canvas.transform.SetSize({720, 1280});
+    canvas.transform.SetLocalScale(0.01f);
+    auto& child = canvas.CreateChild("Child");
+    child.transform.EnableRect();
+    child.transform.SetSize({100, 50});
+    child.transform.anchorMin = child.transform.anchorMax = {1, 1};  // top-right corner
+    child.transform.anchoredPosition = {-50, -25};
+    const Vec3 w = child.transform.position();
+    EXPECT_NEAR(w.x, 3.1f, 1e-5);
+    EXPECT_NEAR(w.y, 6.15f, 1e-5);
+    child.transform.SetPosition({1, 2, 0});
+    EXPECT_NEAR(child.transform.localPosition().x, 100, 1e-3);
+    EXPECT_NEAR(child.transform.localPosition().y, 200, 1e-3);
+    EXPECT_TRUE(child.transform.ContainsWorldPoint({1.4f, 2.2f, 0}));
+    EXPECT_FALSE(child.transform.ContainsWorldPoint({1.6f, 2.2f, 0}));
+}
+
+TEST(EngineCamera, ScreenWorldRoundTrip) {
+    TestDriver driver({}, 1080, 1920);
+    auto& cam = driver.engine().CreateObject("Main Camera").AddComponent<Camera>();
+    cam.orthographicSize = 6.4f;
+    cam.transform().SetPosition({1, -2, -10});
+    for (Vec2 px : {Vec2{0, 0}, Vec2{540, 960}, Vec2{1080, 1920}, Vec2{13.5f, 777.25f}}) {
+        const Vec3 w = cam.ScreenToWorldPoint(px);
+        const Vec2 back = cam.WorldToScreenPoint(w);
+        EXPECT_NEAR(back.x, px.x, 1e-3);
+        EXPECT_NEAR(back.y, px.y, 1e-3);
+    }
+    const Vec3 centre = cam.ScreenToWorldPoint({540, 960});
+    EXPECT_NEAR(centre.x, 1, 1e-5);
+    EXPECT_NEAR(centre.y, -2, 1e-5);
+    EXPECT_NEAR(cam.ScreenToWorldPoint({540, 0}).y, -2 + 6.4f, 1e-4);  // top edge
+}
+
+TEST(EngineInput, ButtonsGetClicksAndTopMostGraphicWins) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    e.CreateObject("Main Camera").AddComponent<Camera>();
+    auto& canvas = e.CreateObject("Canvas");
+    canvas.transform.EnableRect();
+    canvas.transform.SetSize({720, 1280});
+    canvas.transform.SetLocalScale(0.01f);
+    int clicks = 0;
+    auto& button = canvas.CreateChild("Button");
+    button.transform.EnableRect();
+    button.transform.SetSize({200, 100});
+    button.AddComponent<Image>();
+    button.AddComponent<Button>().AddListener([&] { ++clicks; });
+    driver.Tap({360, 640});
+    EXPECT_EQ(clicks, 1);
+    driver.Tap({10, 10});
+    EXPECT_EQ(clicks, 1);
+
+    // A later full-screen graphic covers the button.
+    auto& cover = canvas.CreateChild("Cover");
+    cover.transform.EnableRect();
+    cover.transform.anchorMin = {0, 0};
+    cover.transform.anchorMax = {1, 1};
+    cover.AddComponent<Image>();
+    driver.Tap({360, 640});
+    EXPECT_EQ(clicks, 1);
+    cover.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    driver.Tap({360, 640});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(EngineInput, PressAndReleaseQueuedTogetherSpanTwoFrames) {
+    TestDriver driver;
+    int downs = 0, ups = 0;
+    struct Watch : Component {
+        int* downs; int* ups;
+        void Update() override {
+            *downs += Input::GetMouseButtonDown(0);
+            *ups += Input::GetMouseButtonUp(0);
+        }
+    };
+    auto& w = driver.engine().CreateObject("W").AddComponent<Watch>();
+    w.downs = &downs;
+    w.ups = &ups;
+    driver.Frame();
+    Input::QueuePointerDown({1, 1});
+    Input::QueuePointerUp({1, 1});
+    driver.Frame();
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);
+    driver.Frame();
+    EXPECT_EQ(ups, 1);
+}
+
+TEST(EngineAnimator, TriggersBooleansAndClipEnds) {
+    TestDriver driver;
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorLayer layer;
+    layer.states = {{"Idle", 0, false, "", nullptr},
+                    {"Show", 0.5f, false, "Idle", [](GameObject& g, float t) { g.transform.SetLocalScale(t); }},
+                    {"Open", 0, false, "", nullptr}};
+    layer.transitions = {{"Idle", "Show", "show", "", true}, {"", "Open", "", "open", true},
+                         {"Open", "Idle", "", "open", false}};
+    controller->layers.push_back(layer);
+    auto& anim = driver.engine().CreateObject("A").AddComponent<Animator>();
+    anim.SetController(controller);
+    EXPECT_EQ(anim.CurrentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(anim.ClipLength("Show"), 0.5f);
+    anim.SetTrigger("show");
+    driver.Frame();
+    EXPECT_EQ(anim.CurrentStateName(), "Show");
+    EXPECT_FALSE(anim.HasTrigger("show"));
+    driver.Advance(0.6f);
+    EXPECT_EQ(anim.CurrentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(anim.gameObject().transform.localScale().x, 1);
+    anim.SetBool("open", true);
+    driver.Frame();
+    EXPECT_EQ(anim.CurrentStateName(), "Open");
+    anim.SetBool("open", false);
+    driver.Frame();
+    EXPECT_EQ(anim.CurrentStateName(), "Idle");
+}
+
+TEST(EngineRandom, SequenceIsFixedForASeed) {
+    Random a(42), b(42);
+    std::vector<int> first;
+    for (int i = 0; i < 8; ++i) {
+        const int v = a.Range(0, 10);
+        EXPECT_EQ(v, b.Range(0, 10));
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 10);
+        first.push_back(v);
+    }
+    // Pinned values: the sequence must never change between builds.
+    // Reference output of PCG32 seeded with state 42 on stream 54.
+    Random pinned(42);
+    EXPECT_EQ(pinned.NextU32(), 0xa15c02b7u);
+    EXPECT_EQ(pinned.NextU32(), 0x7b47f409u);
+    EXPECT_EQ(pinned.NextU32(), 0xba1d3330u);
+    EXPECT_EQ(Random(7).Range(5, 5), 5);
+}
