@@ -47,13 +47,14 @@ ConstructionScope::ConstructionScope() { ++gConstructionDepth; }
 ConstructionScope::~ConstructionScope() {
     if (--gConstructionDepth > 0 || !Engine::Exists()) return;
     Engine& engine = Engine::Current();
-    // Waking may construct more objects; they queue behind.
-    for (size_t i = 0; i < gPendingWake.size(); ++i) {
-        Component* c = engine.ComponentById(gPendingWake[i]);
-        if (c && !c->destroyed() && c->gameObject().activeInHierarchy())
-            engine.OnActivationChanged(*c, true);
+    // A component woken here may build more objects; those wake within their
+    // own scope, before the rest of this list, as if built on the spot.
+    std::vector<uint64_t> wake;
+    wake.swap(gPendingWake);
+    for (uint64_t id : wake) {
+        Component* c = engine.ComponentById(id);
+        if (c && !c->destroyed() && c->gameObject().activeInHierarchy()) engine.OnActivationChanged(*c, true);
     }
-    gPendingWake.clear();
 }
 
 Engine::Engine() {

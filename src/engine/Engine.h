@@ -97,6 +97,8 @@ public:
     void SetApplicationPaused(bool paused);
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit();
+    // The process exit status the program should end with (0 = success).
+    int exitCode = 0;
 
     // Routines (used by Component::StartRoutine).
     bool StartRoutine(Component& host, Routine routine);

@@ -1,0 +1,18 @@
+#include "game/flow/BaseController.h"
+
+#include "game/flow/CPrefStore.h"
+#include "game/flow/GameMaster.h"
+#include "game/flow/JobWorker.h"
+
+void BaseController::Awake() {
+    if (!GameMaster::instance && gameMaster) engine::Engine::Current().Instantiate(gameMaster, nullptr, "GameMaster");
+    numofEnterScene = CPrefStore::GetInt(EnterSceneKey(sceneName)) + 1;
+    CPrefStore::SetInt(EnterSceneKey(sceneName), numofEnterScene);
+}
+
+void BaseController::Start() {
+    CPrefStore::Save();
+    if (JobWorker::instance)
+        for (auto& listener : JobWorker::instance->onEnterScene)
+            if (listener) listener(sceneName);
+}

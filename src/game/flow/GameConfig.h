@@ -1,0 +1,40 @@
+// The game's settings, read from data/config.json: prices, reward amounts
+// and periods, the extra-words target and award, the right-to-left switch,
+// identifiers, and the store's scrambling and encryption salts.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Admob {
+    std::string androidBanner, iosBanner;
+    std::string androidInterstitial, iosInterstitial;
+    std::string androidRewarded, iosRewarded;
+};
+
+struct GameConfig {
+    Admob admob;
+    int32_t adPeriod = 120;
+    int32_t rewardedVideoPeriod = 300;
+    int32_t rewardedVideoAmount = 20;
+    std::string androidPackageID;
+    std::string iosAppID;
+    std::string macAppID;
+    std::string facebookPageID;
+    int32_t hintCost = 3;
+    int32_t pickBoxCost = 5;
+    int32_t extraWordTarget = 5;
+    int32_t extraWordAward = 2;
+    bool isRightToLeftLanguage = false;
+
+    // Mixed into stored values and encryption passwords; changing either
+    // makes existing stored coins unreadable. When absent, the store keeps
+    // its built-in values.
+    std::optional<int32_t> prefSalt;
+    std::optional<std::array<uint8_t, 13>> encryptionSalt;
+
+    // Parses the JSON text; on failure returns nothing and says why.
+    // Missing fields keep their defaults; fields of the wrong type fail.
+    static std::optional<GameConfig> Parse(const std::string& json, std::string& error);
+};

@@ -1,0 +1,18 @@
+// Reads level records from the resource store by level number.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/flow/GameLevel.h"
+
+namespace Tallowin {
+struct Utils {
+    // The record "Level_" + level from data/levels/, or nothing when it is
+    // missing or malformed (logged with the file name and the reason).
+    static std::optional<GameLevel> Load(int32_t level);
+    // The same, from JSON text; `error` says what is wrong.
+    static std::optional<GameLevel> Parse(const std::string& json, std::string& error);
+    static std::string ResourceName(int32_t level);
+};
+}  // namespace Tallowin

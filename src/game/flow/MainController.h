@@ -1,0 +1,40 @@
+// The game scene's controller: brings the current level on screen in order
+// and runs the completion sequence once per level.
+#pragma once
+#include <optional>
+
+#include "engine/UI.h"
+#include "game/flow/BaseController.h"
+#include "game/flow/GameLevel.h"
+
+class Pan;
+class WordRegion;
+class Music;
+class Sound;
+
+class MainController : public BaseController, public engine::SceneInstance<MainController> {
+public:
+    engine::Text* hintCostText = nullptr;
+    engine::Text* pickBoxCostText = nullptr;
+    int32_t level = 0;
+    bool isGameComplete = false;
+    GameLevel gameLevel;
+    engine::GameObject* newWinScreen = nullptr;
+    // Shown when the level record cannot be loaded.
+    engine::Text* errorText = nullptr;
+
+    bool ShowWinDialogAfterReceivingReward = false;
+
+    void OnComplete();
+    void OnShareClick();
+
+    static constexpr float kCompletionDelay = 1.0f;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void CompletionStep();
+    void FailLevelLoad();
+};

@@ -1,0 +1,54 @@
+// Typed accessors of the level and progress preferences, and the names of
+// keys shared between modules.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+struct PrefKeys {
+    static constexpr const char* CURRENCY = "coins";
+    static constexpr const char* SAVE_VERSION_CODE = "save_version_code";
+    static constexpr const char* CURRENT_LEVEL = "current_level";
+};
+
+// Level numbers start at 0. None of these saves: callers save when a change
+// must reach the disk.
+class Prefs {
+public:
+    Prefs() = delete;
+
+    // Level being played ("current_level", plain store, default 0).
+    static int32_t CurrentLevel();
+    static void SetCurrentLevel(int32_t level);
+    // Highest level reached ("unlocked_level", plain store, default 0).
+    static int32_t UnlockedLevel();
+    static void SetUnlockedLevel(int32_t level);
+    // The player is on the newest level reached.
+    static bool IsLastLevel();
+
+    // One entry per board word line ("level_progress", text list).
+    static std::vector<std::string> LevelProgress();
+    static void SetLevelProgress(std::span<const std::string> progress);
+
+    // Hints used on a level ("numhint_used_<level>", plain store).
+    static int32_t GetNumHint(int32_t level);
+    static void AddToNumHint(int32_t level);
+
+    // Wheel letter order of a level ("pan_word_indexes_v2_<level>", plain
+    // store, '|'-separated integers). A value that does not parse is logged
+    // and reads as the empty list.
+    static std::vector<int32_t> GetPanWordIndexes(int32_t level);
+    static void SetPanWordIndexes(int32_t level, std::span<const int32_t> indexes);
+
+    // Extra words found on a level ("extra_words_<level>", text list).
+    static std::vector<std::string> GetExtraWords(int32_t level);
+    static void SetExtraWords(int32_t level, std::span<const std::string> extraWords);
+
+    // Extra words toward the bonus bar ("extra_progress") and in total
+    // ("total_extra_added"), through the wrapper.
+    static int32_t ExtraProgress();
+    static void SetExtraProgress(int32_t value);
+    static int32_t TotalExtraAdded();
+    static void SetTotalExtraAdded(int32_t value);
+};

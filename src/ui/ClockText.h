@@ -1,0 +1,30 @@
+// A label that shows the time left until a named action is available again.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/UI.h"
+
+class ClockText : public engine::Component {
+public:
+    std::string action;
+    int32_t duration = 0;
+    std::string contentWhenComplete;
+    bool availableFirstTime = true;
+    std::function<void()> onClockComplete;
+    int32_t remainingTime = 0;
+
+    engine::Text* label = nullptr;  // the label on this object unless set
+
+    void ShowClockText();
+    void UpdateTimeClockText();
+    void UpdateText();
+    void ClockComplete();
+
+private:
+    engine::Routine ClockRoutine();
+    int32_t ComputeRemaining() const;
+    engine::Text* Label();
+};

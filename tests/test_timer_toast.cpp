@@ -1,0 +1,179 @@
+// Delayed tasks, clock labels and the toast queue.
+#include <gtest/gtest.h>
+
+#include "engine/WallClock.h"
+#include "engine/headless/TestDriver.h"
+#include "game/flow/CUtils.h"
+#include "engine/PreferenceStore.h"
+#include "ui/ClockText.h"
+#include "ui/Timer.h"
+#include "ui/TimerText.h"
+#include "ui/Toast.h"
+
+using namespace engine;
+
+TEST(TimerSchedule, RunsOnceAfterDelayAndNeverForADeadHost) {
+    TestDriver driver;
+    auto& host = driver.engine().CreateObject("Host").AddComponent<Toast>();
+    auto& doomed = driver.engine().CreateObject("Doomed").AddComponent<Toast>();
+    int ran = 0, doomedRan = 0;
+    Timer::Schedule(host, 0.5f, [&] { ++ran; });
+    Timer::Schedule(doomed, 0.5f, [&] { ++doomedRan; });
+    EXPECT_EQ(Timer::behaviour, &doomed);
+    driver.Advance(0.4f);
+    EXPECT_EQ(ran, 0);
+    driver.engine().Destroy(doomed.gameObject());
+    driver.Advance(0.2f);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(doomedRan, 0);
+    driver.Advance(1);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(TimerTextFormat, HoursMinutesSeconds) {
+    struct Case { int32_t seconds; bool hour, minute, second; const char* text; };
+    const Case cases[] = {
+        {3725, false, true, true, "02:05"},  {3725, true, true, true, "01:02:05"},
+        {3725, true, true, false, "01:02"},  {90000, true, true, true, "01:00:00"},
+        {0, false, true, true, "00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TimerText::Format(c.seconds, c.hour, c.minute, c.second), c.text) << c.seconds;
+}
+
+namespace {
+struct Countdown {
+    TestDriver driver;
+    Text* label;
+    TimerText* timer;
+    std::vector<std::pair<double, std::string>> shown;
+    int completions = 0;
+    Countdown() {
+        auto& o = driver.engine().CreateObject("Timer");
+        label = &o.AddComponent<Text>();
+        timer = &o.AddComponent<TimerText>();
+        timer->countUp = false;
+        timer->onCountDownComplete = [this] { ++completions; };
+    }
+    void Watch(float seconds) {
+        const double until = driver.engine().time() + seconds;
+        while (driver.engine().time() < until) {
+            driver.Frame();
+            if (shown.empty() || shown.back().second != label->text)
+                shown.emplace_back(driver.engine().time(), label->text);
+        }
+    }
+};
+}  // namespace
+
+TEST(TimerTextCountdown, FromTwoShowsEachSecondThenCallsBack) {
+    Countdown c;
+    c.timer->SetTime(2);
+    c.timer->Run();
+    c.timer->Run();  // a second start is refused
+    const double start = c.driver.engine().time();
+    double completedAt = -1;
+    c.timer->onCountDownComplete = [&] { ++c.completions; completedAt = c.driver.engine().time(); };
+    c.Watch(3.5f);
+    ASSERT_EQ(c.shown.size(), 3u);
+    EXPECT_EQ(c.shown[0].second, "00:02");
+    EXPECT_EQ(c.shown[1].second, "00:01");
+    EXPECT_EQ(c.shown[2].second, "00:00");
+    EXPECT_NEAR(c.shown[1].first - start, 1.0, 0.02);
+    EXPECT_NEAR(c.shown[2].first - start, 2.0, 0.02);
+    EXPECT_EQ(c.completions, 1);
+    EXPECT_NEAR(completedAt - start, 3.0, 0.02);
+    EXPECT_FALSE(c.timer->isRunning);
+}
+
+TEST(TimerTextCountdown, StopGivesNoCallbackAndZeroCompletesAtOnce) {
+    Countdown c;
+    c.timer->SetTime(2);
+    c.timer->Run();
+    c.Watch(0.5f);
+    c.timer->Stop();
+    c.Watch(4);
+    EXPECT_EQ(c.completions, 0);
+
+    c.timer->SetTime(-5);
+    EXPECT_EQ(c.timer->timeValue, 0);
+    c.timer->Run();
+    EXPECT_EQ(c.completions, 1);
+    EXPECT_FALSE(c.timer->isRunning);
+}
+
+TEST(ClockTextCooldown, CountsDownTheRemainderAndCompletes) {
+    Preferences().ResetInMemory();
+    WallClock::SetOverride(1'000'000.0);
+    TestDriver driver;
+    auto& o = driver.engine().CreateObject("Clock");
+    auto& label = o.AddComponent<Text>();
+    auto& clock = o.AddComponent<ClockText>();
+    clock.action = "rewarded_video";
+    clock.duration = 300;
+    clock.contentWhenComplete = "FREE";
+    int completed = 0;
+    clock.onClockComplete = [&] { ++completed; };
+    CUtils::SetActionTime("rewarded_video", 1'000'000.0 - 298.5);
+    clock.ShowClockText();
+    EXPECT_EQ(clock.remainingTime, 2);  // 300 - 298 (truncated)
+    EXPECT_EQ(label.text, "00:00:02");
+    driver.Advance(2.05f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(label.text, "FREE");
+    WallClock::SetOverride(std::nullopt);
+}
+
+namespace {
+struct ToastFixture {
+    TestDriver driver;
+    Toast* toast;
+    GameObject* background;
+    Text* message;
+    ToastFixture() {
+        auto& o = driver.engine().CreateObject("Toast");
+        toast = &o.AddComponent<Toast>();
+        background = &o.CreateChild("Background");
+        background->transform.EnableRect();
+        background->transform.SetSize({100, 80});
+        auto& msg = o.CreateChild("Message");
+        msg.transform.EnableRect();
+        message = &msg.AddComponent<Text>();
+        message->fontSize = 40;
+        toast->backgroundTransform = background;
+        toast->messageTransform = &msg;
+        background->SetActive(false);
+        msg.SetActive(false);
+    }
+};
+}  // namespace
+
+TEST(ToastQueue, ThreeInOneFrameShowOnlyTheFirst) {
+    ToastFixture f;
+    std::vector<std::string> seen;
+    f.toast->ShowMessage("one", 2);
+    f.toast->ShowMessage("two", 2);
+    f.toast->ShowMessage("three", 2);
+    for (int i = 0; i < 400; ++i) {
+        f.driver.Frame();
+        if (f.background->activeSelf() && (seen.empty() || seen.back() != f.message->text))
+            seen.push_back(f.message->text);
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"one"});
+    EXPECT_TRUE(f.toast->queue.empty());
+    EXPECT_FALSE(f.toast->isShowing);
+}
+
+TEST(ToastQueue, VisibleForItsDurationThenHidesAndFitsTheText) {
+    ToastFixture f;
+    f.toast->ShowMessage(ToastText::kTapOnABox, 3);
+    EXPECT_TRUE(f.background->activeSelf());
+    f.driver.Frame();
+    EXPECT_FLOAT_EQ(f.background->transform.size().x, f.message->preferredWidth() + 30);
+    EXPECT_FLOAT_EQ(f.background->transform.size().y, 80);
+    f.driver.Advance(3.5f);
+    EXPECT_TRUE(f.background->activeSelf());  // hiding takes 0.75 s
+    f.driver.Advance(0.3f);
+    EXPECT_FALSE(f.background->activeSelf());
+    EXPECT_FALSE(f.toast->isShowing);
+}
