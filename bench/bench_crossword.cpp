@@ -1,0 +1,131 @@
+// Crossword layout speed: every shipped level record, and a fixed synthetic
+// set of 721 answer lists. Reported as time per layout.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/board/CrosswordGenerator.h"
+
+namespace {
+
+using AnswerLists = std::vector<std::vector<std::string>>;
+
+std::vector<std::string> SplitAnswers(const std::string& text) {
+    std::vector<std::string> out;
+    std::string piece;
+    for (char c : text) {
+        if (c == '|') {
+            if (!piece.empty()) out.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) out.push_back(piece);
+    return out;
+}
+
+const AnswerLists& ShippedLevels() {
+    static const AnswerLists lists = [] {
+        AnswerLists out;
+        const std::filesystem::path dir = std::filesystem::path(WORDGAME_SOURCE_DIR) / "data" / "levels";
+        std::error_code ec;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("Level_") && name.ends_with(".json")) files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::ifstream in(file);
+            const auto record = nlohmann::json::parse(in, nullptr, false);
+            if (record.is_object() && record.contains("answers") && record["answers"].is_string()) {
+                out.push_back(SplitAnswers(record["answers"].get<std::string>()));
+            }
+        }
+        return out;
+    }();
+    return lists;
+}
+
+// splitmix64: a tiny generator with a fixed sequence on every platform.
+struct Rng {
+    uint64_t state;
+    uint64_t Next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
+};
+
+// 721 lists of 4 to 12 answers. Each list draws its answers from the letters
+// of one base word (each letter used at most once per answer), as a level
+// does, so the answers share letters and cross.
+const AnswerLists& SyntheticLevels() {
+    static const AnswerLists lists = [] {
+        static const char* const kBases[] = {
+            "garden",  "planets", "streams", "painter", "capture", "orange",  "silver",  "blanket",
+            "monster", "harvest", "picture", "kitchen", "weather", "dolphin", "lantern", "station",
+            "printer", "country", "balance", "teacher", "morning", "rainbow", "journey", "brother",
+            "pattern", "captain", "diamond", "example", "factory", "general", "holiday", "measure",
+            "natural", "outside", "package", "quarter", "reading", "science", "thunder", "uniform",
+            "village", "western", "another", "between", "current", "destroy", "element", "freedom",
+        };
+        Rng rng{20240611};
+        AnswerLists out;
+        for (int level = 0; level < 721; ++level) {
+            const std::string base = kBases[rng.Below(std::size(kBases))];
+            std::vector<std::string> answers{base};
+            const uint32_t count = 4 + rng.Below(9);
+            for (int attempts = 0; answers.size() < count && attempts < 200; ++attempts) {
+                std::string pool = base;
+                const uint32_t length = 3 + rng.Below(static_cast<uint32_t>(base.size()) - 2);
+                std::string word;
+                for (uint32_t k = 0; k < length; ++k) {
+                    const uint32_t pick = rng.Below(static_cast<uint32_t>(pool.size()));
+                    word += pool[pick];
+                    pool.erase(pick, 1);
+                }
+                if (std::find(answers.begin(), answers.end(), word) == answers.end()) answers.push_back(word);
+            }
+            out.push_back(std::move(answers));
+        }
+        return out;
+    }();
+    return lists;
+}
+
+void RunLayouts(benchmark::State& state, const AnswerLists& lists) {
+    if (lists.empty()) {
+        state.SkipWithError("no level records found");
+        return;
+    }
+    for (auto _ : state) {
+        for (const auto& answers : lists) {
+            CrosswordGenerator gen;
+            gen.SetWords(answers);
+            benchmark::DoNotOptimize(gen.Generate().data());
+        }
+    }
+    state.counters["per_layout"] = benchmark::Counter(
+        static_cast<double>(lists.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["layouts"] = static_cast<double>(lists.size());
+}
+
+void BM_CrosswordShippedLevels(benchmark::State& state) { RunLayouts(state, ShippedLevels()); }
+void BM_CrosswordSynthetic(benchmark::State& state) { RunLayouts(state, SyntheticLevels()); }
+
+}  // namespace
+
+BENCHMARK(BM_CrosswordShippedLevels)->Name("CrosswordGenerator.Generate/shipped_levels");
+BENCHMARK(BM_CrosswordSynthetic)->Name("CrosswordGenerator.Generate/synthetic_721");
