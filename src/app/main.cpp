@@ -1,1 +1,129 @@
-int main() { return 0; }
+// The program: parses the command line, opens the preference store, picks a
+// backend (window or headless) and runs the frame loop.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/Cli.h"
+#include "app/ScriptRunner.h"
+#include "app/Tools.h"
+#include "engine/DataDir.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/headless/Headless.h"
+#include "game/flow/Prefs.h"
+#include "scenes/Scenes.h"
+#ifdef WORDGAME_HAVE_SDL
+#include "engine/sdl/SdlBackend.h"
+#endif
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void ApplyStartLevel(int level) {
+    Prefs::SetCurrentLevel(level);
+    if (Prefs::UnlockedLevel() < level) Prefs::SetUnlockedLevel(level);
+    engine::Preferences().Save();
+}
+
+int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner* script) {
+    engine::HeadlessRenderer renderer;
+    engine::HeadlessFontMetrics metrics;
+    engine::HeadlessAudio audio;
+    engine::HeadlessApp app;
+    engine.SetRenderer(&renderer);
+    engine.SetFontMetrics(&metrics);
+    engine.SetAudioDevice(&audio);
+    engine.SetAppServices(&app);
+    engine.SetScreenSize(720, 1280);
+    engine.LoadScene(scenes::kGame);
+    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (script && !script->BeforeFrame(engine)) break;
+        engine.Step(kFrame);
+        engine.Draw();
+        if (engine.quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto parsed = ParseCli(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "wordgame: %s\n%s", error.c_str(), UsageText());
+        return 64;
+    }
+    const CliOptions& options = *parsed;
+    if (options.command == CliOptions::Command::Help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (options.quiet) engine::Log::SetEcho(false);
+    const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");
+    const auto dataRoot = engine::ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
+    if (options.command == CliOptions::Command::Prefs) return RunPrefsCommand(dataDir, options.reset, std::cout);
+    if (options.command == CliOptions::Command::Layout)
+        return RunLayoutCommand(dataRoot, options.layoutLevel.value_or(0), options.all, std::cout);
+
+    std::unique_ptr<ScriptRunner> script;
+    if (options.script) {
+        script = std::make_unique<ScriptRunner>();
+        if (!script->LoadFile(*options.script, error)) {
+            std::fprintf(stderr, "wordgame: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    engine::Preferences().Open(dataDir / "prefs.sqlite");
+    if (options.level) ApplyStartLevel(*options.level);
+    engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
+
+    int status = 0;
+    {
+        engine::Engine engine;
+        engine.resources().SetRoot(dataRoot);
+        scenes::RegisterAll(engine);
+        bool windowed = !options.headless;
+#ifdef WORDGAME_HAVE_SDL
+        if (windowed) {
+            engine::SdlOptions sdl;
+            sdl.title = "Word Wheel";
+            sdl.width = options.width;
+            sdl.height = options.height;
+            sdl.videoDriver = options.videoDriver.value_or("");
+            sdl.screenshotOnExit = options.screenshot.value_or("");
+            sdl.maxFrames = options.frames < 0 ? 0 : options.frames;
+            sdl.fixedStep = script != nullptr;
+            const engine::DisplayCheck display = engine::CheckDisplay(sdl.videoDriver);
+            if (!display.ok) {
+                std::fprintf(stderr, "wordgame: %s\n", display.error.c_str());
+                return 1;
+            }
+            status = engine::RunWindowed(
+                engine, sdl, [&](double) { return !script || script->BeforeFrame(engine); },
+                [](engine::SdlBackend&) { engine::Engine::Current().LoadScene(scenes::kGame); });
+        }
+#else
+        if (windowed) {
+            std::fprintf(stderr, "wordgame: this build has no window backend; running headless.\n");
+            windowed = false;
+        }
+#endif
+        if (!windowed) {
+            if (options.screenshot) engine::Log::Info("Headless run: no screenshot written to " + *options.screenshot);
+            status = RunHeadless(engine, options, script.get());
+        }
+        if (status == 0) status = engine.exitCode;
+    }
+    if (script && script->failed()) status = 2;
+    engine::Preferences().Save();
+    return status;
+}

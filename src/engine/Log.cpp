@@ -17,7 +17,7 @@ void Emit(LogLevel level, std::string_view line) {
         sink(level, line);
         return;
     }
-    if (!Echo()) return;
+    if (!Echo() && level == LogLevel::Info) return;
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                  static_cast<int>(line.size()), line.data());
 }

@@ -19,7 +19,7 @@ public:
 
     // Replaces the sink; an empty sink restores the default (stderr).
     static void SetSink(Sink sink);
-    // When false, the default sink prints nothing (the game's --quiet).
+    // When false, the default sink prints errors only (the game's --quiet).
     static void SetEcho(bool echo);
 };
 

@@ -1,0 +1,92 @@
+#include "app/Cli.h"
+
+#include <charconv>
+
+namespace {
+bool ToInt(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage:\n"
+           "  wordgame [options]              play in a window\n"
+           "  wordgame --headless [options]   play without a window (tests, automation)\n"
+           "  wordgame prefs [--data-dir DIR] [--reset]\n"
+           "                                  list (or delete) the stored progress\n"
+           "  wordgame layout LEVEL | --all   print the crossword layout of level records\n"
+           "options:\n"
+           "  --frames N          stop after N frames of 1/60 s\n"
+           "  --level N           start on level N (0-based; also unlocks it)\n"
+           "  --data-dir DIR      where progress is stored\n"
+           "  --script FILE       run an input script (one command per line)\n"
+           "  --size WxH          window size in pixels (default 450x800)\n"
+           "  --video-driver NAME SDL video driver (offscreen, dummy, x11, wayland...)\n"
+           "  --screenshot FILE   write a PNG of the last frame at exit\n"
+           "  --quiet             print errors only\n";
+}
+
+std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::string& error) {
+    CliOptions o;
+    size_t i = 0;
+    if (!args.empty()) {
+        if (args[0] == "prefs") { o.command = CliOptions::Command::Prefs; i = 1; }
+        else if (args[0] == "layout") { o.command = CliOptions::Command::Layout; i = 1; }
+        else if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") { o.command = CliOptions::Command::Help; return o; }
+    }
+    auto value = [&](const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    auto number = [&](const std::string& flag, long long min, long long& out) {
+        const std::string* v = value(flag);
+        if (!v) return false;
+        if (!ToInt(*v, out) || out < min) {
+            error = flag + " needs a whole number of at least " + std::to_string(min) + ", not \"" + *v + "\"";
+            return false;
+        }
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        long long n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--quiet") o.quiet = true;
+        else if (a == "--reset" && o.command == CliOptions::Command::Prefs) o.reset = true;
+        else if (a == "--all" && o.command == CliOptions::Command::Layout) o.all = true;
+        else if (a == "--frames") { if (!number(a, 0, n)) return std::nullopt; o.frames = n; }
+        else if (a == "--level") { if (!number(a, 0, n)) return std::nullopt; o.level = static_cast<int>(n); }
+        else if (a == "--data-dir") { auto v = value(a); if (!v) return std::nullopt; o.dataDir = *v; }
+        else if (a == "--script") { auto v = value(a); if (!v) return std::nullopt; o.script = *v; }
+        else if (a == "--screenshot") { auto v = value(a); if (!v) return std::nullopt; o.screenshot = *v; }
+        else if (a == "--video-driver") { auto v = value(a); if (!v) return std::nullopt; o.videoDriver = *v; }
+        else if (a == "--size") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            const auto x = v->find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(v->substr(0, x), w) || !ToInt(v->substr(x + 1), h) || w < 100 ||
+                h < 100 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels, e.g. 450x800";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (o.command == CliOptions::Command::Layout && !o.layoutLevel && ToInt(a, n) && n >= 0) {
+            o.layoutLevel = static_cast<int>(n);
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (o.command == CliOptions::Command::Layout && !o.all && !o.layoutLevel) {
+        error = "layout needs a level number or --all";
+        return std::nullopt;
+    }
+    return o;
+}

@@ -1,0 +1,26 @@
+// Command-line options of the program.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliOptions {
+    enum class Command { Play, Prefs, Layout, Help };
+    Command command = Command::Play;
+    bool headless = false;
+    long long frames = -1;  // -1: until the game quits
+    std::optional<int> level;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> script;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> videoDriver;
+    int width = 450, height = 800;
+    bool reset = false;           // prefs --reset
+    bool all = false;             // layout --all
+    std::optional<int> layoutLevel;
+    bool quiet = false;
+};
+
+// Parses argv; on a bad option fills `error` and returns nothing.
+std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();

@@ -1,0 +1,228 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/UI.h"
+
+namespace {
+
+bool ToFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+std::string Upper(std::string s) {
+    for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+struct Arity {
+    const char* name;
+    size_t min, max;
+};
+constexpr Arity kCommands[] = {{"wait", 1, 1}, {"down", 2, 2},       {"move", 2, 2},        {"up", 0, 0},
+                               {"key", 1, 1},  {"spell", 1, 1},      {"solve", 0, 0},       {"press", 1, 1},
+                               {"screenshot", 1, 1}, {"expect-pref", 2, 2}, {"quit", 0, 0}};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::unique_ptr<ScriptGame> game) : game_(std::move(game)) {}
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), error);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
+    commands_.clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::istringstream words(line);
+        Command c{number, "", {}};
+        if (!(words >> c.name) || c.name[0] == '#') continue;
+        // expect-pref keeps the rest of the line as its value, spaces included.
+        for (std::string w; words >> w;) {
+            if (c.name == "expect-pref" && c.args.size() == 1) {
+                std::string rest;
+                std::getline(words, rest);
+                c.args.push_back(w + rest);
+                break;
+            }
+            c.args.push_back(w);
+        }
+        const Arity* arity = nullptr;
+        for (const auto& a : kCommands)
+            if (c.name == a.name) arity = &a;
+        if (!arity) {
+            error = "script line " + std::to_string(number) + ": unknown command \"" + c.name + "\"";
+            return false;
+        }
+        if (c.args.size() < arity->min || c.args.size() > arity->max) {
+            error = "script line " + std::to_string(number) + ": " + c.name + " takes " +
+                    std::to_string(arity->min) + (arity->min == arity->max ? "" : "-" + std::to_string(arity->max)) +
+                    " argument(s)";
+            return false;
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool ScriptRunner::Fail(int line, const std::string& reason) {
+    failed_ = true;
+    failure_ = "script line " + std::to_string(line) + ": " + reason;
+    std::cerr << failure_ << std::endl;
+    return false;
+}
+
+bool ScriptRunner::PlanSpell(const std::string& rawWord, int line) {
+    const std::string word = Upper(rawWord);
+    const auto places = game_->PlaceScreenPositions();
+    const std::string wheel = Upper(game_->WheelWord());
+    if (places.empty() || wheel.size() != places.size()) return Fail(line, "no letter wheel to spell \"" + word + "\" on");
+    // The preview shows the selection reversed in right-to-left mode, so the
+    // letters are picked in the order that makes the preview read `word`.
+    std::string order = word;
+    if (game_->ReversedPreview()) order.assign(word.rbegin(), word.rend());
+    std::vector<int> picks;
+    std::vector<bool> used(places.size(), false);
+    for (char ch : order) {
+        int found = -1;
+        for (size_t p = 0; p < wheel.size() && found < 0; ++p)
+            if (!used[p] && wheel[p] == ch) found = static_cast<int>(p);
+        if (found < 0) return Fail(line, "the wheel (" + wheel + ") cannot spell \"" + word + "\"");
+        used[static_cast<size_t>(found)] = true;
+        picks.push_back(found);
+    }
+    pending_.push_back([p = places[static_cast<size_t>(picks[0])]](engine::Engine&) {
+        engine::Input::QueuePointerDown(p);
+        return true;
+    });
+    for (size_t i = 1; i < picks.size(); ++i) {
+        const engine::Vec2 from = places[static_cast<size_t>(picks[i - 1])];
+        const engine::Vec2 to = places[static_cast<size_t>(picks[i])];
+        for (int f = 1; f <= kFramesPerLetter; ++f) {
+            const float t = static_cast<float>(f) / kFramesPerLetter;
+            pending_.push_back([p = from + (to - from) * t](engine::Engine&) {
+                engine::Input::QueuePointerMove(p);
+                return true;
+            });
+        }
+    }
+    pending_.push_back([p = places[static_cast<size_t>(picks.back())]](engine::Engine&) {
+        engine::Input::QueuePointerUp(p);
+        return true;
+    });
+    // Let the answer check and its reveal run before the next command.
+    for (int f = 0; f < 2; ++f) pending_.push_back([](engine::Engine&) { return true; });
+    return true;
+}
+
+bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
+    const auto& a = c.args;
+    if (c.name == "wait") {
+        float seconds = 0;
+        if (!ToFloat(a[0], seconds) || seconds < 0) return Fail(c.line, "wait needs seconds, not \"" + a[0] + "\"");
+        const int frames = std::max(0, static_cast<int>(std::lround(seconds * 60.f)) - 1);
+        for (int f = 0; f < frames; ++f) pending_.push_back([](engine::Engine&) { return true; });
+        return true;
+    }
+    if (c.name == "down" || c.name == "move") {
+        float x = 0, y = 0;
+        if (!ToFloat(a[0], x) || !ToFloat(a[1], y)) return Fail(c.line, c.name + " needs X Y in pixels");
+        if (c.name == "down") engine::Input::QueuePointerDown({x, y});
+        else engine::Input::QueuePointerMove({x, y});
+        return true;
+    }
+    if (c.name == "up") {
+        engine::Input::QueuePointerUp(engine::Input::mousePosition());
+        return true;
+    }
+    if (c.name == "key") {
+        const engine::Key key = engine::KeyFromName(a[0]);
+        if (key == engine::Key::Count) return Fail(c.line, "unknown key \"" + a[0] + "\"");
+        engine::Input::QueueKeyDown(key);
+        pending_.push_back([key](engine::Engine&) {
+            engine::Input::QueueKeyUp(key);
+            return true;
+        });
+        return true;
+    }
+    if (c.name == "spell") return PlanSpell(a[0], c.line);
+    if (c.name == "solve") {
+        solveLine_ = c.line;
+        solveWord_.clear();
+        return true;
+    }
+    if (c.name == "press") {
+        engine::GameObject* obj = engine.Find(a[0]);
+        auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
+        if (!button || !button->isActiveAndEnabled() || !button->interactable)
+            return Fail(c.line, "no active button named \"" + a[0] + "\"");
+        button->Click();
+        return true;
+    }
+    if (c.name == "screenshot") {
+        engine::Renderer* r = engine.renderer();
+        if (!r || !r->SaveScreenshot(a[0])) engine::Log::Info("No screenshot written to " + a[0]);
+        return true;
+    }
+    if (c.name == "expect-pref") {
+        engine::PreferenceStore& store = engine::Preferences();
+        if (!store.HasKey(a[0])) return Fail(c.line, a[0] + " is not stored (expected " + a[1] + ")");
+        std::string actual;
+        for (const auto& e : store.Entries())
+            if (e.key == a[0]) actual = e.value;
+        if (actual != a[1]) return Fail(c.line, a[0] + " is " + actual + ", expected " + a[1]);
+        return true;
+    }
+    // quit
+    finished_ = true;
+    engine.RequestQuit();
+    return true;
+}
+
+bool ScriptRunner::BeforeFrame(engine::Engine& engine) {
+    if (failed_ || finished_) return false;
+    if (!pending_.empty()) {
+        Step step = std::move(pending_.front());
+        pending_.pop_front();
+        return step(engine) || (failed_ = true, false);
+    }
+    if (solveLine_) {
+        const auto unshown = game_->UnshownAnswers();
+        if (unshown.empty()) {
+            solveLine_ = 0;
+        } else {
+            if (unshown.front() == solveWord_)
+                return Fail(solveLine_, "spelling \"" + solveWord_ + "\" did not reveal it on the board");
+            solveWord_ = unshown.front();
+            if (!PlanSpell(solveWord_, solveLine_)) return false;
+            return BeforeFrame(engine);
+        }
+    }
+    if (next_ >= commands_.size()) {
+        finished_ = true;
+        engine.RequestQuit();
+        return false;
+    }
+    const Command& c = commands_[next_++];
+    if (!Start(engine, c)) return false;
+    if (finished_) return false;
+    return true;
+}

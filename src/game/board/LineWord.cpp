@@ -1,0 +1,70 @@
+#include "game/board/LineWord.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "game/ObjectTemplates.h"
+#include "game/board/Cell.h"
+#include "game/flow/Const.h"
+#include "game/flow/GameState.h"
+
+void LineWord::Build(bool rtl) {
+    RTL = rtl;
+    const int32_t n = static_cast<int32_t>(answer.size());
+    numLetters = n;
+    const bool horizontal = crossedWord.horizontal;
+    const Position origin = crossedWord.position;
+    const float step = cellSize + cellSize * Const::CELL_GAP_COEF;
+    engine::Engine& engine = engine::Engine::Current();
+
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t dx = horizontal ? i : 0;
+        const int32_t dy = horizontal ? 0 : (RTL ? i : -i);
+        engine::GameObject& object = engine.Instantiate(ObjectTemplates::instance->cell, &gameObject(), "Cell");
+        Cell& cell = *object.GetComponent<Cell>();
+        cell.letter = answer.substr(static_cast<size_t>(i), 1);
+        if (cell.letterText)
+            if (engine::GameObject* content = cell.letterText->GetChild(0)) content->transform.SetLocalScale(cellSize / 100);
+        object.transform.SetSize({cellSize, cellSize});
+        object.transform.SetLocalScale(1.0f);
+        cell.position = {origin.x + dx, origin.y + dy};
+        object.transform.SetLocalPosition({static_cast<float>(dx) * step, static_cast<float>(dy) * step, 0});
+        cells.push_back(&cell);
+    }
+
+    for (Cell* cell : cells) {
+        auto [it, registered] = GameState::mainCells.try_emplace(cell->position, cell);
+        if (!registered) cell->gameObject().SetActive(false);
+    }
+}
+
+bool LineWord::IsShown() const {
+    for (const Cell* cell : cells)
+        if (!cell->IsShown()) return false;
+    return true;
+}
+
+void LineWord::ShowAnswer() {
+    for (Cell* cell : cells) cell->ShowAnswer();
+}
+
+void LineWord::ShowHint() {
+    const auto hidden = [](const Cell* cell) { return !cell->IsShown(); };
+    if (RTL && crossedWord.horizontal) {
+        auto it = std::find_if(cells.rbegin(), cells.rend(), hidden);
+        if (it != cells.rend()) (*it)->ShowAnswer();
+    } else {
+        auto it = std::find_if(cells.begin(), cells.end(), hidden);
+        if (it != cells.end()) (*it)->ShowAnswer();
+    }
+}
+
+void LineWord::SetProgress(std::string_view progress) {
+    const size_t count = std::min(progress.size(), cells.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (progress[i] != '1') continue;
+        Cell& cell = *cells[i];
+        cell.SetIsShown(true);
+        cell.MainCell().ShowText();
+    }
+}

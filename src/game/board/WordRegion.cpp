@@ -1,0 +1,279 @@
+#include "game/board/WordRegion.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "game/ObjectTemplates.h"
+#include "game/board/Cell.h"
+#include "game/board/CrosswordGenerator.h"
+#include "game/board/LineWord.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/Const.h"
+#include "game/flow/GameState.h"
+#include "game/flow/MainController.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/Seams.h"
+#include "game/rewards/CurrencyController.h"
+#include "game/rewards/LocalData.h"
+#include "game/wheel/Compliment.h"
+#include "game/wheel/TextPreview.h"
+#include "ui/Sound.h"
+#include "ui/Toast.h"
+
+namespace {
+
+constexpr const char* kLevelProgressKey = "level_progress";
+
+// The scene's preview and compliment unless the board was given its own.
+TextPreview* Preview(TextPreview* own) { return own ? own : TextPreview::instance; }
+Compliment* Praise(Compliment* own) { return own ? own : Compliment::instance; }
+
+std::string ToUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string ToLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The amount shown by a deduction effect, e.g. "-3".
+std::string DeductionText(int32_t cost) {
+    std::string text = "-";
+    text += std::to_string(cost);
+    return text;
+}
+
+bool OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
+
+void Run(const std::function<void()>& step) {
+    if (step) step();
+}
+
+}  // namespace
+
+void WordRegion::Load(const GameLevel& level) {
+    gameLevel = level;
+    const auto answers = CUtils::BuildListFromString<std::string>(gameLevel.answers, '|');
+    validWords = CUtils::BuildListFromString<std::string>(gameLevel.validWords, '|');
+    const bool rtl = ConfigController::Config().isRightToLeftLanguage;
+
+    CrosswordGenerator generator;
+    generator.words = answers;
+    generator.RTL = rtl;
+    const std::vector<CrossedWord> placements = generator.Generate();
+
+    std::vector<std::string> wordList;
+    wordList.reserve(placements.size());
+    for (const CrossedWord& placement : placements) wordList.push_back(placement.word);
+
+    std::vector<std::string> progress = GetLevelProgress();
+    bool useProgress = false;
+    if (!progress.empty()) {
+        useProgress = CheckLevelProgress(progress, wordList);
+        if (!useProgress) {
+            engine::Log::Info("The saved progress does not fit the board of level " +
+                              std::to_string(Prefs::CurrentLevel()) + "; starting it afresh");
+            ClearLevelProgress();
+        }
+    }
+
+    engine::Engine& engine = engine::Engine::Current();
+    for (size_t k = 0; k < placements.size(); ++k) {
+        const CrossedWord& placement = placements[k];
+        engine::GameObject& object = engine.Instantiate(ObjectTemplates::instance->lineWord, lineWordsTr,
+                                                        "LineWord (" + placement.word + ")");
+        LineWord& line = *object.GetComponent<LineWord>();
+        line.answer = ToUpper(placement.word);
+        line.cellSize = cellSize;
+        line.crossedWord = placement;
+        line.Build(rtl);
+        if (useProgress) line.SetProgress(progress[k]);
+        object.transform.SetLocalScale(1.0f);
+        object.transform.SetLocalPosition({0, 0, 0});
+        lines.push_back(&line);
+    }
+
+    SetLinesPosition();
+    CheckGameComplete();
+}
+
+void WordRegion::SetLinesPosition() {
+    const float step = cellSize + cellSize * Const::CELL_GAP_COEF;
+    for (LineWord* line : lines) {
+        const Position p = line->crossedWord.position;
+        line->transform().SetLocalPosition({static_cast<float>(p.x) * step, static_cast<float>(p.y) * step, 0});
+    }
+
+    // The box is measured in lineWordsTr's own layout units, where a cell's
+    // place is its line's place plus its place in the line.
+    float minX = 2147483648.0f, minY = 2147483648.0f;
+    float maxX = -2147483648.0f, maxY = -2147483648.0f;
+    bool anyCell = false;
+    for (const LineWord* line : lines) {
+        const engine::Vec3 origin = line->transform().localPosition();
+        for (const Cell* cell : line->cells) {
+            const engine::Vec3 p = origin + cell->transform().localPosition();
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+            anyCell = true;
+        }
+    }
+    if (!anyCell) {
+        lineWordsTr->transform.SetLocalScale(1.0f);
+        parentTr->transform.SetSize({kMinPanelWidth, kMinPanelHeight});
+        return;
+    }
+
+    const float half = cellSize / 2;
+    const float left = minX - half, right = maxX + half;
+    const float bottom = minY - half, top = maxY + half;
+    const engine::Vec3 centre{(left + right) / 2, (bottom + top) / 2, 0};
+    for (const auto& child : lineWordsTr->children())
+        child->transform.SetLocalPosition(child->transform.localPosition() - centre);
+
+    const float bw = right - left;
+    const float bh = top - bottom;
+    const float aw = rootCanvas->transform.size().x - kSideMargin;
+    float scale = bw / bh >= aw / kAvailableHeight ? aw / bw : kAvailableHeight / bh;
+    scale = std::min(scale, 1.0f);
+    lineWordsTr->transform.SetLocalScale(scale);
+    parentTr->transform.SetSize({std::max(kMinPanelWidth, bw * scale + kSideMargin),
+                                 std::max(kMinPanelHeight, bh * scale + kPanelExtraHeight)});
+}
+
+void WordRegion::CheckAnswer(std::string_view checkWord) {
+    const std::string word = ToUpper(checkWord);
+    auto found = std::find_if(lines.begin(), lines.end(), [&](const LineWord* l) { return l->answer == word; });
+    TextPreview* preview = Preview(textPreview);
+
+    if (found == lines.end()) {
+        const std::string lower = ToLower(word);
+        if (std::find(validWords.begin(), validWords.end(), lower) != validWords.end()) {
+            if (seams::processExtraWord) seams::processExtraWord(word);
+        } else if (preview) {
+            preview->SetWrongColor();
+        }
+    } else if ((*found)->IsShown()) {
+        if (preview) preview->SetExistColor();
+    } else if (!OnTutorialLevel()) {
+        Accept(**found);
+    } else if (word == "THE" && !isFirstWordCompleted) {
+        isFirstWordCompleted = true;
+        Accept(**found);
+    } else if (word == "HE" && isFirstWordCompleted) {
+        Accept(**found);
+    }
+    // Any other answer on the tutorial level is ignored.
+    if (preview) preview->FadeOut();
+}
+
+void WordRegion::Accept(LineWord& line) {
+    if (TextPreview* preview = Preview(textPreview)) preview->SetAnswerColor();
+    line.ShowAnswer();
+    CheckGameComplete();
+    if (Sound::instance) Sound::instance->Play(Sound::Others::Match, 1.0f);
+}
+
+void WordRegion::CheckGameComplete() {
+    SaveLevelProgress();
+    if (FirstLineNotShown()) return;
+    ClearLevelProgress();
+    engine::Preferences().SetInt(kLevelCompleteKey, 1);
+    if (MainController::instance) MainController::instance->OnComplete();
+    if (lines.size() > kComplimentAfterLines)
+        if (Compliment* praise = Praise(compliment)) praise->ShowRandom();
+}
+
+LineWord* WordRegion::FirstLineNotShown() const {
+    auto it = std::find_if(lines.begin(), lines.end(), [](const LineWord* l) { return !l->IsShown(); });
+    return it == lines.end() ? nullptr : *it;
+}
+
+void WordRegion::HintClick() {
+    if (OnTutorialLevel()) Run(tutorialSteps.hintPressed);
+    const int32_t balance = CurrencyController::GetBalance();
+    const int32_t cost = ConfigController::Config().hintCost;
+    LocalData* tokens = LocalData::instance;
+
+    if (tokens && tokens->totalLocalBulbs >= 1) {
+        if (LineWord* line = FirstLineNotShown()) {
+            tokens->UpdateLocalBulb();
+            line->ShowHint();
+            CheckGameComplete();
+            Prefs::AddToNumHint(Prefs::CurrentLevel());
+        }
+    } else if (balance < cost) {
+        seams::ShowDialog("Shop");
+    } else if (LineWord* line = FirstLineNotShown()) {
+        line->ShowHint();
+        CurrencyController::DebitBalance(cost);
+        if (tokens) tokens->PlayDeductionAnim("bulb", DeductionText(cost));
+        CheckGameComplete();
+        Prefs::AddToNumHint(Prefs::CurrentLevel());
+    }
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+}
+
+void WordRegion::PickBoxClick() {
+    if (OnTutorialLevel()) {
+        Run(tutorialSteps.pickBoxPressed);
+    } else if (GameState::enablePickBox) {
+        if (Toast::instance) Toast::instance->ShowMessage(ToastText::kTapOnABox, 2);
+        return;
+    }
+    const int32_t balance = CurrencyController::GetBalance();
+    const int32_t cost = ConfigController::Config().pickBoxCost;
+    LocalData* tokens = LocalData::instance;
+
+    if (tokens && tokens->totalLocalHands >= 1) {
+        tokens->UpdateLocalHand();
+        GameState::enablePickBox = true;
+    } else if (balance < cost) {
+        seams::ShowDialog("Shop");
+    } else {
+        CurrencyController::DebitBalance(cost);
+        GameState::enablePickBox = true;
+        if (tokens) tokens->PlayDeductionAnim("hand", DeductionText(cost));
+    }
+}
+
+void WordRegion::SaveLevelProgress() {
+    if (!Prefs::IsLastLevel()) return;
+    std::vector<std::string> progress;
+    progress.reserve(lines.size());
+    for (const LineWord* line : lines) {
+        std::string entry;
+        entry.reserve(line->cells.size());
+        for (const Cell* cell : line->cells) entry += cell->IsShown() ? '1' : '0';
+        progress.push_back(std::move(entry));
+    }
+    Prefs::SetLevelProgress(progress);
+}
+
+std::vector<std::string> WordRegion::GetLevelProgress() const {
+    if (!Prefs::IsLastLevel()) return {};
+    return Prefs::LevelProgress();
+}
+
+bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgress,
+                                    const std::vector<std::string>& wordList) {
+    if (levelProgress.size() != wordList.size()) return false;
+    for (size_t k = 0; k < wordList.size(); ++k)
+        if (levelProgress[k].size() != wordList[k].size()) return false;
+    return true;
+}
+
+void WordRegion::ClearLevelProgress() {
+    if (Prefs::IsLastLevel()) CPrefStore::DeleteKey(kLevelProgressKey);
+}

@@ -1,0 +1,74 @@
+// The board manager of the game scene: builds the crossword of a level from
+// its answers, checks formed words against it, runs the hint and the pick
+// box, saves which cells are revealed and reports the level complete.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "game/flow/GameLevel.h"
+
+class LineDrawer;
+class Tutorail;
+class HandAnimation;
+class TextPreview;
+class Compliment;
+class LineWord;
+
+class WordRegion : public engine::Component, public engine::SceneInstance<WordRegion> {
+public:
+    LineDrawer* lineDrawer = nullptr;
+    Tutorail* tutorial = nullptr;
+    HandAnimation* animation = nullptr;
+    TextPreview* textPreview = nullptr;  // falls back to TextPreview::instance
+    Compliment* compliment = nullptr;    // falls back to Compliment::instance
+    engine::GameObject* lineWordsTr = nullptr;  // container of the lines; its origin is the board centre
+    engine::GameObject* parentTr = nullptr;     // the board panel, sized to the board
+    engine::GameObject* rootCanvas = nullptr;   // the screen root; its width bounds the board
+    std::vector<LineWord*> lines;               // in placement order
+    std::vector<std::string> validWords;        // lower case
+    GameLevel gameLevel;
+    float cellSize = 110;  // layout units
+    bool isFirstWordCompleted = false;  // tutorial level: THE has been accepted
+
+    // What the board's controls advance on the tutorial level; each step is
+    // run, when set, before the control's own work.
+    struct TutorialSteps {
+        std::function<void()> hintPressed;
+        std::function<void()> pickBoxPressed;
+        std::function<void()> cellOpened;
+    };
+    TutorialSteps tutorialSteps;
+
+    static constexpr const char* kLevelCompleteKey = "levelComplete";
+    static constexpr float kAvailableHeight = 600;  // layout units
+    static constexpr float kSideMargin = 64;
+    static constexpr float kMinPanelWidth = 600, kMinPanelHeight = 450, kPanelExtraHeight = 80;
+    static constexpr size_t kComplimentAfterLines = 5;
+
+    void Load(const GameLevel& level);
+    // Places the lines on the grid, centres the board on lineWordsTr's
+    // origin, scales it to fit (never enlarging) and sizes the panel.
+    void SetLinesPosition();
+
+    // The word formed on the wheel.
+    void CheckAnswer(std::string_view checkWord);
+    // Saves the progress and reports the level complete when every line is shown.
+    void CheckGameComplete();
+    void HintClick();
+    void PickBoxClick();
+
+    // Progress is kept for the newest level reached only (Prefs::IsLastLevel).
+    void SaveLevelProgress();
+    std::vector<std::string> GetLevelProgress() const;
+    // One entry per placed word, each as long as its word.
+    static bool CheckLevelProgress(const std::vector<std::string>& levelProgress,
+                                   const std::vector<std::string>& wordList);
+    void ClearLevelProgress();
+
+private:
+    LineWord* FirstLineNotShown() const;
+    void Accept(LineWord& line);
+};

@@ -1,0 +1,81 @@
+#include "game/flow/MainController.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/LevelLoader.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/Seams.h"
+#include "game/wheel/Pan.h"
+#include "ui/Music.h"
+#include "ui/Sound.h"
+#include "ui/Timer.h"
+#include "ui/Toast.h"
+
+void MainController::Start() {
+    BaseController::Start();
+    level = Prefs::CurrentLevel();
+    ShowWinDialogAfterReceivingReward = false;
+    GameState::mainCells.clear();
+    const GameConfig& config = ConfigController::Config();
+    if (hintCostText) hintCostText->text = std::to_string(config.hintCost);
+    if (pickBoxCostText) pickBoxCostText->text = std::to_string(config.pickBoxCost);
+    auto record = ConfigController::loaded() ? Tallowin::Utils::Load(level) : std::nullopt;
+    if (!record) {
+        FailLevelLoad();
+        return;
+    }
+    gameLevel = *record;
+    if (Pan::instance) Pan::instance->Load(gameLevel);
+    if (WordRegion::instance) WordRegion::instance->Load(gameLevel);
+    if (Music::instance) Music::instance->ChangeMusic();
+    if (level != 0 && seams::showBanner) seams::showBanner();
+    Timer::Schedule(*this, 0.5f, [] {
+        if (seams::runInterstitialPacing) seams::runInterstitialPacing();
+    });
+}
+
+void MainController::FailLevelLoad() {
+    // The level cannot be played: say so, then leave for the level map, or
+    // end the program when there is none.
+    const std::string message = "Level " + std::to_string(level + 1) + " could not be loaded.";
+    engine::Log::Error(message + (ConfigController::loaded() ? "" : " " + ConfigController::loadError()));
+    if (errorText) {
+        errorText->text = message;
+        errorText->gameObject().SetActive(true);
+    }
+    Timer::Schedule(*this, 3.0f, [] {
+        engine::Engine& e = engine::Engine::Current();
+        e.exitCode = 3;
+        e.RequestQuit();
+    });
+}
+
+void MainController::OnComplete() {
+    if (isGameComplete) return;
+    isGameComplete = true;
+    Timer::Schedule(*this, kCompletionDelay, [this] { CompletionStep(); });
+}
+
+void MainController::CompletionStep() {
+    seams::LogEvent("Current_Level", "User_Current_Level", Prefs::CurrentLevel());
+    if (newWinScreen) newWinScreen->SetActive(true);
+    if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
+    if (seams::adLevelCounter % 5 == 0 && seams::showDialog) {
+        ShowWinDialogAfterReceivingReward = true;
+        seams::ShowDialog("RewardedVideo", ConfigController::Config().rewardedVideoAmount);
+    }
+}
+
+void MainController::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && !seams::DialogShowing()) seams::ShowDialog("Pause");
+}
+
+void MainController::OnShareClick() {
+    if (Toast::instance) Toast::instance->ShowMessage(ToastText::kShareUnavailable, 7);
+    engine::Log::Error(
+        "Sharing is not available: this build has no sharing component. To add one, implement a share "
+        "service in src/platform and call it from MainController::OnShareClick.");
+}

@@ -1,0 +1,163 @@
+#include "game/wheel/LineDrawer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Animator.h"
+#include "engine/Input.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Render.h"
+#include "engine/Spline.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/Seams.h"
+#include "game/wheel/TextPreview.h"
+#include "ui/Timer.h"
+
+namespace {
+
+using engine::GameObject;
+
+void Show(GameObject* object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+
+engine::Animator* AnimationOf(GameObject* hand) { return hand ? hand->GetComponent<engine::Animator>() : nullptr; }
+
+void StopAnimation(GameObject* hand) {
+    if (auto* animation = AnimationOf(hand)) animation->SetEnabled(false);
+}
+
+void RewindAnimation(GameObject* hand) {
+    auto* animation = AnimationOf(hand);
+    const engine::AnimatorController* controller = animation ? animation->controller() : nullptr;
+    if (controller && !controller->layers.empty() && !controller->layers[0].states.empty())
+        animation->Play(controller->layers[0].states[0].name);
+}
+
+void RestartAnimation(GameObject* hand) {
+    RewindAnimation(hand);
+    if (auto* animation = AnimationOf(hand)) animation->SetEnabled(true);
+}
+
+void PutAt(GameObject* hand, engine::Vec2 anchored) {
+    if (hand) hand->transform.anchoredPosition = anchored;
+}
+
+}  // namespace
+
+void LineDrawer::Start() { lineRenderer = gameObject().GetComponent<engine::LineRenderer>(); }
+
+TextPreview* LineDrawer::Preview() const { return textPreview ? textPreview : TextPreview::instance; }
+
+int32_t LineDrawer::GetNearestPosition(engine::Vec3 point, const std::vector<engine::Vec3>& letters) {
+    int32_t best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const float distance = engine::Vec3::Distance(letters[i], point);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
+}
+
+void LineDrawer::BuildPoints() {
+    points.clear();
+    for (int32_t place : currentIndexes) points.push_back((*letterPositions)[static_cast<size_t>(place)]);
+    if (currentIndexes.size() == 1 ||
+        (currentIndexes.size() >= 2 && engine::Vec3::Distance(points.back(), mousePoint) >= RADIUS))
+        points.push_back(mousePoint);
+}
+
+void LineDrawer::Update() {
+    if (seams::DialogShowing()) return;
+    TextPreview* preview = Preview();
+
+    if (engine::Input::GetMouseButtonDown(0) && preview) {
+        preview->SetText("");
+        preview->FadeIn();
+    }
+
+    if (engine::Input::GetMouseButton(0)) {
+        HeldHands();
+        isDragging = true;
+        if (preview) preview->SetActive(true);
+
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return;
+        const engine::Vec3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
+        mousePoint = {world.x, world.y, kWheelPlaneZ};
+
+        const std::vector<engine::Vec3>& places = *letterPositions;
+        const int32_t e = GetNearestPosition(mousePoint, places);
+        if (e < 0) return;
+        if (engine::Vec3::Distance(places[static_cast<size_t>(e)], mousePoint) < RADIUS) {
+            const size_t count = currentIndexes.size();
+            if (count >= 2 && e == currentIndexes[count - 2]) {
+                currentIndexes.pop_back();
+                if (preview) preview->SetIndexes(currentIndexes);
+            } else if (std::find(currentIndexes.begin(), currentIndexes.end(), e) == currentIndexes.end()) {
+                currentIndexes.push_back(e);
+                if (preview) preview->SetIndexes(currentIndexes);
+            }
+        }
+        BuildPoints();
+    } else if (engine::Input::GetMouseButtonUp(0)) {
+        isDragging = false;
+        currentIndexes.clear();
+        if (lineRenderer) lineRenderer->SetPositionCount(0);
+        const std::string submitted = preview ? preview->GetText() : std::string();
+        if (checkAnswer) checkAnswer(submitted);
+        ReleaseHands(submitted);
+    }
+
+    if (points.size() >= 2 && isDragging && lineRenderer) {
+        engine::CatmullRom(points, kSamplesPerPoint, positions);
+        lineRenderer->SetPositions(positions);
+    }
+}
+
+bool LineDrawer::TutorialHandsActive() const {
+    return Prefs::CurrentLevel() == 0 && engine::Preferences().GetInt(kActiveAnimationKey, 0) == 1;
+}
+
+void LineDrawer::HeldHands() {
+    if (!TutorialHandsActive()) return;
+    if (currentFirstText != kFirstTutorialWord) {
+        StopAnimation(HandPointer1);
+        StopAnimation(HandPointer2);
+        PutAt(HandPointer1, kHandPointer1Rest);
+        PutAt(HandPointer2, kHandPointer2Rest);
+        RewindAnimation(HandPointer1);
+        Show(HandPointer1, false);
+        Show(HandPointer2, false);
+        Show(FirstLine, false);
+    } else {
+        StopAnimation(Handpointer3);
+        RewindAnimation(Handpointer3);
+        PutAt(Handpointer3, kHandPointer3Rest);
+        Show(Handpointer3, false);
+        Show(SecondLine, false);
+    }
+}
+
+void LineDrawer::ReleaseHands(const std::string& submitted) {
+    if (!TutorialHandsActive()) return;
+    if (currentFirstText != kFirstTutorialWord) currentFirstText = submitted;
+    if (currentFirstText != kFirstTutorialWord) {
+        Show(FirstLine, true);
+        Show(HandPointer1, true);
+        RestartAnimation(HandPointer1);
+    } else if (submitted != kSecondTutorialWord) {
+        Timer::Schedule(*this, kWaitForPlaySeconds, [this] { waitForPlay(); });
+    }
+}
+
+void LineDrawer::waitForPlay() {
+    if (Prefs::CurrentLevel() != 0 || engine::Preferences().GetInt(WordRegion::kLevelCompleteKey, 0) == 1) return;
+    Show(SecondLine, true);
+    Show(Handpointer3, true);
+    RestartAnimation(Handpointer3);
+}

@@ -1,0 +1,78 @@
+// The drag input of the wheel: while the finger is down it selects the wheel
+// places it touches (taking the last one back when the finger returns to the
+// previous letter), keeps the word preview in step and draws a smooth line
+// through the selected letters to the finger; on release it submits the
+// previewed word to the board. It works on place numbers and world
+// positions only. On the tutorial level it also hides and shows the guiding
+// hands.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class LineRenderer;
+}
+class TextPreview;
+
+class LineDrawer : public engine::Component, public engine::SceneInstance<LineDrawer> {
+public:
+    static constexpr float kWheelPlaneZ = 0;   // the wheel's letters lie in this world plane
+    static constexpr int kSamplesPerPoint = 8;  // smoothing: (points + 2) * 8 line points
+    static constexpr float kWaitForPlaySeconds = 0.05f;
+    static constexpr const char* kActiveAnimationKey = "Active_Animation";
+    static constexpr const char* kFirstTutorialWord = "THE";
+    static constexpr const char* kSecondTutorialWord = "HE";
+    // Where the hands start their animation (anchored positions).
+    static constexpr engine::Vec2 kHandPointer1Rest{67, 67.1f};
+    static constexpr engine::Vec2 kHandPointer2Rest{-73.3f, -69.1f};
+    static constexpr engine::Vec2 kHandPointer3Rest{-73.3f, -69.1f};
+
+    // Tutorial level: the guiding hands and the objects shown with them. Any
+    // of them may be null. A hand's animation is the Animator on its object:
+    // stopping disables it, rewinding re-enters its first state.
+    engine::GameObject* HandPointer1 = nullptr;
+    engine::GameObject* HandPointer2 = nullptr;
+    engine::GameObject* Handpointer3 = nullptr;
+    engine::GameObject* FirstLine = nullptr;
+    engine::GameObject* SecondLine = nullptr;
+    engine::GameObject* shuffle = nullptr;
+    std::string currentFirstText;  // tutorial: the last word submitted while "THE" was missing
+
+    // World position of each wheel place: the wheel's own list, handed over by Pan::Load.
+    std::shared_ptr<const std::vector<engine::Vec3>> letterPositions = std::make_shared<std::vector<engine::Vec3>>();
+    std::vector<int32_t> currentIndexes;  // the selection, in touch order
+    std::vector<engine::Vec3> points;     // selected places, then possibly the finger
+    std::vector<engine::Vec3> positions;  // the smoothed points last given to the line
+    TextPreview* textPreview = nullptr;   // falls back to TextPreview::instance
+    engine::LineRenderer* lineRenderer = nullptr;
+    engine::Vec3 mousePoint;
+    bool isDragging = false;
+    float RADIUS = 0.35f;  // hit radius, world units
+
+    // The board's answer check, given the previewed word on every release.
+    // The game scene connects it to WordRegion::instance->CheckAnswer.
+    std::function<void(const std::string& word)> checkAnswer;
+
+    // Index of the point nearest to `point` (the lowest index on ties), -1 for none.
+    static int32_t GetNearestPosition(engine::Vec3 point, const std::vector<engine::Vec3>& letters);
+    // Rebuilds `points` from the selection and the finger.
+    void BuildPoints();
+    // Tutorial level: shows the second word's hand unless the level is done.
+    void waitForPlay();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    TextPreview* Preview() const;
+    bool TutorialHandsActive() const;
+    void HeldHands();
+    void ReleaseHands(const std::string& submitted);
+};

@@ -1,0 +1,174 @@
+#include "game/wheel/Pan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numeric>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "game/ObjectTemplates.h"
+#include "game/flow/Prefs.h"
+#include "game/wheel/LineDrawer.h"
+#include "game/wheel/TextPreview.h"
+#include "ui/Sound.h"
+#include "ui/Timer.h"
+
+namespace {
+
+constexpr float kFirstPlaceDegrees = 90;  // place 0 straight above the centre
+constexpr float kPi = 3.1415927f;
+const std::vector<int32_t> kTutorialOrder = {0, 2, 1};
+
+bool OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
+
+std::string Trim(const std::string& text) {
+    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    size_t first = 0, last = text.size();
+    while (first < last && blank(static_cast<unsigned char>(text[first]))) ++first;
+    while (last > first && blank(static_cast<unsigned char>(text[last - 1]))) --last;
+    return text.substr(first, last - first);
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsPermutation(const std::vector<int32_t>& order, int32_t count) {
+    if (order.size() != static_cast<size_t>(count)) return false;
+    std::vector<bool> seen(order.size(), false);
+    for (int32_t i : order) {
+        if (i < 0 || i >= count || seen[static_cast<size_t>(i)]) return false;
+        seen[static_cast<size_t>(i)] = true;
+    }
+    return true;
+}
+
+void Show(engine::GameObject* object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+
+}  // namespace
+
+void Pan::Awake() { level = Prefs::CurrentLevel(); }
+
+void Pan::ShuffleList(std::vector<int32_t>& list, engine::Random& random) {
+    for (size_t m = list.size(); m >= 2; --m) {
+        const auto k = static_cast<size_t>(random.Range(0, static_cast<int>(m)));
+        std::swap(list[k], list[m - 1]);
+    }
+}
+
+std::vector<int32_t> Pan::SeededOrder(int32_t level, int32_t count) {
+    std::vector<int32_t> order(static_cast<size_t>(std::max(count, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    engine::Random random(static_cast<uint64_t>(static_cast<uint32_t>(level)));
+    ShuffleList(order, random);
+    return order;
+}
+
+void Pan::Load(const GameLevel& levelRecord) {
+    gameLevel = levelRecord;
+    gameLevel.word = Trim(levelRecord.word);
+    numLetters = static_cast<int32_t>(gameLevel.word.size());
+    const int32_t n = numLetters;
+
+    if (!panSettings.empty())
+        panSetting = panSettings[static_cast<size_t>(std::clamp(n - 1, 0, static_cast<int32_t>(panSettings.size()) - 1))];
+    if (imageTr) imageTr->transform.SetSize(imageTr->transform.size() * panSetting.scale);
+
+    letterLocalPositions.clear();
+    letterPositions->clear();
+    const float step = n > 0 ? 360.0f / static_cast<float>(n) : 0;
+    float angle = kFirstPlaceDegrees;
+    for (int32_t k = 0; k < n; ++k, angle += step) {
+        const float radians = angle * kPi / 180;
+        const engine::Vec3 local = engine::Vec3(std::cos(radians), std::sin(radians), 0) * panSetting.letterRadius;
+        letterLocalPositions.push_back(local);
+        letterPositions->push_back(centerPoint ? centerPoint->transform.TransformPoint(local) : local);
+    }
+    if (LineDrawer::instance) LineDrawer::instance->letterPositions = letterPositions;
+
+    engine::Engine& engine = engine::Engine::Current();
+    const engine::Engine::Template letterTemplate = ObjectTemplates::instance ? ObjectTemplates::instance->letter : nullptr;
+    letterTexts.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        engine::GameObject& letter = engine.Instantiate(letterTemplate, centerPoint, "Letter");
+        letter.transform.SetLocalScale(panSetting.letterScale);
+        letter.transform.SetLocalRotation(0);
+        if (auto* label = letter.GetComponentInChildren<engine::Text>(true))
+            label->text = Upper(gameLevel.word.substr(static_cast<size_t>(i), 1));
+        letterTexts.push_back(&letter);
+    }
+
+    indexes = Prefs::GetPanWordIndexes(level);
+    if (!IsPermutation(indexes, n)) {
+        if (!indexes.empty())
+            engine::Log::Info("The stored letter order of level " + std::to_string(level) +
+                              " does not fit its " + std::to_string(n) + " letters; a new one is drawn");
+        // The tutorial starts in its fixed order, so the letters on the wheel
+        // read as the preview reads them from the first drag on.
+        const bool tutorial = level == 0 && IsPermutation(kTutorialOrder, n);
+        indexes = tutorial ? kTutorialOrder : SeededOrder(level, n);
+        Prefs::SetPanWordIndexes(level, indexes);
+    }
+
+    GetPanWord();
+    Timer::Schedule(*this, 0, [this] { PlaceLetters(); });
+}
+
+int32_t Pan::PlaceOf(int32_t letter) const {
+    const auto it = std::find(indexes.begin(), indexes.end(), letter);
+    return static_cast<int32_t>(it - indexes.begin());
+}
+
+void Pan::PlaceLetters() {
+    for (size_t i = 0; i < letterTexts.size(); ++i)
+        letterTexts[i]->transform.SetLocalPosition(letterLocalPositions[static_cast<size_t>(PlaceOf(static_cast<int32_t>(i)))]);
+}
+
+void Pan::GetPanWord() {
+    std::string letters;
+    letters.reserve(indexes.size());
+    for (int32_t i : indexes) letters += gameLevel.word[static_cast<size_t>(i)];
+    panWord = OnTutorialLevel() ? "the" : letters;
+    if (TextPreview* preview = textPreview ? textPreview : TextPreview::instance) preview->word = Upper(panWord);
+}
+
+void Pan::GetShuffeWord() {
+    // With fewer than two letters no other order exists.
+    if (indexes.size() >= 2) {
+        const std::vector<int32_t> before = indexes;
+        do {
+            ShuffleList(indexes, engine::Random::Shared());
+        } while (indexes == before);
+    }
+    GetPanWord();
+}
+
+void Pan::Shuffle() {
+    const bool tutorialLevel = OnTutorialLevel();
+    if (tutorialLevel) {
+        Show(tutorial.shuffleHand, false);
+        Show(tutorial.pickBoxHand, true);
+        Show(tutorial.shuffleGuide, false);
+        if (tutorial.shuffleBox) tutorial.shuffleBox->SetSiblingIndex(1);
+        Show(tutorial.pickBoxGuide, true);
+    }
+    GetShuffeWord();
+    if (tutorialLevel && IsPermutation(kTutorialOrder, numLetters)) indexes = kTutorialOrder;
+    Prefs::SetPanWordIndexes(level, indexes);
+
+    for (size_t i = 0; i < letterTexts.size(); ++i) {
+        engine::GameObject& letter = *letterTexts[i];
+        engine::Tween::MoveLocal(letter, letterLocalPositions[static_cast<size_t>(PlaceOf(static_cast<int32_t>(i)))],
+                                 kMoveSeconds)
+            .SetEase(engine::Ease::SineOut);
+        letter.transform.SetLocalRotation(0);
+    }
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+}

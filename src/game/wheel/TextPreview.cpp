@@ -1,0 +1,51 @@
+#include "game/wheel/TextPreview.h"
+
+#include "engine/Tween.h"
+#include "game/flow/ConfigController.h"
+
+void TextPreview::SetIndexes(const std::vector<int32_t>& indexes) {
+    std::string shown;
+    shown.reserve(indexes.size());
+    auto add = [&](int32_t place) {
+        if (place >= 0 && static_cast<size_t>(place) < word.size()) shown += word[static_cast<size_t>(place)];
+    };
+    if (ConfigController::Config().isRightToLeftLanguage)
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) add(*it);
+    else
+        for (int32_t place : indexes) add(place);
+    SetText(shown);
+
+    const engine::Text* measured = textRT ? textRT->GetComponent<engine::Text>() : nullptr;
+    if (!measured) measured = text;
+    if (backgroundRT && measured) backgroundRT->transform.SetWidth(measured->preferredWidth() + kBackgroundPadding);
+}
+
+void TextPreview::SetActive(bool active) {
+    if (content) content->SetActive(active && !GetText().empty());
+}
+
+void TextPreview::SetText(const std::string& value) {
+    if (text) text->text = value;
+}
+
+std::string TextPreview::GetText() const { return text ? text->text : std::string(); }
+
+void TextPreview::SetBackground(engine::Color color) {
+    if (auto* image = backgroundRT ? backgroundRT->GetComponent<engine::Image>() : nullptr) image->color = color;
+}
+
+void TextPreview::FadeIn() {
+    engine::Tween::Cancel(gameObject());
+    SetDefaultColor();
+    OnUpdate(1);
+}
+
+void TextPreview::FadeOut() {
+    engine::Tween::Value(gameObject(), 1, 0, kFadeOutSeconds)
+        .SetEase(engine::Ease::SineOut)
+        .OnUpdate([this](float value) { OnUpdate(value); });
+}
+
+void TextPreview::OnUpdate(float value) {
+    if (auto* group = content ? content->GetComponent<engine::CanvasGroup>() : nullptr) group->alpha = value;
+}

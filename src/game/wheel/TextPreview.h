@@ -1,0 +1,52 @@
+// The word being formed, shown above the wheel while the player drags and
+// sized to its text; afterwards its background tells the result of the
+// answer check before it fades away. It knows the letters of the wheel
+// places; the drag input hands it place numbers only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/UI.h"
+
+class TextPreview : public engine::Component, public engine::SceneInstance<TextPreview> {
+public:
+    static constexpr float kBackgroundPadding = 50;  // layout units beside the text
+    static constexpr float kFadeOutSeconds = 0.4f;
+
+    engine::GameObject* content = nullptr;       // the visible preview; carries a CanvasGroup
+    engine::GameObject* backgroundRT = nullptr;  // background image; its width follows the text
+    engine::GameObject* textRT = nullptr;        // the label's rectangle, measured
+    std::string word;                            // letter of place k at position k, upper case
+    engine::Text* text = nullptr;
+    engine::Color answerColor;   // a newly found answer
+    engine::Color validColor;    // a valid word (no caller)
+    engine::Color wrongColor;    // a wrong word
+    engine::Color existColor;    // an answer already on the board
+    engine::Color defaultColor;  // while a word is being formed
+
+    // Shows the letters of the given places, last to first in right-to-left
+    // mode, and fits the background to them.
+    void SetIndexes(const std::vector<int32_t>& indexes);
+    // Shows the content when asked to and there is text to show.
+    void SetActive(bool active);
+    void SetText(const std::string& value);
+    std::string GetText() const;
+    void ClearText() { SetText(""); }
+
+    void SetAnswerColor() { SetBackground(answerColor); }
+    void SetValidColor() { SetBackground(validColor); }
+    void SetWrongColor() { SetBackground(wrongColor); }
+    void SetExistColor() { SetBackground(existColor); }
+    void SetDefaultColor() { SetBackground(defaultColor); }
+
+    // Opaque with the default colour at once; a running fade is cancelled.
+    void FadeIn();
+    // Fades to transparent over kFadeOutSeconds; text and visibility stay.
+    void FadeOut();
+    void OnUpdate(float value);
+
+private:
+    void SetBackground(engine::Color color);
+};

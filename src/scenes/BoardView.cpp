@@ -1,0 +1,225 @@
+#include "scenes/BoardView.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "game/ObjectTemplates.h"
+#include "game/board/Cell.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/MainController.h"
+#include "game/rewards/CurrencyBallance.h"
+#include "game/rewards/LocalData.h"
+#include "scenes/Palette.h"
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::GameObject;
+using engine::Image;
+using engine::Text;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kDefaultCellSize = 110;   // the template's size before a line sizes it
+constexpr float kLetterDesignSize = 100;  // the letter display is drawn for a 100-unit cell
+constexpr float kCellCorner = 18;
+constexpr float kLetterFontSize = 64;
+constexpr float kAppearSeconds = 0.25f;
+
+constexpr float kButtonX = 285;           // either side of the wheel
+constexpr float kButtonDrop = 120;        // below the wheel centre
+constexpr float kButtonSize = 110;
+constexpr float kBadgeSize = 46;
+constexpr float kDeductionRise = 70;
+constexpr float kDeductionSeconds = 0.8f;
+
+Image& AddImage(GameObject& o, engine::Color color, engine::Shape shape = engine::Shape::Rect, float corner = 0) {
+    auto& image = o.AddComponent<Image>();
+    image.color = color;
+    image.shape = shape;
+    image.cornerRadius = corner;
+    return image;
+}
+
+Text& AddText(GameObject& o, const std::string& text, float fontSize, engine::Color color) {
+    auto& label = o.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+void Stretch(GameObject& o) {
+    o.transform.anchorMin = {0, 0};
+    o.transform.anchorMax = {1, 1};
+    o.transform.sizeDelta = {0, 0};
+}
+
+// The letter display grows from nothing to full size with a slight overshoot.
+std::shared_ptr<const AnimatorController> LetterAppear() {
+    static const auto controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        engine::AnimatorLayer layer;
+        layer.states.push_back({"Idle", 0, false, "", nullptr});
+        layer.states.push_back({"Show", kAppearSeconds, false, "Idle", [](GameObject& o, float t) {
+                                    o.transform.SetLocalScale(engine::ApplyEase(engine::Ease::BackOut, t));
+                                }});
+        layer.transitions.push_back({"", "Show", "show", "", true});
+        layer.transitions.push_back({"Show", "Show", "show", "", true});  // a second reveal starts again
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
+// A deduction amount rises and fades out once each time its flag is set;
+// the clip clears the flag when it ends so that the next set plays it again.
+std::shared_ptr<const AnimatorController> DeductionEffect(const std::string& flag) {
+    auto c = std::make_shared<AnimatorController>();
+    engine::AnimatorLayer layer;
+    layer.states.push_back({"Idle", 0, false, "", [](GameObject& o, float) {
+                                if (auto* group = o.GetComponent<engine::CanvasGroup>()) group->alpha = 0;
+                            }});
+    layer.states.push_back({"Deduct", kDeductionSeconds, false, "Idle", [flag](GameObject& o, float t) {
+                                if (GameObject* amount = o.GetChild(0)) amount->transform.anchoredPosition.y = kDeductionRise * t;
+                                if (auto* group = o.GetComponent<engine::CanvasGroup>()) group->alpha = 1 - t * t;
+                                if (t >= 1)
+                                    if (auto* animator = o.GetComponent<Animator>()) animator->SetBool(flag, false);
+                            }});
+    layer.transitions.push_back({"Idle", "Deduct", "", flag, true});
+    c->layers.push_back(std::move(layer));
+    return c;
+}
+
+void BuildCell(GameObject& o) {
+    o.transform.EnableRect();
+    o.transform.SetSize({kDefaultCellSize, kDefaultCellSize});
+    AddImage(o, palette::kCellHidden, engine::Shape::RoundedRect, kCellCorner);
+    auto& button = o.AddComponent<engine::Button>();
+    auto& cell = o.AddComponent<Cell>();
+
+    GameObject& letterText = o.CreateChild("letterText");
+    letterText.transform.EnableRect();
+    Stretch(letterText);
+    GameObject& content = MakeUi(letterText, "Content", {kLetterDesignSize, kLetterDesignSize});
+    AddImage(content, palette::kCellShown, engine::Shape::RoundedRect, kCellCorner * kLetterDesignSize / kDefaultCellSize);
+    GameObject& label = MakeUi(content, "Letter", {kLetterDesignSize, kLetterDesignSize});
+    AddText(label, "", kLetterFontSize, palette::kCellLetter);
+    letterText.AddComponent<Animator>().SetController(LetterAppear());
+    letterText.SetActive(false);
+
+    cell.letterText = &letterText;
+    button.AddListener([&cell] { cell.OnCellClick(); });
+}
+
+void BuildLineWord(GameObject& o) {
+    o.transform.EnableRect();
+    o.AddComponent<LineWord>();
+}
+
+// A round button with an icon, a token badge at its top-right and a price
+// tag below.
+struct TokenButton {
+    GameObject* root;
+    Text* count;
+    Text* price;
+};
+
+TokenButton MakeTokenButton(GameObject& parent, const std::string& name, Vec2 position, const std::string& glyph,
+                            int32_t price) {
+    GameObject& root = MakeUi(parent, name, {kButtonSize, kButtonSize}, position);
+    AddImage(root, palette::kButton, engine::Shape::Circle);
+    root.AddComponent<engine::Button>();
+    GameObject& icon = MakeUi(root, "Icon", {kButtonSize, kButtonSize});
+    AddText(icon, glyph, 56, palette::kText);
+
+    GameObject& badge = MakeUi(root, "Badge", {kBadgeSize, kBadgeSize}, {kButtonSize * 0.38f, kButtonSize * 0.38f});
+    AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle);
+    GameObject& count = MakeUi(badge, "Count", {kBadgeSize, kBadgeSize});
+    Text& countText = AddText(count, std::to_string(LocalData::kStartingTokens), 28, palette::kText);
+
+    GameObject& tag = MakeUi(root, "Price", {90, 36}, {0, -kButtonSize * 0.62f});
+    AddImage(tag, palette::kButtonDark, engine::Shape::RoundedRect, 18);
+    GameObject& coin = MakeUi(tag, "Coin", {24, 24}, {-22, 0});
+    AddImage(coin, palette::kCoin, engine::Shape::Circle);
+    GameObject& priceLabel = MakeUi(tag, "Amount", {40, 36}, {14, 0});
+    Text& priceText = AddText(priceLabel, std::to_string(price), 26, palette::kText);
+    return {&root, &countText, &priceText};
+}
+
+struct Deduction {
+    Animator* animator;
+    Text* label;
+};
+
+Deduction MakeDeduction(GameObject& parent, const std::string& name, Vec2 position, const std::string& flag) {
+    GameObject& o = MakeUi(parent, name, {120, 50}, position);
+    o.AddComponent<engine::CanvasGroup>().alpha = 0;
+    GameObject& amount = MakeUi(o, "Amount", {120, 50});
+    Text& label = AddText(amount, "", 40, palette::kPreviewWrong);
+    auto& animator = o.AddComponent<Animator>();
+    animator.SetController(DeductionEffect(flag));
+    return {&animator, &label};
+}
+
+}  // namespace
+
+void BuildBoardView(GameSceneContext& ctx) {
+    GameObject& canvas = ctx.canvas;
+    const GameConfig& config = ConfigController::Config();
+
+    GameObject& panel = MakeUi(canvas, "Board", {WordRegion::kMinPanelWidth, WordRegion::kMinPanelHeight},
+                               {0, GameSceneContext::kBoardCenterY});
+    AddImage(panel, palette::kPanel, engine::Shape::RoundedRect, 28);
+    GameObject& lineWords = MakeUi(panel, "LineWords", {0, 0});
+
+    auto& board = panel.AddComponent<WordRegion>();
+    board.lineWordsTr = &lineWords;
+    board.parentTr = &panel;
+    board.rootCanvas = &canvas;
+
+    ctx.templates.cell = BuildCell;
+    ctx.templates.lineWord = BuildLineWord;
+
+    // Coin balance, top right.
+    const float right = GameSceneContext::kDesignWidth / 2;
+    GameObject& balance = MakeUi(canvas, "CoinBalance", {170, 56}, {right - 105, GameSceneContext::kTopBarY});
+    AddImage(balance, palette::kButtonDark, engine::Shape::RoundedRect, 28);
+    GameObject& coin = MakeUi(balance, "Coin", {44, 44}, {-55, 0});
+    AddImage(coin, palette::kCoin, engine::Shape::Circle);
+    GameObject& amount = MakeUi(balance, "Amount", {100, 56}, {22, 0});
+    amount.SetTag("RubyBalance");
+    AddText(amount, "", 36, palette::kText);
+    amount.AddComponent<CurrencyBallance>();
+
+    // Hint (left) and pick box (right) beside the wheel.
+    const float buttonY = GameSceneContext::kWheelCenterY - kButtonDrop;
+    TokenButton hint = MakeTokenButton(canvas, "HintButton", {-kButtonX, buttonY}, "?", config.hintCost);
+    TokenButton pick = MakeTokenButton(canvas, "PickBoxButton", {kButtonX, buttonY}, "+", config.pickBoxCost);
+    hint.root->GetComponent<engine::Button>()->AddListener([] {
+        if (WordRegion::instance) WordRegion::instance->HintClick();
+    });
+    pick.root->GetComponent<engine::Button>()->AddListener([] {
+        if (WordRegion::instance) WordRegion::instance->PickBoxClick();
+    });
+    ctx.controller.hintCostText = hint.price;
+    ctx.controller.pickBoxCostText = pick.price;
+
+    const float effectY = buttonY + kButtonSize * 0.7f;
+    Deduction bulbEffect = MakeDeduction(canvas, "BulbDeduction", {-kButtonX, effectY}, "deductBulb");
+    Deduction handEffect = MakeDeduction(canvas, "HandDeduction", {kButtonX, effectY}, "deductHand");
+
+    GameObject& tokens = canvas.CreateChild("LocalData");
+    auto& keeper = tokens.AddComponent<LocalData>();
+    keeper.txtbulbs = hint.count;
+    keeper.txthands = pick.count;
+    keeper.deductionAnim = bulbEffect.animator;
+    keeper.txtDeduction = bulbEffect.label;
+    keeper.deductionHands = handEffect.animator;
+    keeper.txtDeductionBulb = handEffect.label;
+}

@@ -1,0 +1,255 @@
+#include "scenes/WheelView.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "game/ObjectTemplates.h"
+#include "game/wheel/Compliment.h"
+#include "game/wheel/LineDrawer.h"
+#include "game/wheel/Pan.h"
+#include "game/wheel/TextPreview.h"
+#include "scenes/Palette.h"
+#include "ui/Music.h"
+#include "ui/Sound.h"
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::GameObject;
+using engine::Image;
+using engine::Text;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kDiscSize = 460;       // wheel background at scale 1
+constexpr float kLetterSize = 100;     // letter circle at letter scale 1
+constexpr float kLetterFontSize = 62;
+constexpr float kShuffleSize = 92;
+constexpr float kLineWidth = 0.18f;    // world units
+constexpr Vec2 kPreviewSize{600, 76};
+constexpr float kPreviewFontSize = 48;
+constexpr Vec2 kBadgeSize{400, 120};
+constexpr float kBadgeFontSize = 60;
+constexpr int kBadgeOrder = 20;        // over the board and the wheel
+constexpr float kBadgeSeconds = 1.2f;
+
+// One entry per letter count from 1; longer words use the last.
+const std::vector<PanSetting> kPanSettings = {
+    {0.80f, 120, 1.20f}, {0.80f, 120, 1.20f}, {0.85f, 130, 1.15f}, {0.92f, 150, 1.05f},
+    {1.00f, 165, 1.00f}, {1.00f, 170, 0.92f}, {1.00f, GameSceneContext::kWheelRadius, 0.85f},
+    {1.00f, 180, 0.78f},
+};
+
+struct Badge {
+    const char* sprite;
+    const char* caption;  // shown over the picture, which may be missing
+};
+const Badge kBadges[] = {
+    {"compliment_threehit", "Three hits!"}, {"compliment_fourhit", "Four hits!"},
+    {"compliment_goodjob", "Good job!"},    {"compliment_great", "Great!"},
+    {"compliment_welldone", "Well done!"},  {"compliment_excellent", "Excellent!"},
+    {"compliment_awesome", "Awesome!"},
+};
+
+Image& AddImage(GameObject& o, engine::Color color, engine::Shape shape, float corner = 0) {
+    auto& image = o.AddComponent<Image>();
+    image.color = color;
+    image.shape = shape;
+    image.cornerRadius = corner;
+    return image;
+}
+
+Text& AddText(GameObject& o, const std::string& text, float fontSize, engine::Color color) {
+    auto& label = o.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+void BuildLetter(GameObject& o) {
+    o.transform.EnableRect();
+    o.transform.SetSize({kLetterSize, kLetterSize});
+    AddImage(o, palette::kWheelLetter, engine::Shape::Circle);
+    GameObject& label = MakeUi(o, "Text", {kLetterSize, kLetterSize});
+    AddText(label, "", kLetterFontSize, palette::kTextDark);
+}
+
+// Colours the letters of the selected places while the finger is down.
+class LetterHighlight : public engine::Component {
+public:
+    Pan* pan = nullptr;
+    LineDrawer* drawer = nullptr;
+
+protected:
+    void Update() override {
+        std::vector<bool> selected(pan->letterTexts.size(), false);
+        for (int32_t place : drawer->currentIndexes) {
+            const size_t letter = static_cast<size_t>(pan->indexes[static_cast<size_t>(place)]);
+            if (letter < selected.size()) selected[letter] = true;
+        }
+        for (size_t i = 0; i < selected.size(); ++i) {
+            GameObject& letter = *pan->letterTexts[i];
+            if (auto* circle = letter.GetComponent<Image>())
+                circle->color = selected[i] ? palette::kWheelLetterSelected : palette::kWheelLetter;
+            if (auto* label = letter.GetComponentInChildren<Text>(true))
+                label->color = selected[i] ? palette::kText : palette::kTextDark;
+        }
+    }
+};
+
+// The badge pops in, holds and fades out, then rests hidden in "Idle"; its
+// caption follows the picture chosen.
+std::shared_ptr<const AnimatorController> BadgeAnimation() {
+    static const auto controller = [] {
+        auto pose = [](GameObject& o, float alpha, float scale) {
+            if (auto* group = o.GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
+            o.transform.SetLocalScale(scale);
+        };
+        auto c = std::make_shared<AnimatorController>();
+        engine::AnimatorLayer layer;
+        layer.states.push_back({Compliment::kIdleState, 0, false, "", [pose](GameObject& o, float) { pose(o, 0, 1); }});
+        layer.states.push_back({"show", kBadgeSeconds, false, Compliment::kIdleState, [pose](GameObject& o, float t) {
+                                    if (auto* sprite = o.GetComponent<engine::SpriteRenderer>())
+                                        if (GameObject* caption = o.FindChild("Caption"))
+                                            for (const Badge& b : kBadges)
+                                                if (sprite->sprite == b.sprite) caption->GetComponent<Text>()->text = b.caption;
+                                    if (t < 0.2f)
+                                        pose(o, t / 0.2f, engine::ApplyEase(engine::Ease::BackOut, t / 0.2f));
+                                    else if (t < 0.8f)
+                                        pose(o, 1, 1);
+                                    else
+                                        pose(o, (1 - t) / 0.2f, 1 + 0.2f * (t - 0.8f) / 0.2f);
+                                }});
+        layer.transitions.push_back({Compliment::kIdleState, "show", Compliment::kShowTrigger, "", true});
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
+struct WheelParts {
+    Pan* pan;
+    LineDrawer* drawer;
+};
+
+WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
+    templates.letter = BuildLetter;
+
+    GameObject& wheel = MakeUi(canvas, "Wheel", {kDiscSize, kDiscSize}, {0, GameSceneContext::kWheelCenterY});
+    GameObject& disc = MakeUi(wheel, "WheelDisc", {kDiscSize, kDiscSize});
+    AddImage(disc, palette::kWheelDisc, engine::Shape::Circle);
+
+    // Drawn over the disc and under the letters, which come later in the tree.
+    GameObject& line = wheel.CreateChild("LineDrawer");
+    auto& renderer = line.AddComponent<engine::LineRenderer>();
+    renderer.width = kLineWidth;
+    renderer.color = palette::kLine;
+    auto& drawer = line.AddComponent<LineDrawer>();
+    drawer.lineRenderer = &renderer;
+
+    GameObject& center = MakeUi(wheel, "CenterPoint", {0, 0});
+
+    GameObject& shuffle = MakeUi(wheel, "ShuffleButton", {kShuffleSize, kShuffleSize});
+    AddImage(shuffle, palette::kButtonDark, engine::Shape::Circle);
+    GameObject& icon = MakeUi(shuffle, "Icon", {kShuffleSize * 0.55f, kShuffleSize * 0.55f});
+    Image& arrows = AddImage(icon, palette::kText, engine::Shape::Ring, 7);
+    arrows.fillMethod = engine::FillMethod::Radial;
+    arrows.fillAmount = 0.8f;
+    arrows.raycast = false;
+    shuffle.AddComponent<engine::Button>().AddListener([] {
+        if (Pan::instance) Pan::instance->Shuffle();
+    });
+    drawer.shuffle = &shuffle;
+
+    auto& pan = wheel.AddComponent<Pan>();
+    pan.centerPoint = &center;
+    pan.imageTr = &disc;
+    pan.panSettings = kPanSettings;
+
+    auto& highlight = wheel.AddComponent<LetterHighlight>();
+    highlight.pan = &pan;
+    highlight.drawer = &drawer;
+    return {&pan, &drawer};
+}
+
+void BuildPreview(GameObject& canvas, const WheelParts& wheel) {
+    GameObject& root = MakeUi(canvas, "WordPreview", kPreviewSize, {0, GameSceneContext::kPreviewY});
+    GameObject& content = MakeUi(root, "Content", kPreviewSize);
+    content.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    GameObject& background = MakeUi(content, "Background", {TextPreview::kBackgroundPadding, kPreviewSize.y});
+    AddImage(background, palette::kPreviewDefault, engine::Shape::RoundedRect, kPreviewSize.y / 2).raycast = false;
+    GameObject& label = MakeUi(content, "Text", kPreviewSize);
+    Text& text = AddText(label, "", kPreviewFontSize, palette::kText);
+    content.SetActive(false);
+
+    auto& preview = root.AddComponent<TextPreview>();
+    preview.content = &content;
+    preview.backgroundRT = &background;
+    preview.textRT = &label;
+    preview.text = &text;
+    preview.answerColor = palette::kPreviewAnswer;
+    preview.validColor = palette::kPreviewValid;
+    preview.wrongColor = palette::kPreviewWrong;
+    preview.existColor = palette::kPreviewExist;
+    preview.defaultColor = palette::kPreviewDefault;
+    wheel.pan->textPreview = &preview;
+    wheel.drawer->textPreview = &preview;
+}
+
+void BuildCompliment(GameObject& canvas) {
+    GameObject& badge = MakeUi(canvas, "Compliment", kBadgeSize, {0, GameSceneContext::kBoardCenterY});
+    auto& group = badge.AddComponent<engine::CanvasGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    auto& picture = badge.AddComponent<engine::SpriteRenderer>();
+    picture.size = kBadgeSize;
+    picture.shape = engine::Shape::RoundedRect;
+    picture.cornerRadius = kBadgeSize.y / 2;
+    picture.color = palette::kPreviewValid;
+    picture.order = kBadgeOrder;
+    GameObject& caption = MakeUi(badge, "Caption", kBadgeSize);
+    AddText(caption, "", kBadgeFontSize, palette::kText).order = kBadgeOrder;
+
+    auto& animator = badge.AddComponent<Animator>();
+    animator.SetController(BadgeAnimation());
+    auto& compliment = badge.AddComponent<Compliment>();
+    compliment.anim = &animator;
+    compliment.sRenderer = &picture;
+    for (const Badge& b : kBadges) compliment.sprites.emplace_back(b.sprite);
+}
+
+}  // namespace
+
+void BuildSceneAudio(engine::Engine& engine) {
+    GameObject& sound = engine.CreateObject("Sound");
+    auto& effects = sound.CreateChild("Effects").AddComponent<engine::AudioPlayer>();
+    auto& looping = sound.CreateChild("Looping").AddComponent<engine::AudioPlayer>();
+    looping.loop = true;
+    auto& player = sound.AddComponent<Sound>();
+    player.audioSource = &effects;
+    player.loopAudioSource = &looping;
+    player.buttonClips = {"button_click"};
+    player.otherClips = {"found_word", "level_win"};
+
+    GameObject& music = engine.CreateObject("Music");
+    auto& track = music.AddComponent<engine::AudioPlayer>();
+    track.loop = true;
+    auto& tracks = music.AddComponent<Music>();
+    tracks.audioSource = &track;
+    tracks.musicClips = {"", "music_main0", "music_main1", "music_main2"};
+}
+
+void BuildWheelView(engine::GameObject& canvas, ObjectTemplates& templates) {
+    BuildPreview(canvas, BuildWheel(canvas, templates));
+    BuildCompliment(canvas);
+    BuildSceneAudio(engine::Engine::Current());
+}
+
+void BuildWheelView(GameSceneContext& ctx) { BuildWheelView(ctx.canvas, ctx.templates); }

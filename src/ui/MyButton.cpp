@@ -1,0 +1,12 @@
+#include "ui/MyButton.h"
+
+#include "ui/Sound.h"
+
+void MyButton::Start() {
+    button = gameObject().GetComponent<engine::Button>();
+    if (button) button->AddListener([this] { OnButtonClick(); });
+}
+
+void MyButton::OnButtonClick() {
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+}

@@ -1,0 +1,53 @@
+#include "ui/Sound.h"
+
+#include "engine/Log.h"
+#include "game/flow/CPrefStore.h"
+
+bool Sound::IsEnabled() { return CPrefStore::GetBool(kEnabledKey, true); }
+
+void Sound::SetEnabled(bool enabled) {
+    CPrefStore::SetBool(kEnabledKey, enabled);
+    if (instance) instance->UpdateSetting();
+}
+
+void Sound::UpdateSetting() {
+    const bool muted = IsMuted();
+    if (audioSource) audioSource->SetMute(muted);
+    if (loopAudioSource) loopAudioSource->SetMute(muted);
+}
+
+const std::string& Sound::ClipAt(const std::vector<std::string>& clips, int32_t index, const char* kind) {
+    static const std::string none;
+    if (index >= 0 && static_cast<size_t>(index) < clips.size() && !clips[static_cast<size_t>(index)].empty())
+        return clips[static_cast<size_t>(index)];
+    engine::Log::Info(std::string("Sound: no clip set for ") + kind + " " + std::to_string(index));
+    return none;
+}
+
+void Sound::PlayButton(Button type) {
+    if (audioSource) audioSource->PlayOneShot(ClipAt(buttonClips, static_cast<int32_t>(type), "button"));
+}
+
+void Sound::Play(Others type, float volume) {
+    if (!audioSource) return;
+    audioSource->SetVolume(volume);
+    audioSource->PlayOneShot(ClipAt(otherClips, static_cast<int32_t>(type), "effect"));
+}
+
+void Sound::Play(const std::string& clip) {
+    if (audioSource) audioSource->PlayOneShot(clip);
+}
+
+void Sound::Play(engine::AudioPlayer& source) {
+    if (IsEnabled()) source.Play();
+}
+
+void Sound::PlayLooping(Others type, float volume) {
+    if (!loopAudioSource) return;
+    loopAudioSource->SetVolume(volume);
+    loopAudioSource->PlayOneShot(ClipAt(otherClips, static_cast<int32_t>(type), "effect"));
+}
+
+void Sound::StopLooping() {
+    if (loopAudioSource) loopAudioSource->Stop();
+}

@@ -1,0 +1,147 @@
+// Sound effects, music and the settings toggles, on a headless scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/PreferenceStore.h"
+#include "engine/UI.h"
+#include "engine/headless/TestDriver.h"
+#include "game/flow/CPrefStore.h"
+#include "scenes/WheelView.h"
+#include "ui/Music.h"
+#include "ui/Sound.h"
+#include "ui/TButton.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kScene = 3;
+
+template <class Toggle>
+void AddToggle(Engine& e, const char* name) {
+    GameObject& button = e.CreateObject(name);
+    button.AddComponent<Button>();
+    button.AddComponent<Toggle>();
+    button.CreateChild("Label").AddComponent<Text>().text = "label";
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+    }
+    void TearDown() override {
+        driver.reset();
+        Preferences().ResetInMemory();
+    }
+
+    void Boot() {
+        driver.reset();  // one engine at a time
+        driver = std::make_unique<TestDriver>([](Engine& e) {
+            e.RegisterScene(kScene, "Settings", [](Engine& e) {
+                BuildSceneAudio(e);
+                AddToggle<ButtonSoundToggle>(e, "ToggleButtonSound");
+                AddToggle<ButtonMusicToggle>(e, "ToggleButtonMusic");
+                AddToggle<ButtonSoundToggle>(e, "OtherToggle");
+            });
+        });
+        driver->Boot(kScene);
+    }
+
+    std::string Label(const char* button) { return driver->Find(button)->GetChild(0)->GetComponent<Text>()->text; }
+    int MusicStarts() {
+        int n = 0;
+        for (const auto& play : driver->audio().played) n += play.clip.starts_with("music_");
+        return n;
+    }
+    Music& music() { return *Music::instance; }
+
+    std::unique_ptr<TestDriver> driver;
+};
+
+TEST_F(SoundTest, TogglesShowTheStoredSettings) {
+    struct Case { bool stored; bool sound, music; const char* soundLabel; const char* musicLabel; };
+    const Case cases[] = {
+        {false, true, true, "SOUND ON", "MUSIC ON"},  // fresh install
+        {true, false, true, "SOUND OFF", "MUSIC ON"},
+        {true, true, false, "SOUND ON", "MUSIC OFF"},
+    };
+    for (const Case& c : cases) {
+        Preferences().ResetInMemory();
+        if (c.stored) {
+            CPrefStore::SetBool(Sound::kEnabledKey, c.sound);
+            CPrefStore::SetBool(Music::kEnabledKey, c.music);
+        }
+        Boot();
+        EXPECT_EQ(Label("ToggleButtonSound"), c.soundLabel);
+        EXPECT_EQ(Label("ToggleButtonMusic"), c.musicLabel);
+        EXPECT_EQ(Label("OtherToggle"), "label");
+        EXPECT_EQ(Sound::instance->audioSource->mute(), !c.sound);
+        EXPECT_EQ(Sound::instance->loopAudioSource->mute(), !c.sound);
+    }
+}
+
+TEST_F(SoundTest, SoundToggleClicksBeforeMuting) {
+    Boot();
+    ASSERT_TRUE(driver->Click("ToggleButtonSound"));
+    const auto& last = driver->audio().played.back();
+    EXPECT_EQ(last.clip, "button_click");
+    EXPECT_FALSE(last.muted);
+    EXPECT_TRUE(Sound::instance->audioSource->mute());
+    EXPECT_TRUE(Sound::instance->loopAudioSource->mute());
+    EXPECT_EQ(Label("ToggleButtonSound"), "SOUND OFF");
+    EXPECT_FALSE(Sound::IsEnabled());
+
+    ASSERT_TRUE(driver->Click("ToggleButtonSound"));
+    EXPECT_TRUE(driver->audio().played.back().muted);  // still off when it clicked
+    EXPECT_FALSE(Sound::instance->audioSource->mute());
+    EXPECT_EQ(Label("ToggleButtonSound"), "SOUND ON");
+}
+
+TEST_F(SoundTest, ChangeMusicTwiceWithinAMinuteChangesOnce) {
+    Boot();  // the music's first frame changed the track
+    driver->Advance(1);
+    EXPECT_EQ(MusicStarts(), 1);
+    const float changedAt = music().lastMusicTime;
+    EXPECT_LT(changedAt, 1.f);
+
+    music().ChangeMusic();
+    driver->Advance(1);
+    EXPECT_EQ(MusicStarts(), 1);
+    EXPECT_EQ(music().lastMusicTime, changedAt);
+
+    driver->Advance(60);
+    music().ChangeMusic();
+    EXPECT_GT(music().lastMusicTime, changedAt + 60);
+}
+
+TEST_F(SoundTest, MusicOffChoosesATrackSilentlyAndOnStartsItAtFullVolume) {
+    CPrefStore::SetBool(Music::kEnabledKey, false);
+    Boot();
+    driver->Advance(1);
+    EXPECT_EQ(MusicStarts(), 0);
+    ASSERT_NE(music().currentType, Music::Type::None);
+
+    ASSERT_TRUE(driver->Click("ToggleButtonMusic"));
+    EXPECT_EQ(Label("ToggleButtonMusic"), "MUSIC ON");
+    driver->Advance(0.4f);  // fading the silent player down first
+    EXPECT_EQ(MusicStarts(), 0);
+    driver->Advance(0.2f);
+    ASSERT_EQ(MusicStarts(), 1);
+    EXPECT_EQ(driver->audio().played.back().clip, music().musicClips[static_cast<size_t>(music().currentType)]);
+    EXPECT_TRUE(music().audioSource->isPlaying());
+    EXPECT_EQ(music().audioSource->volume(), 1.f);
+
+    music().Play(music().currentType);  // already playing
+    driver->Advance(1);
+    EXPECT_EQ(MusicStarts(), 1);
+
+    ASSERT_TRUE(driver->Click("ToggleButtonMusic"));
+    EXPECT_FALSE(music().audioSource->isPlaying());
+    EXPECT_FALSE(Music::IsEnabled());
+}
+
+}  // namespace
