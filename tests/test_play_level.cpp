@@ -1,0 +1,122 @@
+// Plays a real level of the game scene by dragging across the wheel, as a
+// player would: every answer reveals its line and is saved, wrong and extra
+// words leave the board alone, and completion runs once.
+#include <gtest/gtest.h>
+
+#include "engine/PreferenceStore.h"
+#include "engine/headless/TestDriver.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/MainController.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/Seams.h"
+#include "game/wheel/Pan.h"
+#include "game/wheel/TextPreview.h"
+#include "scenes/Scenes.h"
+
+using namespace engine;
+
+namespace {
+
+class PlayLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+    }
+    void TearDown() override { seams::processExtraWord = nullptr; }
+
+    void Boot(int level) {
+        Prefs::SetCurrentLevel(level);
+        Prefs::SetUnlockedLevel(level);
+        driver.Boot(scenes::kGame);
+        driver.Frame(2);  // the wheel places its letters a frame after loading
+    }
+
+    // Drags across the places whose letters spell the word as the preview reads it.
+    void Spell(const std::string& word) {
+        const std::string wheel = TextPreview::instance->word;
+        const auto& places = Pan::instance->PlacePositions();
+        std::vector<Vec3> path;
+        std::vector<bool> used(wheel.size(), false);
+        for (char ch : word) {
+            size_t p = 0;
+            while (p < wheel.size() && (used[p] || wheel[p] != ch)) ++p;
+            ASSERT_LT(p, wheel.size()) << "wheel " << wheel << " cannot spell " << word;
+            used[p] = true;
+            path.push_back(places[p]);
+        }
+        driver.DragWorld(path, 3);
+        driver.Frame();
+    }
+
+    std::vector<std::string> ShownLines() const {
+        std::vector<std::string> shown;
+        for (const LineWord* line : WordRegion::instance->lines)
+            if (line->IsShown()) shown.push_back(line->answer);
+        return shown;
+    }
+
+    TestDriver driver{scenes::RegisterAll};
+};
+
+}  // namespace
+
+TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
+    Boot(30);  // FACT, ACT, CAT; extra words aft, fat
+    std::vector<std::string> extras;
+    seams::processExtraWord = [&](const std::string& w) { extras.push_back(w); };
+    auto& lines = WordRegion::instance->lines;
+    ASSERT_EQ(lines.size(), 3u);
+
+    Spell("TAC");  // not a word
+    EXPECT_TRUE(ShownLines().empty());
+    Spell("FAT");  // an extra word
+    EXPECT_TRUE(ShownLines().empty());
+    EXPECT_EQ(extras, std::vector<std::string>{"FAT"});
+
+    size_t revealed = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string answer = lines[k]->answer;
+        Spell(answer);
+        const auto shown = ShownLines();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), answer), shown.end()) << answer;
+        revealed = shown.size();
+        if (revealed < lines.size()) {
+            // The saved progress follows: one entry per line, '1' per revealed cell.
+            const auto progress = Prefs::LevelProgress();
+            ASSERT_EQ(progress.size(), lines.size());
+            EXPECT_EQ(progress[k], std::string(answer.size(), '1'));
+        }
+    }
+    EXPECT_EQ(revealed, lines.size());
+    EXPECT_EQ(Preferences().GetInt("levelComplete", 0), 1);
+    EXPECT_FALSE(Preferences().HasKey("level_progress"));
+
+    Spell(lines[0]->answer);  // again, after completion
+    driver.Advance(1.5f);
+    EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
+    EXPECT_EQ(driver.audio().CountOf("level_win"), 1);
+    EXPECT_EQ(Prefs::UnlockedLevel(), 31);
+}
+
+TEST_F(PlayLevel, TutorialAcceptsTheThenHe) {
+    Boot(0);
+    EXPECT_EQ(TextPreview::instance->word, "THE");
+    Spell("HE");  // out of order: refused
+    EXPECT_TRUE(ShownLines().empty());
+    Spell("THE");
+    Spell("HE");
+    EXPECT_EQ(ShownLines().size(), 2u);
+    EXPECT_EQ(Preferences().GetInt("levelComplete", 0), 1);
+}
+
+TEST_F(PlayLevel, ProgressSurvivesARestartOfTheScene) {
+    Boot(30);
+    const std::string first = WordRegion::instance->lines[0]->answer;
+    Spell(first);
+    driver.Boot(scenes::kGame);
+    driver.Frame(2);
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{first});
+}
