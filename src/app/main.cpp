@@ -48,6 +48,11 @@ int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner*
         engine.Draw();
         if (engine.quitRequested()) break;
     }
+    // The backends end here; the scene, torn down later, must not reach them.
+    engine.SetRenderer(nullptr);
+    engine.SetFontMetrics(nullptr);
+    engine.SetAudioDevice(nullptr);
+    engine.SetAppServices(nullptr);
     return 0;
 }
 

@@ -64,8 +64,15 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    // Tear the tree down while Current() still answers.
-    for (auto& root : roots_) root->destroyed_ = true;
+    // Tear the tree down while Current() still answers; components hear of
+    // it as at any destroy (disabled, then destroyed).
+    for (auto& root : roots_) {
+        if (root->destroyed_) continue;
+        const bool was = root->activeInHierarchy();
+        root->destroyed_ = true;
+        if (was) root->PropagateActivation(false);
+    }
+    for (size_t i = 0; i < roots_.size(); ++i) DestroyNow(*roots_[i]);
     while (!roots_.empty()) {
         auto last = std::move(roots_.back());
         roots_.pop_back();

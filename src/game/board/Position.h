@@ -11,7 +11,12 @@ struct Position {
 
     void Set(int32_t nx, int32_t ny) { x = nx; y = ny; }
     std::string ToString() const {
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        std::string text = "(";
+        text += std::to_string(x);
+        text += ", ";
+        text += std::to_string(y);
+        text += ")";
+        return text;
     }
     friend bool operator==(const Position&, const Position&) = default;
     friend auto operator<=>(const Position&, const Position&) = default;
