@@ -17,6 +17,7 @@
 #include "engine/headless/Headless.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundClips.h"
 #ifdef WORDGAME_HAVE_SDL
 #include "engine/sdl/SdlBackend.h"
 #endif
@@ -114,7 +115,10 @@ int main(int argc, char** argv) {
             }
             status = engine::RunWindowed(
                 engine, sdl, [&](double) { return !script || script->BeforeFrame(engine); },
-                [](engine::SdlBackend&) { engine::Engine::Current().LoadScene(scenes::kGame); });
+                [](engine::SdlBackend& backend) {
+                    backend.audio().AddClips(scenes::SoundRecipes());
+                    engine::Engine::Current().LoadScene(scenes::kGame);
+                });
         }
 #else
         if (windowed) {

@@ -1,0 +1,360 @@
+// The window, its events and the frame loop.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/sdl/SdlBackend.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;
+constexpr double kLongestStep = 0.1;  // a stall does not become one huge step
+
+const char* kNoDisplayHelp =
+    "Run it under a display server (for example `xvfb-run -a` followed by the command), "
+    "or choose an SDL video driver that needs no display: offscreen or dummy "
+    "(SDL_VIDEODRIVER=offscreen), or use the program's headless mode.";
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+std::string DriverFromEnvironment(const std::string& videoDriver) {
+    if (!videoDriver.empty()) return videoDriver;
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    return env ? env : "";
+}
+
+Key KeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_F1: return Key::F1;
+        case SDLK_F2: return Key::F2;
+        case SDLK_F12: return Key::F12;
+        default: return Key::Count;
+    }
+}
+
+}  // namespace
+
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const auto a = text.substr(0, x), b = text.substr(x + 1);
+    const auto ra = std::from_chars(a.data(), a.data() + a.size(), w);
+    const auto rb = std::from_chars(b.data(), b.data() + b.size(), h);
+    if (ra.ec != std::errc() || ra.ptr != a.data() + a.size() || rb.ec != std::errc() ||
+        rb.ptr != b.data() + b.size())
+        return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+DisplayCheck CheckDisplay(const std::string& videoDriver) {
+    const std::string driver = DriverFromEnvironment(videoDriver);
+    if (driver.empty() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        return {false, std::string("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set). ") +
+                           kNoDisplayHelp};
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return {false, "Cannot open a window" + (driver.empty() ? std::string() : " with video driver " + driver) +
+                           ": " + SDL_GetError() + ". " + kNoDisplayHelp};
+    }
+    if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return {true, {}};
+}
+
+std::filesystem::path FindAssetsDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "assets" / "fonts", ec)) return dir / "assets";
+        }
+#ifdef WORDGAME_SOURCE_DIR
+    return std::filesystem::path(WORDGAME_SOURCE_DIR) / "assets";
+#else
+    return "assets";
+#endif
+}
+
+void SdlApp::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open " + url + ": " + SDL_GetError());
+    else Log::Info("Opened " + url);
+}
+
+// ---- SdlBackend -------------------------------------------------------------
+
+SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
+    const std::string driver = DriverFromEnvironment(options.videoDriver);
+    if (driver.empty() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        error_ = CheckDisplay(driver).error;
+        return;
+    }
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touches are handled as touches; no mouse events are made from them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A software renderer draws straight into the window's own pixels
+    // rather than into a GPU texture of them.
+    if (options.software || driver == "offscreen" || driver == "dummy")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("Cannot start SDL video: ") + SDL_GetError() + ". " + kNoDisplayHelp;
+        return;
+    }
+    sdlStarted_ = true;
+    if (TTF_Init() != 0) {
+        error_ = std::string("Cannot start SDL_ttf: ") + TTF_GetError();
+        return;
+    }
+    ttfStarted_ = true;
+    imgStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!imgStarted_) Log::Error(std::string("PNG pictures unavailable: ") + IMG_GetError());
+
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(16, options.width), std::max(16, options.height), flags);
+    if (!window_) {
+        error_ = std::string("Cannot open a window: ") + SDL_GetError() + ". " + kNoDisplayHelp;
+        return;
+    }
+    // Without a display, a "GPU" renderer would be a software emulation of one.
+    const bool software = options.software || driver == "offscreen" || driver == "dummy";
+    if (!software) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    }
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdlRenderer_) {
+        error_ = std::string("Cannot create a renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    Log::Info(std::string("Window ") + std::to_string(drawableWidth()) + "x" + std::to_string(drawableHeight()) +
+              " pixels, renderer " + (info.name ? info.name : "?") + ", video driver " +
+              (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
+
+    const std::filesystem::path assets = options.assetsDir.empty() ? FindAssetsDir() : options.assetsDir;
+    fonts_ = std::make_unique<SdlFonts>(assets / options.boldFont, assets / options.regularFont);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, assets / "sprites");
+    metrics_ = std::make_unique<SdlFontMetrics>(*fonts_);
+    audio_ = std::make_unique<SdlAudio>(options.audio);
+    ok_ = true;
+}
+
+SdlBackend::~SdlBackend() {
+    // Textures and fonts go before the renderer and the libraries.
+    audio_.reset();
+    metrics_.reset();
+    renderer_.reset();
+    fonts_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (imgStarted_) IMG_Quit();
+    if (ttfStarted_) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+}
+
+int SdlBackend::drawableWidth() const {
+    int w = 0, h = 0;
+    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return w;
+}
+
+int SdlBackend::drawableHeight() const {
+    int w = 0, h = 0;
+    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return h;
+}
+
+void SdlBackend::Attach(Engine& engine) {
+    if (!ok_) return;
+    engine.SetRenderer(renderer_.get());
+    engine.SetFontMetrics(metrics_.get());
+    engine.SetAudioDevice(audio_.get());
+    engine.SetAppServices(&app_);
+    engine.SetScreenSize(drawableWidth(), drawableHeight());
+}
+
+void SdlBackend::Detach(Engine& engine) {
+    if (engine.renderer() == renderer_.get()) engine.SetRenderer(nullptr);
+    if (&engine.fontMetrics() == metrics_.get()) engine.SetFontMetrics(nullptr);
+    if (&engine.audio() == audio_.get()) engine.SetAudioDevice(nullptr);
+    if (&engine.app() == &app_) engine.SetAppServices(nullptr);
+}
+
+Vec2 SdlBackend::ToDrawable(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(std::max(1, wh));
+    return {windowX * sx, windowY * sy};
+}
+
+bool SdlBackend::PumpEvents(Engine& engine) {
+    bool open = true;
+    // Moves are merged: only the last one before a press or release counts.
+    bool moved = false;
+    Vec2 moveTo;
+    auto flushMove = [&] {
+        if (moved) Input::QueuePointerMove(moveTo);
+        moved = false;
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    engine.SetScreenSize(drawableWidth(), drawableHeight());
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
+                    paused_ = true;
+                    engine.SetApplicationPaused(true);
+                }
+                if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                    paused_) {
+                    paused_ = false;
+                    engine.SetApplicationPaused(false);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                flushMove();
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    Input::QueuePointerDown(ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                else
+                    Input::QueuePointerUp(ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                moved = true;
+                moveTo = ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vec2 at{e.tfinger.x * static_cast<float>(drawableWidth()),
+                              e.tfinger.y * static_cast<float>(drawableHeight())};
+                const auto finger = static_cast<long long>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (touchFinger_ >= 0) break;  // only the first finger points
+                    touchFinger_ = finger;
+                    flushMove();
+                    Input::QueuePointerDown(at);
+                } else if (finger == touchFinger_) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        moved = true;
+                        moveTo = at;
+                    } else {
+                        flushMove();
+                        Input::QueuePointerUp(at);
+                        touchFinger_ = -1;
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const Key key = KeyOf(e.key.keysym.sym);
+                if (key == Key::Count || (e.type == SDL_KEYDOWN && e.key.repeat)) break;
+                if (e.type == SDL_KEYDOWN) Input::QueueKeyDown(key);
+                else Input::QueueKeyUp(key);
+                break;
+            }
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!paused_) {
+                    paused_ = true;
+                    engine.SetApplicationPaused(true);
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (paused_) {
+                    paused_ = false;
+                    engine.SetApplicationPaused(false);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    flushMove();
+    return open;
+}
+
+int SdlBackend::Run(Engine& engine, const std::function<bool(double dt)>& beforeFrame) {
+    if (!ok_) {
+        Log::Error(error_);
+        return 1;
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    while (PumpEvents(engine) && !app_.quitRequested() && !engine.quitRequested()) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        double dt = kFixedStep;
+        if (!options_.fixedStep) dt = std::clamp(static_cast<double>(start - last) / frequency, 0.0, kLongestStep);
+        last = start;
+        if (beforeFrame && !beforeFrame(dt)) break;
+        engine.Step(static_cast<float>(dt));
+        engine.Draw();  // the renderer presents at the end of the frame
+        if (options_.maxFrames > 0 && ++frames >= options_.maxFrames) break;
+        if (options_.fixedStep) continue;
+        // Pace to the target rate; a vsync'd present may already have waited.
+        const int fps = app_.targetFrameRate() > 0 ? app_.targetFrameRate() : 60;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        const double wait = 1.0 / fps - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    if (!options_.screenshotOnExit.empty()) renderer_->SaveScreenshot(options_.screenshotOnExit);
+    return 0;
+}
+
+int RunWindowed(Engine& engine, const SdlOptions& options, std::function<bool(double dt)> beforeFrame,
+                std::function<void(SdlBackend&)> onStart) {
+    SdlBackend backend(options);
+    if (!backend.ok()) {
+        Log::Error(backend.error());
+        return 1;
+    }
+    backend.Attach(engine);
+    if (onStart) onStart(backend);
+    const int status = backend.Run(engine, beforeFrame);
+    backend.Detach(engine);
+    return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+// Sound through SDL2_mixer: every clip is a chunk in the device's own format
+// and every voice one mixer channel.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "engine/sdl/SdlBackend.h"
+
+namespace engine {
+
+namespace {
+constexpr int kDeviceRate = 44100;
+constexpr int kStartChannels = 16;
+
+// Mono float samples to interleaved 16-bit stereo at the device's rate.
+std::vector<Sint16> ToDeviceFormat(const synth::Pcm& pcm) {
+    std::vector<Sint16> out;
+    if (pcm.samples.empty() || pcm.sampleRate <= 0) return out;
+    const double step = static_cast<double>(pcm.sampleRate) / kDeviceRate;
+    const size_t frames = static_cast<size_t>(std::floor(static_cast<double>(pcm.samples.size()) / step));
+    out.resize(frames * 2);
+    const size_t last = pcm.samples.size() - 1;
+    for (size_t i = 0; i < frames; ++i) {
+        const double at = static_cast<double>(i) * step;
+        const size_t k = static_cast<size_t>(at);
+        const float t = static_cast<float>(at - static_cast<double>(k));
+        // A looping clip wraps, so the last sample leads into the first.
+        const float a = pcm.samples[k], b = pcm.samples[k < last ? k + 1 : 0];
+        const float v = std::clamp(a + (b - a) * t, -1.f, 1.f);
+        out[2 * i] = out[2 * i + 1] = static_cast<Sint16>(std::lround(v * 32767.f));
+    }
+    return out;
+}
+}  // namespace
+
+struct SdlAudio::Impl {
+    struct Clip {
+        std::vector<Sint16> data;
+        Mix_Chunk* chunk = nullptr;
+        double seconds = 0;
+    };
+    struct Voice {
+        int channel = -1;  // -1: silent device
+        double endsAt = -1;  // silent device: < 0 until stopped
+    };
+
+    bool device = false;
+    bool audioStarted = false;
+    std::unordered_map<std::string, Clip> clips;
+    std::map<int, Voice> voices;
+    std::vector<int> channelVoice;  // voice playing on each channel
+    int nextVoice = 0;
+    double now = 0;
+
+    ~Impl() {
+        if (device) Mix_HaltChannel(-1);
+        for (auto& [name, clip] : clips)
+            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        if (device) Mix_CloseAudio();
+        if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    int FreeChannel() {
+        const int count = static_cast<int>(channelVoice.size());
+        for (int ch = 0; ch < count; ++ch)
+            if (!Mix_Playing(ch)) return ch;
+        const int grown = Mix_AllocateChannels(count * 2);
+        channelVoice.resize(static_cast<size_t>(grown), 0);
+        return grown > count ? count : -1;
+    }
+
+    const Voice* Find(int voice) const {
+        auto it = voices.find(voice);
+        if (it == voices.end()) return nullptr;
+        const Voice& v = it->second;
+        if (v.channel >= 0 && channelVoice[static_cast<size_t>(v.channel)] != voice) return nullptr;
+        return &v;
+    }
+
+    static int MixVolume(float volume, bool muted) {
+        return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    }
+};
+
+SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
+    if (!enable) {
+        Log::Info("Audio off: playing silently");
+        return;
+    }
+    // Without a sound card, SDL's ALSA attempt only prints library noise;
+    // sound servers are still tried.
+    std::error_code ec;
+    if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", ec))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("No audio output (") + SDL_GetError() + "); playing silently");
+        return;
+    }
+    impl_->audioStarted = true;
+    // No format changes allowed: SDL converts, and clips are made in this format.
+    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        Log::Info(std::string("No audio output (") + Mix_GetError() + "); playing silently");
+        return;
+    }
+    impl_->device = true;
+    impl_->channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)), 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(std::string("Audio output: ") + (driver ? driver : "?"));
+}
+
+SdlAudio::~SdlAudio() = default;
+
+bool SdlAudio::hasDevice() const { return impl_->device; }
+
+void SdlAudio::AddClip(const std::string& name, const synth::Pcm& pcm) {
+    Impl::Clip clip;
+    clip.seconds = pcm.seconds();
+    if (impl_->device) {
+        clip.data = ToDeviceFormat(pcm);
+        if (!clip.data.empty())
+            clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.data.data()),
+                                           static_cast<Uint32>(clip.data.size() * sizeof(Sint16)));
+    }
+    auto it = impl_->clips.find(name);
+    if (it != impl_->clips.end()) {
+        if (it->second.chunk) {
+            for (size_t ch = 0; ch < impl_->channelVoice.size(); ++ch)
+                if (Mix_GetChunk(static_cast<int>(ch)) == it->second.chunk) Mix_HaltChannel(static_cast<int>(ch));
+            Mix_FreeChunk(it->second.chunk);
+        }
+        it->second = std::move(clip);
+    } else {
+        impl_->clips.emplace(name, std::move(clip));
+    }
+}
+
+void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
+    std::vector<std::future<synth::Pcm>> made;
+    made.reserve(recipes.size());
+    for (const auto& recipe : recipes) made.push_back(std::async(std::launch::async, recipe.second));
+    for (size_t i = 0; i < recipes.size(); ++i) AddClip(recipes[i].first, made[i].get());
+}
+
+bool SdlAudio::HasClip(const std::string& name) const { return impl_->clips.count(name) > 0; }
+
+double SdlAudio::ClipLength(const std::string& name) const {
+    auto it = impl_->clips.find(name);
+    return it == impl_->clips.end() ? 0 : it->second.seconds;
+}
+
+int SdlAudio::Play(const std::string& clip, float volume, bool muted, bool loop) {
+    Impl& m = *impl_;
+    auto it = m.clips.find(clip);
+    if (it == m.clips.end()) {
+        Log::Error("Unknown sound clip: " + clip);
+        return -1;
+    }
+    Impl::Voice voice;
+    if (m.device) {
+        if (!it->second.chunk) return -1;
+        const int ch = m.FreeChannel();
+        if (ch < 0) return -1;
+        // The volume is set before the start, so no loud first buffer.
+        Mix_Volume(ch, Impl::MixVolume(volume, muted));
+        if (Mix_PlayChannel(ch, it->second.chunk, loop ? -1 : 0) < 0) return -1;
+        voice.channel = ch;
+    } else {
+        voice.endsAt = loop ? -1 : m.now + it->second.seconds;
+    }
+    const int id = ++m.nextVoice;
+    if (voice.channel >= 0) m.channelVoice[static_cast<size_t>(voice.channel)] = id;
+    m.voices[id] = voice;
+    // Forget voices that ended long ago.
+    if (m.voices.size() > 256)
+        std::erase_if(m.voices, [this](const auto& entry) { return !IsPlaying(entry.first); });
+    return id;
+}
+
+void SdlAudio::Stop(int voice) {
+    Impl& m = *impl_;
+    if (const Impl::Voice* v = m.Find(voice); v && v->channel >= 0) Mix_HaltChannel(v->channel);
+    m.voices.erase(voice);
+}
+
+void SdlAudio::SetVolume(int voice, float volume, bool muted) {
+    if (const Impl::Voice* v = impl_->Find(voice); v && v->channel >= 0)
+        Mix_Volume(v->channel, Impl::MixVolume(volume, muted));
+}
+
+bool SdlAudio::IsPlaying(int voice) const {
+    const Impl::Voice* v = impl_->Find(voice);
+    if (!v) return false;
+    if (v->channel >= 0) return Mix_Playing(v->channel) != 0;
+    return v->endsAt < 0 || impl_->now < v->endsAt;
+}
+
+void SdlAudio::Update(double now) { impl_->now = now; }
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+// The window backend on SDL2: a renderer with anti-aliased shapes, text
+// through SDL2_ttf, sound through SDL2_mixer, window and touch input, and the
+// frame loop that drives an engine in a window (or in SDL's offscreen and
+// dummy video drivers, which need no display).
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/ToneSynth.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+struct SdlOptions {
+    int width = 450, height = 800;  // window size in screen points
+    bool resizable = true;
+    std::string title = "Game";
+    // SDL video driver ("x11", "wayland", "offscreen", "dummy"); empty: SDL's
+    // choice, or the SDL_VIDEODRIVER environment variable.
+    std::string videoDriver;
+    // The software renderer even when a GPU one exists (always with the
+    // offscreen and dummy drivers).
+    bool software = false;
+    bool vsync = true;
+    bool audio = true;      // false: silent, though voices still keep time
+    // Each frame advances exactly 1/60 s of game time, and frames are not
+    // paced to the clock (scripts and automation).
+    bool fixedStep = false;
+    long long maxFrames = 0;                 // 0: until quit
+    std::filesystem::path screenshotOnExit;  // PNG of the last frame; empty: none
+    // Where fonts/ and sprites/ are; empty: the first assets/ folder found
+    // beside the program or above it, else the source tree's.
+    std::filesystem::path assetsDir;
+    std::string boldFont = "fonts/Quicksand-Bold.ttf";       // inside assetsDir
+    std::string regularFont = "fonts/Quicksand-Medium.ttf";  // inside assetsDir
+};
+
+// Parses "WxH" such as "450x800"; false when malformed or not 16..16384.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+struct DisplayCheck {
+    bool ok = false;
+    std::string error;  // why not, and how to run without a display
+};
+// Whether a window can be opened with the video driver ("" as in SdlOptions).
+DisplayCheck CheckDisplay(const std::string& videoDriver);
+
+// The folder that SdlOptions::assetsDir defaults to.
+std::filesystem::path FindAssetsDir();
+
+// The shipped fonts, opened per pixel size and weight as needed.
+class SdlFonts {
+public:
+    SdlFonts(const std::filesystem::path& boldFile, const std::filesystem::path& regularFile);
+    ~SdlFonts();
+    SdlFonts(const SdlFonts&) = delete;
+    SdlFonts& operator=(const SdlFonts&) = delete;
+
+    bool ok() const;
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class SdlFontMetrics final : public FontMetrics {
+public:
+    explicit SdlFontMetrics(SdlFonts& fonts);
+    ~SdlFontMetrics() override;
+    // The widest line's width, measured once per text at a reference size
+    // and scaled, the same as the renderer draws it.
+    float TextWidth(std::string_view text, float fontSize, bool bold) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Draws on an SDL_Renderer (GPU or software). Shapes are cut from cached
+// coverage textures (one per corner radius and border), so their edges are
+// anti-aliased at any size and rotation; text textures are cached per text,
+// pixel size and weight. Radial fills start at the top and run clockwise;
+// vertical fills rise from the bottom, horizontal ones grow from the left.
+class SdlRenderer final : public Renderer {
+public:
+    // spriteDir holds <name>.png for named sprites.
+    SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, std::filesystem::path spriteDir);
+    ~SdlRenderer() override;
+
+    void BeginFrame(int width, int height, Color clear) override;
+    void DrawShape(const ShapeDraw& shape) override;
+    void DrawText(const TextDraw& text) override;
+    void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color) override;
+    void EndFrame() override;  // presents the frame
+    // Draws the last presented frame again, off screen, and writes it.
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+
+    bool software() const;
+    size_t cachedTextTextures() const;
+    size_t cachedShapeTextures() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Plays clips handed to it as samples. Without an output device it stays
+// silent but keeps time, so IsPlaying still ends when a clip would.
+class SdlAudio final : public AudioDevice {
+public:
+    explicit SdlAudio(bool enable);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool hasDevice() const;
+    // Adds or replaces a clip.
+    void AddClip(const std::string& name, const synth::Pcm& pcm);
+    // Synthesises the clips on worker threads, then adds them.
+    using Recipe = std::pair<std::string, std::function<synth::Pcm()>>;
+    void AddClips(const std::vector<Recipe>& recipes);
+    bool HasClip(const std::string& name) const;
+    double ClipLength(const std::string& name) const;  // seconds; 0 if unknown
+
+    int Play(const std::string& clip, float volume, bool muted, bool loop) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume, bool muted) override;
+    bool IsPlaying(int voice) const override;
+    void Update(double now) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+class SdlApp final : public AppServices {
+public:
+    void Quit() override { quitRequested_ = true; }
+    void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
+    void OpenUrl(const std::string& url) override;
+    bool quitRequested() const { return quitRequested_; }
+    int targetFrameRate() const { return targetFrameRate_; }  // <= 0: 60
+
+private:
+    bool quitRequested_ = false;
+    int targetFrameRate_ = 60;
+};
+
+// The window with all backend parts. Construct, check ok(), Attach to the
+// engine (which also sets the engine's screen size to the drawable size in
+// pixels), load a scene, Run.
+class SdlBackend {
+public:
+    explicit SdlBackend(const SdlOptions& options);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    const SdlOptions& options() const { return options_; }
+
+    void Attach(Engine& engine);
+    void Detach(Engine& engine);
+
+    // Frames until the window closes, a quit is requested, beforeFrame
+    // returns false or maxFrames have run: events, beforeFrame(dt),
+    // Step(dt), Draw, present. Writes the exit screenshot if asked for.
+    // Returns the exit status.
+    int Run(Engine& engine, const std::function<bool(double dt)>& beforeFrame);
+    // Moves pending window events into the engine's input queue and applies
+    // resizes; false once the window was closed.
+    bool PumpEvents(Engine& engine);
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    SdlRenderer& renderer() { return *renderer_; }
+    SdlFontMetrics& fontMetrics() { return *metrics_; }
+    SdlAudio& audio() { return *audio_; }
+    SdlApp& app() { return app_; }
+    SDL_Window* window() const { return window_; }
+
+private:
+    Vec2 ToDrawable(float windowX, float windowY) const;
+
+    SdlOptions options_;
+    bool ok_ = false;
+    std::string error_;
+    bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlFonts> fonts_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlFontMetrics> metrics_;
+    std::unique_ptr<SdlAudio> audio_;
+    SdlApp app_;
+    long long touchFinger_ = -1;  // the finger that acts as the pointer
+    bool paused_ = false;
+};
+
+// Opens the window, attaches it, calls onStart (register clips, load the
+// first scene), runs, detaches. Returns 1 when no window could be opened.
+int RunWindowed(Engine& engine, const SdlOptions& options, std::function<bool(double dt)> beforeFrame,
+                std::function<void(SdlBackend&)> onStart = {});
+
+}  // namespace engine

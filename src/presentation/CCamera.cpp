@@ -1,0 +1,81 @@
+#include "presentation/CCamera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Engine.h"
+
+int CallbackList::Add(std::function<void()> callback) {
+    callbacks_[++next_] = std::move(callback);
+    return next_;
+}
+
+void CallbackList::Remove(int handle) { callbacks_.erase(handle); }
+
+void CallbackList::Invoke() {
+    std::vector<int> handles;
+    handles.reserve(callbacks_.size());
+    for (const auto& [handle, callback] : callbacks_) handles.push_back(handle);
+    for (int handle : handles) {
+        auto it = callbacks_.find(handle);
+        if (it == callbacks_.end()) continue;
+        auto callback = it->second;  // the callback may remove itself
+        if (callback) callback();
+    }
+}
+
+void CCamera::Awake() {
+    cam = gameObject().GetComponent<engine::Camera>();
+    matchWidth = minWidth == maxWidth;
+    if (landscape) {
+        minAspect = minWidth / std::max(minHeight, maxHeight);
+        maxAspect = maxWidth / std::min(minHeight, maxHeight);
+    } else {
+        minAspect = minHeight / std::max(minWidth, maxWidth);
+        maxAspect = maxHeight / std::min(minWidth, maxWidth);
+    }
+    UpdateCamera();
+}
+
+void CCamera::Update() {
+    const engine::Engine& e = engine::Engine::Current();
+    if (e.screenWidth() != screenWidth || e.screenHeight() != screenHeight) UpdateCamera();
+}
+
+void CCamera::UpdateCamera() {
+    const engine::Engine& e = engine::Engine::Current();
+    screenWidth = e.screenWidth();
+    screenHeight = e.screenHeight();
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    aspect = landscape ? w / h : h / w;
+    const float c = std::clamp(aspect, minAspect, maxAspect);
+
+    float halfHeight;
+    if (landscape) {
+        if (matchWidth) {
+            width = minWidth / 200;
+            height = width / c;
+        } else {
+            height = minHeight / 200;
+            width = c * height;
+        }
+        // Narrower than the narrowest design: the design width fills the screen.
+        halfHeight = aspect < minAspect ? width / aspect : height;
+    } else {
+        if (matchWidth) {
+            width = minWidth / 200;
+            height = c * width;
+        } else {
+            height = minHeight / 200;
+            width = height / c;
+        }
+        // Taller than the tallest design: the design width fills the screen
+        // and the extra room goes above and below.
+        halfHeight = aspect < maxAspect ? height : aspect * width;
+    }
+    if (cam) cam->orthographicSize = halfHeight;
+
+    virtualHeight = halfHeight * 200;
+    virtualWidth = landscape ? virtualHeight * aspect : virtualHeight / aspect;
+    if (!onScreenSizeChanged.empty()) onScreenSizeChanged.Invoke();
+}

@@ -1,0 +1,29 @@
+#include "presentation/CanvasRefiner.h"
+
+#include "presentation/CCamera.h"
+
+void CanvasRefiner::Awake() {
+    sceneLoaded_.Set([this] {
+        if (isActiveAndEnabled()) RefreshAndFollow();
+    });
+}
+
+void CanvasRefiner::Start() { RefreshAndFollow(); }
+
+void CanvasRefiner::OnDestroy() {
+    subscription_.Cancel();
+    sceneLoaded_.Cancel();
+}
+
+void CanvasRefiner::RefreshAndFollow() {
+    tr = &transform();
+    OnScreenSizeChanged();
+    subscription_.Follow([this] { OnScreenSizeChanged(); });
+}
+
+void CanvasRefiner::OnScreenSizeChanged() {
+    const UICamera* ui = UICamera::instance;
+    if (!ui || !tr) return;
+    if (isFullScreen) tr->SetSize({ui->virtualWidth, ui->virtualHeight});
+    else tr->SetSize({ui->width * 200, ui->height * 200});
+}

@@ -1,0 +1,24 @@
+// Sizes its own rectangle to the UI camera's visible area (full screen) or
+// to its fitted design area, and keeps it so after every change of screen
+// size and every scene load.
+#pragma once
+#include "engine/Object.h"
+#include "presentation/ScreenFitHooks.h"
+
+class CanvasRefiner : public engine::Component {
+public:
+    bool isFullScreen = false;
+    engine::Transform* tr = nullptr;
+
+    void OnScreenSizeChanged();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void RefreshAndFollow();
+    ScreenSizeSubscription subscription_;
+    SceneLoadedHook sceneLoaded_;
+};

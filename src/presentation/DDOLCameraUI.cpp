@@ -1,0 +1,20 @@
+#include "presentation/DDOLCameraUI.h"
+
+#include "engine/Engine.h"
+
+void DDOLCameraUI::Awake() {
+    sceneLoaded_.Set([this] {
+        if (isActiveAndEnabled()) SetCamera();
+    });
+}
+
+void DDOLCameraUI::SetCamera() {
+    const engine::Camera* main = engine::Camera::main();
+    cameraId_ = main ? main->id() : 0;
+}
+
+engine::Camera* DDOLCameraUI::camera() const {
+    if (!cameraId_) return nullptr;
+    auto* c = dynamic_cast<engine::Camera*>(engine::Engine::Current().ComponentById(cameraId_));
+    return c && !c->destroyed() ? c : nullptr;
+}
