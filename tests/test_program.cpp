@@ -101,3 +101,10 @@ TEST_F(ProgramTest, LayoutOfALevel) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "0\t0\tH\tTHE\n1\t0\tV\tHE\n");
 }
+
+TEST_F(ProgramTest, EveryShippedLevelLaysOutAllItsAnswers) {
+    const Result r = RunProgram("layout --all");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Level_720\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("unplaced"), std::string::npos);
+}

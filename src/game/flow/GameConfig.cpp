@@ -5,9 +5,20 @@
 
 namespace {
 
+struct FieldError {
+    std::string message;
+};
+
+// Reads an optional field; a value of the wrong type names the field.
 template <class T>
 void Read(const nlohmann::json& obj, const char* key, T& field) {
-    if (auto it = obj.find(key); it != obj.end()) field = it->get<T>();
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    try {
+        field = it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        throw FieldError{std::string("field \"") + key + "\" has the wrong type (" + it->type_name() + ")"};
+    }
 }
 
 bool ParseHexSalt(const std::string& hex, std::array<uint8_t, 13>& out) {
@@ -58,7 +69,11 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
         Read(root, "extraWordTarget", config.extraWordTarget);
         Read(root, "extraWordAward", config.extraWordAward);
         Read(root, "isRightToLeftLanguage", config.isRightToLeftLanguage);
-        if (auto it = root.find("prefSalt"); it != root.end()) config.prefSalt = it->get<int32_t>();
+        if (root.contains("prefSalt")) {
+            int32_t prefSalt = 0;
+            Read(root, "prefSalt", prefSalt);
+            config.prefSalt = prefSalt;
+        }
         if (auto it = root.find("encryptionSalt"); it != root.end()) {
             // Never echo the value itself.
             std::array<uint8_t, 13> salt{};
@@ -68,6 +83,9 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
             }
             config.encryptionSalt = salt;
         }
+    } catch (const FieldError& e) {
+        error = e.message;
+        return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
         error = e.what();
         return std::nullopt;
