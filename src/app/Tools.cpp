@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <regex>
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -29,6 +28,17 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, bool reset, std::ostre
 }
 
 namespace {
+// n for a file named Level_<n>.json (n in decimal without leading zeros), else -1.
+int LevelNumberOf(const std::string& file) {
+    constexpr std::string_view prefix = "Level_", suffix = ".json";
+    if (file.size() <= prefix.size() + suffix.size() || !file.starts_with(prefix) || !file.ends_with(suffix)) return -1;
+    const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    if (digits.size() > 6 || (digits.size() > 1 && digits[0] == '0')) return -1;
+    for (char ch : digits)
+        if (ch < '0' || ch > '9') return -1;
+    return std::stoi(digits);
+}
+
 void PrintLayout(const GameLevel& record, std::ostream& out) {
     CrosswordGenerator generator;
     const auto answers = CUtils::BuildListFromString<std::string>(record.answers, '|');
@@ -50,13 +60,9 @@ int RunLayoutCommand(const std::filesystem::path& dataRoot, int level, bool all,
     engine.resources().SetRoot(dataRoot);
     std::vector<int> levels;
     if (all) {
-        const std::regex name("Level_(0|[1-9][0-9]*)\\.json");
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(dataRoot / "levels", ec)) {
-            std::smatch m;
-            const std::string file = entry.path().filename().string();
-            if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(dataRoot / "levels", ec))
+            if (const int n = LevelNumberOf(entry.path().filename().string()); n >= 0) levels.push_back(n);
         std::sort(levels.begin(), levels.end());
     } else {
         levels.push_back(level);
