@@ -396,3 +396,48 @@ TEST(EngineRandom, SequenceIsFixedForASeed) {
     EXPECT_EQ(pinned.NextU32(), 0xba1d3330u);
     EXPECT_EQ(Random(7).Range(5, 5), 5);
 }
+
+TEST(EngineScrollView, DragsContentAndSettlesInsideItsBounds) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    e.CreateObject("Main Camera").AddComponent<Camera>();
+    auto& canvas = e.CreateObject("Canvas");
+    canvas.transform.EnableRect();
+    canvas.transform.SetSize({720, 1280});
+    canvas.transform.SetLocalScale(0.01f);
+    auto& view = canvas.CreateChild("View");
+    view.transform.EnableRect();
+    view.transform.SetSize({720, 1280});
+    view.AddComponent<Image>();
+    auto& scroll = view.AddComponent<ScrollView>();
+    auto& content = view.CreateChild("Content");
+    content.transform.EnableRect();
+    content.transform.anchorMin = content.transform.anchorMax = content.transform.pivot = {0, 1};
+    content.transform.SetSize({720, 3840});
+    scroll.content = &content;
+    int begins = 0, ends = 0;
+    scroll.onBeginDrag = [&](const PointerEvent&) { ++begins; };
+    scroll.onEndDrag = [&](const PointerEvent&) { ++ends; };
+    EXPECT_FLOAT_EQ(scroll.normalizedPosition().y, 1);  // at the top
+
+    // Dragging up by 640 screen pixels (half the screen) scrolls down 640 units.
+    driver.Press({360, 900});
+    for (int i = 1; i <= 8; ++i) driver.MoveTo({360, 900 - 80.f * i});
+    driver.Release();
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_GT(content.transform.anchoredPosition.y, 600);
+    driver.Advance(3);  // inertia runs out
+    const float y = content.transform.anchoredPosition.y;
+    EXPECT_LE(y, 2560.f);
+    EXPECT_NEAR(scroll.normalizedPosition().y, 1 - y / 2560.f, 1e-4);
+
+    // Dragged past the top edge it springs back to it.
+    driver.Press({360, 200});
+    for (int i = 1; i <= 10; ++i) driver.MoveTo({360, 200 + 100.f * i});
+    driver.Release();
+    driver.Advance(2);
+    EXPECT_NEAR(content.transform.anchoredPosition.y, 0, 1);
+    scroll.SetNormalizedPosition({0, 0});
+    EXPECT_FLOAT_EQ(content.transform.anchoredPosition.y, 2560);
+}

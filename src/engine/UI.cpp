@@ -179,7 +179,7 @@ void ScrollView::Update() {
         if (over != 0) {
             // Critically damped pull back to the edge.
             const float k = std::min(1.f, dt / std::max(elasticity, 0.001f));
-            pos -= over * k;
+            pos -= std::fabs(over) < 0.5f ? over : over * k;  // the last half unit snaps
             vel = 0;
         } else if (inertia && vel != 0) {
             vel *= std::pow(decelerationRate, dt);
