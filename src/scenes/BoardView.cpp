@@ -30,10 +30,11 @@ constexpr float kLetterDesignSize = 100;  // the letter display is drawn for a 1
 constexpr float kCellCorner = 18;
 constexpr float kLetterFontSize = 64;
 constexpr float kAppearSeconds = 0.25f;
+constexpr float kPanelInset = 14;         // each side
 
-constexpr float kButtonX = 285;           // either side of the wheel
-constexpr float kButtonDrop = 120;        // below the wheel centre
-constexpr float kButtonSize = 110;
+constexpr float kButtonX = 288;           // either side of the wheel
+constexpr float kButtonDrop = 80;         // below the wheel centre
+constexpr float kButtonSize = 100;
 constexpr float kBadgeSize = 46;
 constexpr float kDeductionRise = 70;
 constexpr float kDeductionSeconds = 0.8f;
@@ -60,14 +61,21 @@ void Stretch(GameObject& o) {
     o.transform.sizeDelta = {0, 0};
 }
 
-// The letter display grows from nothing to full size with a slight overshoot.
+// The letter display grows from nothing to full size with a slight
+// overshoot, about 5 %, which stays inside the gap between cells.
+float AppearScale(float t) {
+    constexpr float kOvershoot = 1.2f;
+    const float u = t - 1;
+    return 1 + (kOvershoot + 1) * u * u * u + kOvershoot * u * u;
+}
+
 std::shared_ptr<const AnimatorController> LetterAppear() {
     static const auto controller = [] {
         auto c = std::make_shared<AnimatorController>();
         engine::AnimatorLayer layer;
         layer.states.push_back({"Idle", 0, false, "", nullptr});
         layer.states.push_back({"Show", kAppearSeconds, false, "Idle", [](GameObject& o, float t) {
-                                    o.transform.SetLocalScale(engine::ApplyEase(engine::Ease::BackOut, t));
+                                    o.transform.SetLocalScale(AppearScale(t));
                                 }});
         layer.transitions.push_back({"", "Show", "show", "", true});
         layer.transitions.push_back({"Show", "Show", "show", "", true});  // a second reveal starts again
@@ -175,7 +183,13 @@ void BuildBoardView(GameSceneContext& ctx) {
 
     GameObject& panel = MakeUi(canvas, "Board", {WordRegion::kMinPanelWidth, WordRegion::kMinPanelHeight},
                                {0, GameSceneContext::kBoardCenterY});
-    AddImage(panel, palette::kPanel, engine::Shape::RoundedRect, 28);
+    // The panel's picture sits a little inside the rectangle the board sizes,
+    // so a board as wide as the screen still shows a margin at the sides.
+    GameObject& panelLook = panel.CreateChild("PanelBackground");
+    panelLook.transform.EnableRect();
+    Stretch(panelLook);
+    panelLook.transform.sizeDelta = {-2 * kPanelInset, 0};
+    AddImage(panelLook, palette::kPanel, engine::Shape::RoundedRect, 28);
     GameObject& lineWords = MakeUi(panel, "LineWords", {0, 0});
 
     auto& board = panel.AddComponent<WordRegion>();
@@ -189,6 +203,7 @@ void BuildBoardView(GameSceneContext& ctx) {
     // Coin balance, top right.
     const float right = GameSceneContext::kDesignWidth / 2;
     GameObject& balance = MakeUi(canvas, "CoinBalance", {170, 56}, {right - 105, GameSceneContext::kTopBarY});
+    Pin(balance, Edge::Top);
     AddImage(balance, palette::kButtonDark, engine::Shape::RoundedRect, 28);
     GameObject& coin = MakeUi(balance, "Coin", {44, 44}, {-55, 0});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
@@ -207,12 +222,16 @@ void BuildBoardView(GameSceneContext& ctx) {
     pick.root->GetComponent<engine::Button>()->AddListener([] {
         if (WordRegion::instance) WordRegion::instance->PickBoxClick();
     });
+    Pin(*hint.root, Edge::Bottom);
+    Pin(*pick.root, Edge::Bottom);
     ctx.controller.hintCostText = hint.price;
     ctx.controller.pickBoxCostText = pick.price;
 
     const float effectY = buttonY + kButtonSize * 0.7f;
     Deduction bulbEffect = MakeDeduction(canvas, "BulbDeduction", {-kButtonX, effectY}, "deductBulb");
     Deduction handEffect = MakeDeduction(canvas, "HandDeduction", {kButtonX, effectY}, "deductHand");
+    Pin(bulbEffect.animator->gameObject(), Edge::Bottom);
+    Pin(handEffect.animator->gameObject(), Edge::Bottom);
 
     GameObject& tokens = canvas.CreateChild("LocalData");
     auto& keeper = tokens.AddComponent<LocalData>();

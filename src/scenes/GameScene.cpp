@@ -1,7 +1,11 @@
 #include "scenes/Scenes.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/Animator.h"
 #include "engine/Render.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/ObjectTemplates.h"
 #include "game/board/WordRegion.h"
@@ -11,6 +15,9 @@
 #include "game/flow/JobWorker.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
+#include "presentation/CCamera.h"
+#include "presentation/CanvasRefiner.h"
+#include "presentation/Cover.h"
 #include "scenes/BoardView.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneContext.h"
@@ -45,22 +52,54 @@ GameObject& Panel(GameObject& parent, const std::string& name, Vec2 size, Vec2 p
     return o;
 }
 
+constexpr int kCoverOrder = 30;  // the letterbox bars, over everything drawn in the design area
+constexpr int kToastOrder = 40;  // messages, over the bars
+
 void BuildBackground(GameObject& canvas) {
-    // Two stacked bands blend the background from top to bottom; they reach
-    // past the design area so wider or taller windows show no edge.
-    constexpr int kBands = 24;
+    // Stacked bands blend the background from top to bottom over the whole
+    // window, which may reach past the design area.
+    GameObject& background =
+        MakeUi(canvas, "Background", {GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
+    background.AddComponent<CanvasRefiner>().isFullScreen = true;
+    constexpr int kBands = 32;
     for (int i = 0; i < kBands; ++i) {
         const float t = static_cast<float>(i) / (kBands - 1);
         const Color c{engine::Lerp(palette::kBackgroundTop.r, palette::kBackgroundBottom.r, t),
                       engine::Lerp(palette::kBackgroundTop.g, palette::kBackgroundBottom.g, t),
                       engine::Lerp(palette::kBackgroundTop.b, palette::kBackgroundBottom.b, t), 1};
-        const float bandHeight = 2400.f / kBands;
-        GameObject& band = MakeUi(canvas, "Background", {2400, bandHeight + 2},
-                                  {0, 1200 - bandHeight * (static_cast<float>(i) + 0.5f)});
+        GameObject& band = background.CreateChild("Band");
+        band.transform.EnableRect();
+        band.transform.anchorMin = {0, 1 - static_cast<float>(i + 1) / kBands};
+        band.transform.anchorMax = {1, 1 - static_cast<float>(i) / kBands};
+        band.transform.sizeDelta = {0, 2};  // a slight overlap hides the seams
         auto& img = band.AddComponent<engine::Image>();
         img.color = c;
         img.raycast = false;
     }
+}
+
+// Dark bars over whatever lies outside the design area, for windows whose
+// shape the design cannot follow; each bar grows outwards from its edge.
+void BuildCover(GameObject& canvas) {
+    GameObject& root = canvas.CreateChild("Cover");
+    root.transform.EnableRect();
+    root.transform.anchorMin = {0, 0};
+    root.transform.anchorMax = {1, 1};
+    auto bar = [&root](const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 size) -> GameObject* {
+        GameObject& o = MakeUi(root, name, size);
+        o.transform.anchorMin = o.transform.anchorMax = anchor;
+        o.transform.pivot = pivot;
+        auto& img = o.AddComponent<engine::Image>();
+        img.color = palette::kCover;
+        img.order = kCoverOrder;
+        return &o;
+    };
+    constexpr float kLong = 4000;  // past any window's edge
+    auto& cover = root.AddComponent<Cover>();
+    cover.left = bar("CoverLeft", {0, 0.5f}, {1, 0.5f}, {0, kLong});
+    cover.right = bar("CoverRight", {1, 0.5f}, {0, 0.5f}, {0, kLong});
+    cover.above = bar("CoverAbove", {0.5f, 1}, {0.5f, 0}, {kLong, 0});
+    cover.below = bar("CoverBelow", {0.5f, 0}, {0.5f, 1}, {kLong, 0});
 }
 
 std::shared_ptr<engine::AnimatorController> ToastAnimation() {
@@ -85,11 +124,14 @@ std::shared_ptr<engine::AnimatorController> ToastAnimation() {
 }
 
 void BuildToast(GameObject& canvas) {
-    GameObject& toastObj = MakeUi(canvas, "Toast", {600, 80}, {0, -10});
+    // In the row of the word preview, clear of the board's cells.
+    GameObject& toastObj = Pin(MakeUi(canvas, "Toast", {600, 80}, {0, GameSceneContext::kPreviewY}), Edge::Bottom);
     toastObj.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
     auto& toast = toastObj.AddComponent<Toast>();
     GameObject& bg = Panel(toastObj, "ToastBackground", {300, 80}, {}, palette::kToast, 40);
+    bg.GetComponent<engine::Image>()->order = kToastOrder;
     GameObject& msg = Label(toastObj, "ToastMessage", "", 30, {600, 80}, {});
+    msg.GetComponent<engine::Text>()->order = kToastOrder;
     toast.backgroundTransform = &bg;
     toast.messageTransform = &msg;
     auto& anim = toastObj.AddComponent<engine::Animator>();
@@ -99,18 +141,43 @@ void BuildToast(GameObject& canvas) {
     msg.SetActive(false);
 }
 
+// The level-complete screen fades in over the scene while its card pops up.
+std::shared_ptr<const engine::AnimatorController> WinScreenAppear() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        engine::AnimatorLayer layer;
+        layer.states.push_back({"Appear", 0.35f, false, "Shown", [](GameObject& o, float t) {
+                                    if (auto* group = o.GetComponent<engine::CanvasGroup>())
+                                        group->alpha = std::min(1.f, t * 2);
+                                    if (GameObject* card = o.FindChild("WinPanel"))
+                                        card->transform.SetLocalScale(
+                                            0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t));
+                                }});
+        layer.states.push_back({"Shown", 0, false, "", nullptr});
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
 GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     GameObject& screen = MakeUi(canvas, "NewWinScreen", {2400, 2400}, {});
     auto& shade = screen.AddComponent<engine::Image>();
-    shade.color = Color::Hex(0x0B1026, 0.78f);
+    shade.color = palette::kShade;
+    screen.AddComponent<engine::CanvasGroup>();
     auto& win = screen.AddComponent<NewWinScreen>();
-    Panel(screen, "WinPanel", {560, 520}, {0, 80}, Color::Hex(0xFFFFFF, 0.12f), 48);
-    Label(screen, "WinHeading", "LEVEL COMPLETE", 44, {560, 70}, {0, 260}, palette::kCellShown);
-    win.title = Label(screen, "WinTitle", "LEVEL", 72, {560, 110}, {0, 140}).GetComponent<engine::Text>();
-    Label(screen, "WinMessage", "Well played!", 36, {560, 60}, {0, 40});
-    GameObject& next = Panel(screen, "NextButton", {300, 110}, {0, -110}, palette::kPreviewAnswer, 55);
+
+    GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, 60}, palette::kCard, 44);
+    GameObject& ribbon = Panel(card, "WinRibbon", {400, 84}, {0, 250}, palette::kCellShown, 42);
+    Label(ribbon, "WinHeading", "LEVEL COMPLETE", 40, {400, 84}, {});
+    win.title =
+        Label(card, "WinTitle", "LEVEL", 80, {520, 110}, {0, 100}, palette::kTextDark).GetComponent<engine::Text>();
+    Label(card, "WinMessage", "Well played!", 36, {520, 60}, {0, 10}, palette::kTextMuted);
+    GameObject& next = Panel(card, "NextButton", {300, 110}, {0, -140}, palette::kPreviewAnswer, 55);
     Label(next, "NextLabel", "NEXT", 48, {300, 110}, {});
     next.AddComponent<engine::Button>().AddListener([&win] { win.Next(); });
+
+    screen.AddComponent<engine::Animator>().SetController(WinScreenAppear());
     screen.SetActive(false);
     controller.newWinScreen = &screen;
     return screen;
@@ -120,14 +187,22 @@ void BuildGameScene(engine::Engine& e) {
     auto& cameraObj = e.CreateObject("Main Camera");
     cameraObj.SetTag("MainCamera");
     auto& camera = cameraObj.AddComponent<engine::Camera>();
-    camera.orthographicSize = 6.4f;
-    camera.backgroundColor = palette::kBackgroundBottom;
+    camera.backgroundColor = palette::kCover;
     cameraObj.transform.SetLocalPosition({0, 0, -10});
+    // Portrait: the design is 720 wide and 1280 to 1560 tall.
+    auto& fit = cameraObj.AddComponent<UICamera>();
+    fit.minWidth = fit.maxWidth = GameSceneContext::kDesignWidth;
+    fit.minHeight = GameSceneContext::kDesignHeight;
+    fit.maxHeight = GameSceneContext::kTallestDesignHeight;
 
+    // The screen root follows the fitted design area. Its refiner is built
+    // before the controller, so the canvas has its size before the level
+    // loads and the board and wheel measure it.
     auto& canvas = e.CreateObject("Canvas");
     canvas.transform.EnableRect();
     canvas.transform.SetSize({GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
     canvas.transform.SetLocalScale(0.01f);
+    canvas.AddComponent<CanvasRefiner>();
     BuildBackground(canvas);
 
     auto& controllerObj = e.CreateObject("MainController");
@@ -136,8 +211,9 @@ void BuildGameScene(engine::Engine& e) {
     controller.gameMaster = BuildGameMaster;
     auto& templates = controllerObj.AddComponent<ObjectTemplates>();
 
-    Label(canvas, "LevelTitle", "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1), 44, {360, 70},
-          {0, GameSceneContext::kTopBarY});
+    Pin(Label(canvas, "LevelTitle", "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1), 44, {360, 70},
+              {0, GameSceneContext::kTopBarY}),
+        Edge::Top);
 
     GameSceneContext ctx{e, canvas, controller, templates};
     BuildBoardView(ctx);
@@ -151,6 +227,7 @@ void BuildGameScene(engine::Engine& e) {
         Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kPreviewWrong).GetComponent<engine::Text>();
     controller.errorText->gameObject().SetActive(false);
     BuildWinScreen(canvas, controller);
+    BuildCover(canvas);
     BuildToast(canvas);
 }
 

@@ -24,5 +24,9 @@ inline constexpr Color kPreviewAnswer = Color::Hex(0x4CAF50);
 inline constexpr Color kPreviewExist = Color::Hex(0x5BC0EB);
 inline constexpr Color kPreviewWrong = Color::Hex(0xE5484D);
 inline constexpr Color kPreviewValid = Color::Hex(0x9B5DE5);
+inline constexpr Color kTextMuted = Color::Hex(0x6B7280);
+inline constexpr Color kCard = Color::Hex(0xFFFFFF);
+inline constexpr Color kShade = Color::Hex(0x0B1026, 0.72f);
+inline constexpr Color kCover = Color::Hex(0x141A33);  // letterbox bars
 inline constexpr Color kToast = Color::Hex(0x111827, 0.9f);
 }  // namespace palette

@@ -8,3 +8,13 @@ engine::GameObject& MakeUi(engine::GameObject& parent, const std::string& name, 
     o.transform.anchoredPosition = position;
     return o;
 }
+
+engine::GameObject& Pin(engine::GameObject& o, Edge edge) {
+    const float anchor = edge == Edge::Top ? 1.f : 0.f;
+    const float shift = (edge == Edge::Top ? -0.5f : 0.5f) * GameSceneContext::kDesignHeight;
+    const engine::Vec2 size = o.transform.size();
+    o.transform.anchorMin.y = o.transform.anchorMax.y = anchor;
+    o.transform.anchoredPosition.y += shift;
+    o.transform.SetSize(size);
+    return o;
+}

@@ -1,10 +1,13 @@
 // What the parts of a scene builder share while the game scene is assembled.
 //
-// Coordinates: the camera shows 12.8 world units of height around the world
-// origin; `canvas` is the UI root, 720 x 1280 layout units (100 per world
-// unit, scaled by 1/100), centred on the origin, so a UI object's layout
-// position (x, y) is the world point (x / 100, y / 100, 0). Objects of the
-// wheel lie in the plane z = 0.
+// Coordinates: `canvas` is the UI root (100 layout units per world unit,
+// scaled by 1/100) centred on the world origin, where the camera looks. The
+// camera fits the design area to the window: always 720 layout units wide,
+// 1280 tall on a 9:16 window and up to 1560 on taller ones; the canvas
+// follows that area. Positions below are given for the 720 x 1280 design;
+// the top bar is pinned to the canvas's top edge and the wheel group to its
+// bottom edge, so a taller canvas spreads them apart around the board.
+// Objects of the wheel lie in the plane z = 0.
 #pragma once
 #include "engine/Engine.h"
 
@@ -20,13 +23,19 @@ struct GameSceneContext {
     // Design layout, layout units from the canvas centre (y up).
     static constexpr float kDesignWidth = 720;
     static constexpr float kDesignHeight = 1280;
-    static constexpr float kTopBarY = 580;        // coin balance and level title
+    static constexpr float kTallestDesignHeight = 1560;  // 9:19.5
+    static constexpr float kTopBarY = 590;        // coin balance and level title
     static constexpr float kBoardCenterY = 210;   // board panel centre
-    static constexpr float kPreviewY = -115;      // word preview
-    static constexpr float kWheelCenterY = -390;  // letter wheel centre
+    static constexpr float kPreviewY = -130;      // word preview
+    static constexpr float kWheelCenterY = -400;  // letter wheel centre
     static constexpr float kWheelRadius = 175;    // radius of the letter places
 };
 
 // Makes a UI child with a rectangle of the given size at a layout position.
 engine::GameObject& MakeUi(engine::GameObject& parent, const std::string& name, engine::Vec2 size,
                            engine::Vec2 position = {});
+
+// Pins a child of the canvas to the canvas's top or bottom edge, keeping the
+// place it has on the 720 x 1280 design.
+enum class Edge { Top, Bottom };
+engine::GameObject& Pin(engine::GameObject& o, Edge edge);

@@ -1,5 +1,6 @@
 #include "scenes/WheelView.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "presentation/ScreenFitHooks.h"
 #include "scenes/Palette.h"
 #include "ui/Music.h"
 #include "ui/Sound.h"
@@ -36,7 +38,6 @@ constexpr Vec2 kPreviewSize{600, 76};
 constexpr float kPreviewFontSize = 48;
 constexpr Vec2 kBadgeSize{400, 120};
 constexpr float kBadgeFontSize = 60;
-constexpr int kBadgeOrder = 20;        // over the board and the wheel
 constexpr float kBadgeSeconds = 1.2f;
 
 // One entry per letter count from 1; longer words use the last.
@@ -104,6 +105,33 @@ protected:
     }
 };
 
+// Keeps the drag input's world positions of the wheel places on the
+// letters after the screen fit moves the wheel (a window resize refits the
+// canvas, and the wheel is pinned to its bottom edge). The scene builds it
+// after the canvas's own refiner, so it hears of a refit after the canvas
+// has its new size.
+class PlacesFollowWheel : public engine::Component {
+public:
+    Pan* pan = nullptr;
+
+protected:
+    void Start() override {
+        Refresh();
+        subscription_.Follow([this] { Refresh(); });
+    }
+    void OnDestroy() override { subscription_.Cancel(); }
+
+private:
+    void Refresh() {
+        if (!pan || !pan->centerPoint) return;
+        std::vector<engine::Vec3>& places = *pan->letterPositions;
+        const size_t n = std::min(places.size(), pan->letterLocalPositions.size());
+        for (size_t k = 0; k < n; ++k)
+            places[k] = pan->centerPoint->transform.TransformPoint(pan->letterLocalPositions[k]);
+    }
+    ScreenSizeSubscription subscription_;
+};
+
 // The badge pops in, holds and fades out, then rests hidden in "Idle"; its
 // caption follows the picture chosen.
 std::shared_ptr<const AnimatorController> BadgeAnimation() {
@@ -143,6 +171,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
     templates.letter = BuildLetter;
 
     GameObject& wheel = MakeUi(canvas, "Wheel", {kDiscSize, kDiscSize}, {0, GameSceneContext::kWheelCenterY});
+    Pin(wheel, Edge::Bottom);
     GameObject& disc = MakeUi(wheel, "WheelDisc", {kDiscSize, kDiscSize});
     AddImage(disc, palette::kWheelDisc, engine::Shape::Circle);
 
@@ -173,6 +202,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
     pan.imageTr = &disc;
     pan.panSettings = kPanSettings;
 
+    wheel.AddComponent<PlacesFollowWheel>().pan = &pan;
     auto& highlight = wheel.AddComponent<LetterHighlight>();
     highlight.pan = &pan;
     highlight.drawer = &drawer;
@@ -181,6 +211,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
 
 void BuildPreview(GameObject& canvas, const WheelParts& wheel) {
     GameObject& root = MakeUi(canvas, "WordPreview", kPreviewSize, {0, GameSceneContext::kPreviewY});
+    Pin(root, Edge::Bottom);
     GameObject& content = MakeUi(root, "Content", kPreviewSize);
     content.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
     GameObject& background = MakeUi(content, "Background", {TextPreview::kBackgroundPadding, kPreviewSize.y});
@@ -203,6 +234,8 @@ void BuildPreview(GameObject& canvas, const WheelParts& wheel) {
     wheel.drawer->textPreview = &preview;
 }
 
+// Built after the board and the wheel, so drawn over them; the
+// level-complete screen, built later, covers it as it fades out.
 void BuildCompliment(GameObject& canvas) {
     GameObject& badge = MakeUi(canvas, "Compliment", kBadgeSize, {0, GameSceneContext::kBoardCenterY});
     auto& group = badge.AddComponent<engine::CanvasGroup>();
@@ -213,9 +246,8 @@ void BuildCompliment(GameObject& canvas) {
     picture.shape = engine::Shape::RoundedRect;
     picture.cornerRadius = kBadgeSize.y / 2;
     picture.color = palette::kPreviewValid;
-    picture.order = kBadgeOrder;
     GameObject& caption = MakeUi(badge, "Caption", kBadgeSize);
-    AddText(caption, "", kBadgeFontSize, palette::kText).order = kBadgeOrder;
+    AddText(caption, "", kBadgeFontSize, palette::kText);
 
     auto& animator = badge.AddComponent<Animator>();
     animator.SetController(BadgeAnimation());

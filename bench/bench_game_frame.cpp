@@ -1,0 +1,184 @@
+// The game scene in a window: one whole frame (logic, draw and present) with
+// a seven-letter drag in progress at 720 x 1280 on the software renderer,
+// and how long the game takes to put its first frame on screen, in process
+// and as a program started from nothing. Needs the window backend.
+#ifdef WORDGAME_HAVE_SDL
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/sdl/SdlBackend.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/Prefs.h"
+#include "game/wheel/LineDrawer.h"
+#include "game/wheel/Pan.h"
+#include "scenes/Scenes.h"
+#include "scenes/SoundClips.h"
+
+extern char** environ;
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kSevenLetterLevel = 700;  // ELGRLAY
+
+SdlOptions Offscreen() {
+    SdlOptions options;
+    options.videoDriver = "offscreen";
+    options.software = true;
+    options.audio = false;
+    options.width = 720;
+    options.height = 1280;
+    options.resizable = false;
+    return options;
+}
+
+// As the program starts: the clips synthesised, a fresh store on the level,
+// the game scene loaded and its first frame run.
+void StartGame(SdlBackend& backend, Engine& engine) {
+    backend.audio().AddClips(scenes::SoundRecipes());
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    Prefs::SetCurrentLevel(kSevenLetterLevel);
+    Prefs::SetUnlockedLevel(kSevenLetterLevel);
+    EventSystem::Reset();
+    Input::Reset();
+    engine.resources().SetRoot(ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR"));
+    scenes::RegisterAll(engine);
+    engine.LoadScene(scenes::kGame);
+    engine.Step(kFrame);
+    engine.Draw();
+}
+
+void Frame(Engine& engine) {
+    engine.Step(kFrame);
+    engine.Draw();
+}
+
+void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
+    auto backend = std::make_unique<SdlBackend>(Offscreen());
+    if (!backend->ok()) {
+        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
+        return;
+    }
+    {
+        Engine engine;
+        backend->Attach(engine);
+        StartGame(*backend, engine);
+        for (int i = 0; i < 30; ++i) Frame(engine);  // letters placed, caches warm
+
+        const Camera* camera = Camera::main();
+        std::vector<Vec2> places;
+        if (Pan::instance && camera)
+            for (const Vec3& p : Pan::instance->PlacePositions()) places.push_back(camera->WorldToScreenPoint(p));
+        if (places.size() != 7) {
+            state.SkipWithError("the level has no seven-letter wheel");
+            backend->Detach(engine);
+            return;
+        }
+        // Press on the first letter and pass over every other one.
+        Input::QueuePointerDown(places[0]);
+        Frame(engine);
+        for (size_t k = 1; k < places.size(); ++k) {
+            Input::QueuePointerMove((places[k - 1] + places[k]) * 0.5f);
+            Frame(engine);
+            Input::QueuePointerMove(places[k]);
+            Frame(engine);
+        }
+        // The finger rests loose between the last letter and the first.
+        const Vec2 loose = (places.back() + places.front()) * 0.5f;
+        Input::QueuePointerMove(loose);
+        Frame(engine);
+        if (!LineDrawer::instance || LineDrawer::instance->currentIndexes.size() != 7) {
+            state.SkipWithError("the drag did not select all seven letters");
+            backend->Detach(engine);
+            return;
+        }
+
+        long long frame = 0;
+        for (auto _ : state) {
+            ++frame;
+            const float wiggle = static_cast<float>(frame % 7) - 3;  // pixels
+            Input::QueuePointerMove({loose.x + wiggle, loose.y - wiggle});
+            engine.Step(kFrame);
+            engine.Draw();
+        }
+        state.counters["selected"] = static_cast<double>(LineDrawer::instance->currentIndexes.size());
+        Input::QueuePointerUp(loose);
+        Frame(engine);
+        backend->Detach(engine);
+    }
+}
+BENCHMARK(BM_GameFrameSevenLetterDrag)->Unit(benchmark::kMillisecond);
+
+// In process: from opening the window to the first presented frame of the
+// game scene (fonts, renderer, clips, scene build, level load, one frame).
+void BM_FirstFrameInProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto backend = std::make_unique<SdlBackend>(Offscreen());
+        if (!backend->ok()) {
+            state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
+            return;
+        }
+        double seconds = 0;
+        {
+            Engine engine;
+            backend->Attach(engine);
+            StartGame(*backend, engine);
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            backend->Detach(engine);
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_FirstFrameInProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The built program, started from nothing, showing one frame and exiting
+// (its clips are synthesised and its store opened as in a real start).
+void BM_ProgramStartToFirstFrame(benchmark::State& state) {
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("wordgame-bench-start-" + std::to_string(::getpid()));
+    const std::string dataArg = dataDir.string();
+    std::vector<std::string> args = {WORDGAME_BINARY, "--video-driver", "offscreen", "--size", "720x1280",
+                                     "--frames", "1", "--quiet", "--level", std::to_string(kSevenLetterLevel),
+                                     "--data-dir", dataArg};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_ProgramStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+#endif  // WORDGAME_HAVE_SDL

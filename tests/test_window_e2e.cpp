@@ -1,0 +1,234 @@
+// The game in windows of every shape. The built program plays a level to the
+// end in an offscreen window and writes screenshots that are read back; the
+// game scene, headless, refits to windows of other aspects and still takes
+// the finger where its letters are drawn.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/PreferenceStore.h"
+#include "engine/headless/TestDriver.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/Prefs.h"
+#include "game/wheel/Pan.h"
+#include "game/wheel/TextPreview.h"
+#include "presentation/CCamera.h"
+#include "scenes/Scenes.h"
+
+#ifdef WORDGAME_HAVE_SDL
+#include <SDL.h>
+#include <SDL_image.h>
+#endif
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+#ifdef WORDGAME_HAVE_SDL
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result RunProgram(const std::string& args) {
+    const std::string command = std::string(WORDGAME_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // RGBA
+};
+
+bool ReadPng(const fs::path& file, Picture& picture) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    picture.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        std::copy(row, row + rgba->w, picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w);
+    }
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+size_t DistinctColours(const Picture& picture) {
+    return std::unordered_set<uint32_t>(picture.pixels.begin(), picture.pixels.end()).size();
+}
+
+}  // namespace
+
+TEST(WindowPlay, ALevelPlayedToTheEndLeavesItsProgressAndTwoScreenshots) {
+    const fs::path dir = fs::temp_directory_path() / ("wordgame-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path half = dir / "half.png", end = dir / "end.png", script = dir / "play.txt";
+    // Level 31: FACT, ACT, CAT. One answer by drag, then the rest.
+    std::ofstream(script) << "wait 0.5\nspell CAT\nwait 0.5\nscreenshot " << half.string() << "\nsolve\nwait 2\n"
+                          << "screenshot " << end.string() << "\nquit\n";
+    const std::string dataDir = "--data-dir " + (dir / "data").string();
+    const Result play = RunProgram("--video-driver offscreen --size 450x800 --quiet --level 30 --script " +
+                                   script.string() + " " + dataDir);
+    ASSERT_EQ(play.status, 0) << play.out;
+
+    const Result prefs = RunProgram("prefs " + dataDir);
+    EXPECT_NE(prefs.out.find("levelComplete\tint\t1\n"), std::string::npos) << prefs.out;
+    EXPECT_EQ(prefs.out.find("level_progress"), std::string::npos) << prefs.out;
+
+    Picture halfShot, endShot;
+    ASSERT_TRUE(ReadPng(half, halfShot)) << IMG_GetError();
+    ASSERT_TRUE(ReadPng(end, endShot)) << IMG_GetError();
+    for (const Picture* shot : {&halfShot, &endShot}) {
+        EXPECT_EQ(shot->width, 450);
+        EXPECT_EQ(shot->height, 800);
+        // Anti-aliased shapes and text give hundreds; a blank or one-colour
+        // frame gives a handful.
+        EXPECT_GT(DistinctColours(*shot), 64u);
+    }
+    EXPECT_NE(halfShot.pixels, endShot.pixels);  // the level-complete card came up
+    fs::remove_all(dir);
+}
+#else
+TEST(WindowPlay, ALevelPlayedToTheEndLeavesItsProgressAndTwoScreenshots) {
+    GTEST_SKIP() << "this build has no window backend";
+}
+#endif
+
+namespace {
+
+class GameSceneFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+    }
+
+    void Boot(int level) {
+        Prefs::SetCurrentLevel(level);
+        Prefs::SetUnlockedLevel(level);
+        driver.Boot(scenes::kGame);
+        driver.Frame(2);  // the wheel places its letters a frame after loading
+    }
+    void Resize(int width, int height) {
+        driver.engine().SetScreenSize(width, height);
+        driver.Frame();
+    }
+
+    // Where the letter of each wheel place is drawn.
+    static std::vector<Vec3> DrawnPlaces() {
+        std::vector<Vec3> out;
+        const Pan& pan = *Pan::instance;
+        for (int32_t letter : pan.indexes) out.push_back(pan.letterTexts[static_cast<size_t>(letter)]->transform.position());
+        return out;
+    }
+    static void ExpectPlacesOnTheLetters(const std::string& window) {
+        const std::vector<Vec3> drawn = DrawnPlaces();
+        const std::vector<Vec3>& places = Pan::instance->PlacePositions();
+        ASSERT_EQ(places.size(), drawn.size()) << window;
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            EXPECT_NEAR(places[k].x, drawn[k].x, 1e-4) << window << " place " << k;
+            EXPECT_NEAR(places[k].y, drawn[k].y, 1e-4) << window << " place " << k;
+        }
+    }
+    Vec2 CanvasSize() const { return driver.Find("Canvas")->transform.size(); }
+    bool BarShown(std::string_view name) const { return driver.Find(name) != nullptr; }
+    // The bar's inner edge (world units) and how far it reaches from there.
+    std::pair<Vec3, Vec2> Bar(std::string_view name) const {
+        const GameObject& bar = *driver.Find(name);
+        return {bar.transform.position(), bar.transform.size() * 0.01f};
+    }
+
+    // Drags through the drawn letters that spell the word.
+    void SpellOnTheLetters(const std::string& word) {
+        const std::string wheel = TextPreview::instance->word;
+        const std::vector<Vec3> drawn = DrawnPlaces();
+        std::vector<Vec3> path;
+        std::vector<bool> used(wheel.size(), false);
+        for (char ch : word) {
+            size_t p = 0;
+            while (p < wheel.size() && (used[p] || wheel[p] != ch)) ++p;
+            ASSERT_LT(p, wheel.size()) << "wheel " << wheel << " cannot spell " << word;
+            used[p] = true;
+            path.push_back(drawn[p]);
+        }
+        driver.DragWorld(path, 3);
+        driver.Frame();
+    }
+    static bool Shown(const std::string& answer) {
+        for (const LineWord* line : WordRegion::instance->lines)
+            if (line->answer == answer) return line->IsShown();
+        return false;
+    }
+
+    TestDriver driver{scenes::RegisterAll, 600, 800};
+};
+
+}  // namespace
+
+TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereItsLettersAre) {
+    Boot(700);  // ELGRLAY: seven letters, twelve answers
+
+    // 3:4 is wider than the design: the design area, with bars at its sides.
+    EXPECT_FLOAT_EQ(CanvasSize().x, 720);
+    EXPECT_FLOAT_EQ(CanvasSize().y, 1280);
+    ASSERT_TRUE(BarShown("CoverLeft") && BarShown("CoverRight"));
+    // Each side bar covers from the design edge (x = 3.6) to the window edge (4.8).
+    const auto [left, leftReach] = Bar("CoverLeft");
+    const auto [right, rightReach] = Bar("CoverRight");
+    EXPECT_NEAR(left.x, -3.6f, 1e-4);
+    EXPECT_NEAR(right.x, 3.6f, 1e-4);
+    EXPECT_GE(leftReach.x, 1.2f - 1e-4);
+    EXPECT_GE(rightReach.x, 1.2f - 1e-4);
+    EXPECT_FALSE(BarShown("CoverAbove") || BarShown("CoverBelow"));
+    ExpectPlacesOnTheLetters("600x800");
+    const float wheelY = Pan::instance->centerPoint->transform.position().y;
+
+    // 9:19.5, the tallest design: no bars, and the wheel sits 1.4 lower.
+    Resize(450, 975);
+    EXPECT_FLOAT_EQ(CanvasSize().y, 1560);
+    EXPECT_FALSE(BarShown("CoverLeft") || BarShown("CoverAbove"));
+    EXPECT_NEAR(Pan::instance->centerPoint->transform.position().y, wheelY - 1.4f, 1e-4);
+    ExpectPlacesOnTheLetters("450x975");
+    SpellOnTheLetters("REAL");
+    EXPECT_TRUE(Shown("REAL"));
+
+    // Taller still: bars above and below the tallest design.
+    Resize(1080, 2400);
+    EXPECT_FLOAT_EQ(CanvasSize().y, 1560);
+    ASSERT_TRUE(BarShown("CoverAbove") && BarShown("CoverBelow"));
+    // The window shows 16.0 world units of height around the design's 15.6.
+    const auto [above, aboveReach] = Bar("CoverAbove");
+    const auto [below, belowReach] = Bar("CoverBelow");
+    EXPECT_NEAR(above.y, 7.8f, 1e-4);
+    EXPECT_NEAR(below.y, -7.8f, 1e-4);
+    EXPECT_GE(aboveReach.y, 0.2f - 1e-4);
+    EXPECT_GE(belowReach.y, 0.2f - 1e-4);
+    ExpectPlacesOnTheLetters("1080x2400");
+    SpellOnTheLetters("YEAR");
+    EXPECT_TRUE(Shown("YEAR"));
+}
