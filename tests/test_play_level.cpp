@@ -3,6 +3,8 @@
 // words leave the board alone, and completion runs once.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/LineWord.h"
@@ -36,17 +38,11 @@ protected:
 
     // Drags across the places whose letters spell the word as the preview reads it.
     void Spell(const std::string& word) {
-        const std::string wheel = TextPreview::instance->word;
-        const auto& places = Pan::instance->PlacePositions();
+        const auto& positions = Pan::instance->PlacePositions();
+        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
+        ASSERT_TRUE(places) << "wheel " << TextPreview::instance->word << " cannot spell " << word;
         std::vector<Vec3> path;
-        std::vector<bool> used(wheel.size(), false);
-        for (char ch : word) {
-            size_t p = 0;
-            while (p < wheel.size() && (used[p] || wheel[p] != ch)) ++p;
-            ASSERT_LT(p, wheel.size()) << "wheel " << wheel << " cannot spell " << word;
-            used[p] = true;
-            path.push_back(places[p]);
-        }
+        for (size_t p : *places) path.push_back(positions[p]);
         driver.DragWorld(path, 3);
         driver.Frame();
     }

@@ -3,6 +3,8 @@
 // windowed play-through with screenshots.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -15,22 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result RunProgram(const std::string& args) {
-    const std::string command = std::string(WORDGAME_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using testsupport::Result;
+using testsupport::RunProgram;
 
 class ProgramTest : public ::testing::Test {
 protected:

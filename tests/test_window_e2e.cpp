@@ -4,6 +4,8 @@
 // the finger where its letters are drawn.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -37,22 +39,8 @@ using namespace engine;
 #ifdef WORDGAME_HAVE_SDL
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result RunProgram(const std::string& args) {
-    const std::string command = std::string(WORDGAME_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using testsupport::Result;
+using testsupport::RunProgram;
 
 struct Picture {
     int width = 0, height = 0;
@@ -165,17 +153,11 @@ protected:
 
     // Drags through the drawn letters that spell the word.
     void SpellOnTheLetters(const std::string& word) {
-        const std::string wheel = TextPreview::instance->word;
         const std::vector<Vec3> drawn = DrawnPlaces();
+        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
+        ASSERT_TRUE(places) << "wheel " << TextPreview::instance->word << " cannot spell " << word;
         std::vector<Vec3> path;
-        std::vector<bool> used(wheel.size(), false);
-        for (char ch : word) {
-            size_t p = 0;
-            while (p < wheel.size() && (used[p] || wheel[p] != ch)) ++p;
-            ASSERT_LT(p, wheel.size()) << "wheel " << wheel << " cannot spell " << word;
-            used[p] = true;
-            path.push_back(drawn[p]);
-        }
+        for (size_t p : *places) path.push_back(drawn[p]);
         driver.DragWorld(path, 3);
         driver.Frame();
     }

@@ -24,9 +24,8 @@ void CallbackList::Invoke() {
     }
 }
 
-void CCamera::Awake() {
-    cam = gameObject().GetComponent<engine::Camera>();
-    matchWidth = minWidth == maxWidth;
+void DesignAspectRange(bool landscape, float minWidth, float minHeight, float maxWidth, float maxHeight,
+                       float& minAspect, float& maxAspect) {
     if (landscape) {
         minAspect = minWidth / std::max(minHeight, maxHeight);
         maxAspect = maxWidth / std::min(minHeight, maxHeight);
@@ -34,6 +33,12 @@ void CCamera::Awake() {
         minAspect = minHeight / std::max(minWidth, maxWidth);
         maxAspect = maxHeight / std::min(minWidth, maxWidth);
     }
+}
+
+void CCamera::Awake() {
+    cam = gameObject().GetComponent<engine::Camera>();
+    matchWidth = minWidth == maxWidth;
+    DesignAspectRange(landscape, minWidth, minHeight, maxWidth, maxHeight, minAspect, maxAspect);
     UpdateCamera();
 }
 

@@ -27,6 +27,11 @@ private:
     int next_ = 0;
 };
 
+// The range of screen aspects a design area between a minimum and a maximum
+// size can follow: height / width in portrait, width / height in landscape.
+void DesignAspectRange(bool landscape, float minWidth, float minHeight, float maxWidth, float maxHeight,
+                       float& minAspect, float& maxAspect);
+
 class CCamera : public engine::Component {
 public:
     // Scene data. Sizes are layout units (200 per world unit of half-extent).

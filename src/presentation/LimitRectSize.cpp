@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "presentation/CCamera.h"
 
 void LimitRectSize::Start() {
     matchWidth = matchWidthHeight == 0;
     rectTransform = &transform();
-    if (landscape) {
-        minAspect = minWidth / std::max(minHeight, maxHeight);
-        maxAspect = maxWidth / std::min(minHeight, maxHeight);
-    } else {
-        minAspect = minHeight / std::max(minWidth, maxWidth);
-        maxAspect = maxHeight / std::min(minWidth, maxWidth);
-    }
+    DesignAspectRange(landscape, minWidth, minHeight, maxWidth, maxHeight, minAspect, maxAspect);
 }
 
 void LimitRectSize::Update() {

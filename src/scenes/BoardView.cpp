@@ -39,22 +39,6 @@ constexpr float kBadgeSize = 46;
 constexpr float kDeductionRise = 70;
 constexpr float kDeductionSeconds = 0.8f;
 
-Image& AddImage(GameObject& o, engine::Color color, engine::Shape shape = engine::Shape::Rect, float corner = 0) {
-    auto& image = o.AddComponent<Image>();
-    image.color = color;
-    image.shape = shape;
-    image.cornerRadius = corner;
-    return image;
-}
-
-Text& AddText(GameObject& o, const std::string& text, float fontSize, engine::Color color) {
-    auto& label = o.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    return label;
-}
-
 void Stretch(GameObject& o) {
     o.transform.anchorMin = {0, 0};
     o.transform.anchorMax = {1, 1};

@@ -35,20 +35,14 @@ namespace {
 GameObject& Label(GameObject& parent, const std::string& name, const std::string& text, float size, Vec2 box,
                   Vec2 position, Color color = palette::kText) {
     GameObject& o = MakeUi(parent, name, box, position);
-    auto& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
+    AddText(o, text, size, color);
     return o;
 }
 
 GameObject& Panel(GameObject& parent, const std::string& name, Vec2 size, Vec2 position, Color color,
                   float radius) {
     GameObject& o = MakeUi(parent, name, size, position);
-    auto& img = o.AddComponent<engine::Image>();
-    img.color = color;
-    img.shape = engine::Shape::RoundedRect;
-    img.cornerRadius = radius;
+    AddImage(o, color, engine::Shape::RoundedRect, radius);
     return o;
 }
 

@@ -18,3 +18,19 @@ engine::GameObject& Pin(engine::GameObject& o, Edge edge) {
     o.transform.SetSize(size);
     return o;
 }
+
+engine::Image& AddImage(engine::GameObject& o, engine::Color color, engine::Shape shape, float corner) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = color;
+    image.shape = shape;
+    image.cornerRadius = corner;
+    return image;
+}
+
+engine::Text& AddText(engine::GameObject& o, const std::string& text, float fontSize, engine::Color color) {
+    auto& label = o.AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}

@@ -10,6 +10,7 @@
 // Objects of the wheel lie in the plane z = 0.
 #pragma once
 #include "engine/Engine.h"
+#include "engine/UI.h"
 
 class MainController;
 class ObjectTemplates;
@@ -39,3 +40,9 @@ engine::GameObject& MakeUi(engine::GameObject& parent, const std::string& name, 
 // place it has on the 720 x 1280 design.
 enum class Edge { Top, Bottom };
 engine::GameObject& Pin(engine::GameObject& o, Edge edge);
+
+// Adds a coloured image (a plain, rounded or round shape) to an object.
+engine::Image& AddImage(engine::GameObject& o, engine::Color color, engine::Shape shape = engine::Shape::Rect,
+                        float corner = 0);
+// Adds a text label to an object.
+engine::Text& AddText(engine::GameObject& o, const std::string& text, float fontSize, engine::Color color);

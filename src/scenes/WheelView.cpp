@@ -58,22 +58,6 @@ const Badge kBadges[] = {
     {"compliment_awesome", "Awesome!"},
 };
 
-Image& AddImage(GameObject& o, engine::Color color, engine::Shape shape, float corner = 0) {
-    auto& image = o.AddComponent<Image>();
-    image.color = color;
-    image.shape = shape;
-    image.cornerRadius = corner;
-    return image;
-}
-
-Text& AddText(GameObject& o, const std::string& text, float fontSize, engine::Color color) {
-    auto& label = o.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    return label;
-}
-
 void BuildLetter(GameObject& o) {
     o.transform.EnableRect();
     o.transform.SetSize({kLetterSize, kLetterSize});

@@ -1,0 +1,45 @@
+// Helpers shared by the game and end-to-end tests.
+#pragma once
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace testsupport {
+
+struct Result {
+    int status;
+    std::string out;  // standard output and error
+};
+
+// Runs the built program with the arguments (a shell word list).
+inline Result RunProgram(const std::string& args) {
+    const std::string command = std::string(WORDGAME_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// The wheel places whose letters spell the word, each place used once, or
+// nothing when the wheel cannot spell it.
+inline std::optional<std::vector<size_t>> PlacesSpelling(const std::string& wheel, const std::string& word) {
+    std::vector<size_t> places;
+    std::vector<bool> used(wheel.size(), false);
+    for (char ch : word) {
+        size_t p = 0;
+        while (p < wheel.size() && (used[p] || wheel[p] != ch)) ++p;
+        if (p == wheel.size()) return std::nullopt;
+        used[p] = true;
+        places.push_back(p);
+    }
+    return places;
+}
+
+}  // namespace testsupport
