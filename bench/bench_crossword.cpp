@@ -2,6 +2,8 @@
 // set of 721 answer lists. Reported as time per layout.
 #include <benchmark/benchmark.h>
 
+#include "engine/Random.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -55,18 +57,6 @@ const AnswerLists& ShippedLevels() {
     return lists;
 }
 
-// splitmix64: a tiny generator with a fixed sequence on every platform.
-struct Rng {
-    uint64_t state;
-    uint64_t Next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
-};
-
 // 721 lists of 4 to 12 answers. Each list draws its answers from the letters
 // of one base word (each letter used at most once per answer), as a level
 // does, so the answers share letters and cross.
@@ -80,18 +70,18 @@ const AnswerLists& SyntheticLevels() {
             "natural", "outside", "package", "quarter", "reading", "science", "thunder", "uniform",
             "village", "western", "another", "between", "current", "destroy", "element", "freedom",
         };
-        Rng rng{20240611};
+        engine::Random rng(20240611);
         AnswerLists out;
         for (int level = 0; level < 721; ++level) {
-            const std::string base = kBases[rng.Below(std::size(kBases))];
+            const std::string base = kBases[rng.Range(0, static_cast<int>(std::size(kBases)))];
             std::vector<std::string> answers{base};
-            const uint32_t count = 4 + rng.Below(9);
+            const auto count = static_cast<size_t>(rng.Range(4, 13));
             for (int attempts = 0; answers.size() < count && attempts < 200; ++attempts) {
                 std::string pool = base;
-                const uint32_t length = 3 + rng.Below(static_cast<uint32_t>(base.size()) - 2);
+                const int length = rng.Range(3, static_cast<int>(base.size()) + 1);
                 std::string word;
-                for (uint32_t k = 0; k < length; ++k) {
-                    const uint32_t pick = rng.Below(static_cast<uint32_t>(pool.size()));
+                for (int k = 0; k < length; ++k) {
+                    const auto pick = static_cast<size_t>(rng.Range(0, static_cast<int>(pool.size())));
                     word += pool[pick];
                     pool.erase(pick, 1);
                 }

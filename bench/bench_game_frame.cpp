@@ -5,6 +5,8 @@
 #ifdef WORDGAME_HAVE_SDL
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -36,17 +38,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kSevenLetterLevel = 700;  // ELGRLAY
 
-SdlOptions Offscreen() {
-    SdlOptions options;
-    options.videoDriver = "offscreen";
-    options.software = true;
-    options.audio = false;
-    options.width = 720;
-    options.height = 1280;
-    options.resizable = false;
-    return options;
-}
-
 // As the program starts: the clips synthesised, a fresh store on the level,
 // the game scene loaded and its first frame run.
 void StartGame(SdlBackend& backend, Engine& engine) {
@@ -70,7 +61,7 @@ void Frame(Engine& engine) {
 }
 
 void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
-    auto backend = std::make_unique<SdlBackend>(Offscreen());
+    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
     if (!backend->ok()) {
         state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
         return;
@@ -130,7 +121,7 @@ BENCHMARK(BM_GameFrameSevenLetterDrag)->Unit(benchmark::kMillisecond);
 void BM_FirstFrameInProcess(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto backend = std::make_unique<SdlBackend>(Offscreen());
+        auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
         if (!backend->ok()) {
             state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
             return;

@@ -3,6 +3,8 @@
 // the game's sound clips at start-up.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,14 +20,7 @@ using namespace engine;
 namespace {
 
 std::unique_ptr<SdlBackend> OpenOffscreen(benchmark::State& state) {
-    SdlOptions options;
-    options.videoDriver = "offscreen";
-    options.software = true;
-    options.audio = false;
-    options.width = 720;
-    options.height = 1280;
-    options.resizable = false;
-    auto backend = std::make_unique<SdlBackend>(options);
+    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
     if (!backend->ok()) {
         state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
         return nullptr;
