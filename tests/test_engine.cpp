@@ -45,6 +45,16 @@ struct EventLog {
 
 class Single : public Component, public SceneInstance<Single> {};
 
+// A 720 x 1280 UI root scaled to world units, optionally with a camera.
+GameObject& MakeCanvas(Engine& e, bool withCamera) {
+    if (withCamera) e.CreateObject("Main Camera").AddComponent<Camera>();
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.transform.EnableRect();
+    canvas.transform.SetSize({720, 1280});
+    canvas.transform.SetLocalScale(0.01f);
+    return canvas;
+}
+
 }  // namespace
 
 TEST(EngineLifecycle, CreationThenStartThenUpdateAndNothingAfterDestroy) {
@@ -258,10 +268,7 @@ TEST(EngineTree, ChildOrderAndSiblingMoves) {
 TEST(EngineTransform, WorldConversionsThroughScaledRectParents) {
     TestDriver driver;
     Engine& e = driver.engine();
-    auto& canvas = e.CreateObject("Canvas");
-    canvas.transform.EnableRect();
-    canvas.transform.SetSize({720, 1280});
-    canvas.transform.SetLocalScale(0.01f);
+    GameObject& canvas = MakeCanvas(e, false);
     auto& child = canvas.CreateChild("Child");
     child.transform.EnableRect();
     child.transform.SetSize({100, 50});
@@ -297,11 +304,7 @@ TEST(EngineCamera, ScreenWorldRoundTrip) {
 TEST(EngineInput, ButtonsGetClicksAndTopMostGraphicWins) {
     TestDriver driver;
     Engine& e = driver.engine();
-    e.CreateObject("Main Camera").AddComponent<Camera>();
-    auto& canvas = e.CreateObject("Canvas");
-    canvas.transform.EnableRect();
-    canvas.transform.SetSize({720, 1280});
-    canvas.transform.SetLocalScale(0.01f);
+    GameObject& canvas = MakeCanvas(e, true);
     int clicks = 0;
     auto& button = canvas.CreateChild("Button");
     button.transform.EnableRect();
@@ -400,11 +403,7 @@ TEST(EngineRandom, SequenceIsFixedForASeed) {
 TEST(EngineScrollView, DragsContentAndSettlesInsideItsBounds) {
     TestDriver driver;
     Engine& e = driver.engine();
-    e.CreateObject("Main Camera").AddComponent<Camera>();
-    auto& canvas = e.CreateObject("Canvas");
-    canvas.transform.EnableRect();
-    canvas.transform.SetSize({720, 1280});
-    canvas.transform.SetLocalScale(0.01f);
+    GameObject& canvas = MakeCanvas(e, true);
     auto& view = canvas.CreateChild("View");
     view.transform.EnableRect();
     view.transform.SetSize({720, 1280});

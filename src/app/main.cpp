@@ -33,14 +33,8 @@ void ApplyStartLevel(int level) {
 }
 
 int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner* script) {
-    engine::HeadlessRenderer renderer;
-    engine::HeadlessFontMetrics metrics;
-    engine::HeadlessAudio audio;
-    engine::HeadlessApp app;
-    engine.SetRenderer(&renderer);
-    engine.SetFontMetrics(&metrics);
-    engine.SetAudioDevice(&audio);
-    engine.SetAppServices(&app);
+    engine::HeadlessBackend backend;
+    backend.Attach(engine);
     engine.SetScreenSize(720, 1280);
     engine.LoadScene(scenes::kGame);
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -49,11 +43,8 @@ int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner*
         engine.Draw();
         if (engine.quitRequested()) break;
     }
-    // The backends end here; the scene, torn down later, must not reach them.
-    engine.SetRenderer(nullptr);
-    engine.SetFontMetrics(nullptr);
-    engine.SetAudioDevice(nullptr);
-    engine.SetAppServices(nullptr);
+    // The backend ends here; the scene, torn down later, must not reach it.
+    engine::HeadlessBackend::Detach(engine);
     return 0;
 }
 

@@ -8,8 +8,6 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/ObjectTemplates.h"
-#include "game/board/WordRegion.h"
-#include "game/wheel/LineDrawer.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/GameMaster.h"
 #include "game/flow/JobWorker.h"
@@ -212,10 +210,6 @@ void BuildGameScene(engine::Engine& e) {
     GameSceneContext ctx{e, canvas, controller, templates};
     BuildBoardView(ctx);
     BuildWheelView(ctx);
-    if (LineDrawer::instance)
-        LineDrawer::instance->checkAnswer = [](const std::string& word) {
-            if (WordRegion::instance) WordRegion::instance->CheckAnswer(word);
-        };
 
     controller.errorText =
         Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kPreviewWrong).GetComponent<engine::Text>();

@@ -52,4 +52,18 @@ int HeadlessAudio::CountOf(const std::string& clip) const {
     return n;
 }
 
+void HeadlessBackend::Attach(Engine& engine) {
+    engine.SetRenderer(&renderer);
+    engine.SetFontMetrics(&metrics);
+    engine.SetAudioDevice(&audio);
+    engine.SetAppServices(&app);
+}
+
+void HeadlessBackend::Detach(Engine& engine) {
+    engine.SetRenderer(nullptr);
+    engine.SetFontMetrics(nullptr);
+    engine.SetAudioDevice(nullptr);
+    engine.SetAppServices(nullptr);
+}
+
 }  // namespace engine

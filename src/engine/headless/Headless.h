@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/Engine.h"
 
 namespace engine {
 
@@ -75,6 +76,18 @@ public:
     int quitRequests = 0;
     int targetFrameRate = 0;
     std::vector<std::string> openedUrls;
+};
+
+// All four headless parts, attached to an engine together. Detach before
+// the backend ends if the engine outlives it.
+struct HeadlessBackend {
+    HeadlessRenderer renderer;
+    HeadlessFontMetrics metrics;
+    HeadlessAudio audio;
+    HeadlessApp app;
+
+    void Attach(Engine& engine);
+    static void Detach(Engine& engine);
 };
 
 }  // namespace engine

@@ -16,10 +16,7 @@ TestDriver::TestDriver(std::function<void(Engine&)> registerScenes, int width, i
     std::filesystem::create_directories(dataDir_);
     EventSystem::Reset();
     engine_ = std::make_unique<Engine>();
-    engine_->SetRenderer(&renderer_);
-    engine_->SetFontMetrics(&metrics_);
-    engine_->SetAudioDevice(&audio_);
-    engine_->SetAppServices(&app_);
+    backend_.Attach(*engine_);
     engine_->SetScreenSize(width, height);
     engine_->resources().SetRoot(ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR"));
     if (registerScenes) registerScenes(*engine_);

@@ -23,9 +23,9 @@ public:
     ~TestDriver();
 
     Engine& engine() { return *engine_; }
-    HeadlessRenderer& renderer() { return renderer_; }
-    HeadlessAudio& audio() { return audio_; }
-    HeadlessApp& app() { return app_; }
+    HeadlessRenderer& renderer() { return backend_.renderer; }
+    HeadlessAudio& audio() { return backend_.audio; }
+    HeadlessApp& app() { return backend_.app; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     void Boot(int sceneIndex);
@@ -51,10 +51,7 @@ public:
 
 private:
     std::filesystem::path dataDir_;
-    HeadlessRenderer renderer_;
-    HeadlessFontMetrics metrics_;
-    HeadlessAudio audio_;
-    HeadlessApp app_;
+    HeadlessBackend backend_;
     std::unique_ptr<Engine> engine_;
     Vec2 pointer_;
 };

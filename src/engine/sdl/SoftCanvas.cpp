@@ -27,6 +27,15 @@ inline uint32_t Weight(uint32_t coverage, uint32_t alpha) {
     return a + (a >> 7);
 }
 
+// Blends an image pixel (ARGB, its alpha as coverage) tinted by the colour.
+inline void BlendTinted(uint32_t& dst, uint32_t src, SoftColor c) {
+    const uint32_t sa = src >> 24;
+    if (sa == 0) return;
+    const uint32_t r = (((src >> 16) & 0xFF) * c.r + 127) / 255, g = (((src >> 8) & 0xFF) * c.g + 127) / 255,
+                   b = ((src & 0xFF) * c.b + 127) / 255;
+    dst = Mix(dst, (r << 16) | b, g << 8, Weight(sa, c.a));
+}
+
 }  // namespace
 
 bool SoftCanvas::Clip(int& x, int& y, int& w, int& h, int& skipX, int& skipY) const {
@@ -112,12 +121,7 @@ void SoftCanvas::BlitImage(const uint32_t* image, int imagePitch, int sx0, int s
                 d[i] = s | 0xFF000000u;
                 continue;
             }
-            const uint32_t sa = s >> 24;
-            if (sa == 0) continue;
-            // Tint: each channel times the colour's.
-            const uint32_t r = (((s >> 16) & 0xFF) * c.r + 127) / 255, gg = (((s >> 8) & 0xFF) * c.g + 127) / 255,
-                           b = ((s & 0xFF) * c.b + 127) / 255;
-            d[i] = Mix(d[i], (r << 16) | b, gg << 8, Weight(sa, c.a));
+            BlendTinted(d[i], s, c);
         }
     }
 }
@@ -145,11 +149,7 @@ void SoftCanvas::BlitImageRotated(const uint32_t* image, int imagePitch, int iw,
                 if (angle > sweep) continue;
             }
             const uint32_t s = image[static_cast<long>(v) * imagePitch + static_cast<long>(u)];
-            const uint32_t sa = s >> 24;
-            if (sa == 0) continue;
-            const uint32_t r = (((s >> 16) & 0xFF) * c.r + 127) / 255, g = (((s >> 8) & 0xFF) * c.g + 127) / 255,
-                           b = ((s & 0xFF) * c.b + 127) / 255;
-            d[x] = Mix(d[x], (r << 16) | b, g << 8, Weight(sa, c.a));
+            BlendTinted(d[x], s, c);
         }
     }
 }

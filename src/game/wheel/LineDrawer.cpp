@@ -110,6 +110,7 @@ void LineDrawer::Update() {
         if (lineRenderer) lineRenderer->SetPositionCount(0);
         const std::string submitted = preview ? preview->GetText() : std::string();
         if (checkAnswer) checkAnswer(submitted);
+        else if (WordRegion::instance) WordRegion::instance->CheckAnswer(submitted);
         ReleaseHands(submitted);
     }
 

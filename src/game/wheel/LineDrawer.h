@@ -55,8 +55,8 @@ public:
     bool isDragging = false;
     float RADIUS = 0.35f;  // hit radius, world units
 
-    // The board's answer check, given the previewed word on every release.
-    // The game scene connects it to WordRegion::instance->CheckAnswer.
+    // Receives the previewed word on every release instead of the board's
+    // answer check (WordRegion::instance->CheckAnswer) when set.
     std::function<void(const std::string& word)> checkAnswer;
 
     // Index of the point nearest to `point` (the lowest index on ties), -1 for none.
