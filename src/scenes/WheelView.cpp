@@ -107,11 +107,7 @@ protected:
 
 private:
     void Refresh() {
-        if (!pan || !pan->centerPoint) return;
-        std::vector<engine::Vec3>& places = *pan->letterPositions;
-        const size_t n = std::min(places.size(), pan->letterLocalPositions.size());
-        for (size_t k = 0; k < n; ++k)
-            places[k] = pan->centerPoint->transform.TransformPoint(pan->letterLocalPositions[k]);
+        if (pan) pan->RefreshPlacePositions();
     }
     ScreenSizeSubscription subscription_;
 };

@@ -82,15 +82,13 @@ void Pan::Load(const GameLevel& levelRecord) {
     if (imageTr) imageTr->transform.SetSize(imageTr->transform.size() * panSetting.scale);
 
     letterLocalPositions.clear();
-    letterPositions->clear();
     const float step = n > 0 ? 360.0f / static_cast<float>(n) : 0;
     float angle = kFirstPlaceDegrees;
     for (int32_t k = 0; k < n; ++k, angle += step) {
         const float radians = angle * kPi / 180;
-        const engine::Vec3 local = engine::Vec3(std::cos(radians), std::sin(radians), 0) * panSetting.letterRadius;
-        letterLocalPositions.push_back(local);
-        letterPositions->push_back(centerPoint ? centerPoint->transform.TransformPoint(local) : local);
+        letterLocalPositions.push_back(engine::Vec3(std::cos(radians), std::sin(radians), 0) * panSetting.letterRadius);
     }
+    RefreshPlacePositions();
     if (LineDrawer::instance) LineDrawer::instance->letterPositions = letterPositions;
 
     engine::Engine& engine = engine::Engine::Current();
@@ -119,6 +117,12 @@ void Pan::Load(const GameLevel& levelRecord) {
 
     GetPanWord();
     Timer::Schedule(*this, 0, [this] { PlaceLetters(); });
+}
+
+void Pan::RefreshPlacePositions() {
+    letterPositions->clear();
+    for (const engine::Vec3& local : letterLocalPositions)
+        letterPositions->push_back(centerPoint ? centerPoint->transform.TransformPoint(local) : local);
 }
 
 int32_t Pan::PlaceOf(int32_t letter) const {

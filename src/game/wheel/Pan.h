@@ -65,6 +65,10 @@ public:
     // Draws an order that differs from the current one, then GetPanWord.
     void GetShuffeWord();
 
+    // Recomputes the world positions of the places from the wheel's centre,
+    // after the wheel moved (a screen refit).
+    void RefreshPlacePositions();
+
     // For drivers that spell words by place.
     const std::vector<engine::Vec3>& PlacePositions() const { return *letterPositions; }
     const std::string& WheelWord() const { return panWord; }
