@@ -13,7 +13,18 @@ TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
         {R"({})", true, ""},
         {R"({"hintCost": 4, "isRightToLeftLanguage": true, "admob": {"iosBanner": "b"}})", true, ""},
         {R"({"hintCost": "three"})", false, "hintCost"},
-        {R"({"pickBoxCost": -1})", false, "negative"},
+        {R"({"pickBoxCost": -1})", false, "\"pickBoxCost\" must be a whole number from 0 to"},
+        // Numbers beyond a field's range are refused, never narrowed.
+        {R"({"hintCost": 1e20})", false, "\"hintCost\" must be a whole number"},
+        {R"({"hintCost": 4294967299})", false, "\"hintCost\" must be a whole number"},
+        {R"({"rewardedVideoAmount": -9223372036854775808})", false, "rewardedVideoAmount"},
+        {R"({"extraWordTarget": 0})", false, "extraWordTarget"},
+        {R"({"extraWordAward": 1000001})", false, "extraWordAward"},
+        {R"({"adPeriod": 2.5})", false, "adPeriod"},
+        {R"({"rewardedVideoPeriod": true})", false, "rewardedVideoPeriod"},
+        {R"({"hintCost": 3.0, "extraWordTarget": 1000, "extraWordAward": 1000000})", true, ""},
+        {R"({"prefSalt": -2147483648})", true, ""},
+        {R"({"prefSalt": 4294967299})", false, "prefSalt"},
         {R"({"encryptionSalt": "00112233445566778899aabbcc"})", true, ""},
         {R"({"encryptionSalt": "0011"})", false, "encryptionSalt"},
         {R"([1, 2])", false, "object"},
@@ -28,6 +39,9 @@ TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
         }
         // A refused salt is never echoed back.
         EXPECT_EQ(error.find("0011"), std::string::npos);
+        if (std::string(c.json).find("prefSalt") != std::string::npos) {
+            EXPECT_EQ(error.find("4294967299"), std::string::npos) << error;
+        }
     }
     std::string error;
     const auto partial = GameConfig::Parse(R"({"hintCost": 4, "isRightToLeftLanguage": true})", error);
@@ -36,6 +50,10 @@ TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
     EXPECT_EQ(partial->pickBoxCost, 5);  // default kept
     EXPECT_TRUE(partial->isRightToLeftLanguage);
     EXPECT_FALSE(partial->prefSalt.has_value());
+    const auto whole = GameConfig::Parse(R"({"hintCost": 3.0, "prefSalt": -2147483648})", error);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->hintCost, 3);
+    EXPECT_EQ(whole->prefSalt, INT32_MIN);
 }
 
 TEST(GameConfigParse, ShippedConfigurationLoads) {
@@ -50,17 +68,27 @@ TEST(GameConfigParse, ShippedConfigurationLoads) {
     ConfigController::Install(GameConfig{});
 }
 
-TEST(LevelRecordParse, NeedsAllThreeTextFields) {
-    struct Case { const char* json; bool ok; };
+TEST(LevelRecordParse, NeedsAllThreeTextFieldsAndAPlayableLevel) {
+    struct Case { const char* json; bool ok; const char* errorPart; };
     const Case cases[] = {
-        {R"({"word":"TEH","answers":"THE|HE","validWords":""})", true},
-        {R"({"word":"TEH","answers":"THE|HE"})", false},
-        {R"({"word":3,"answers":"THE","validWords":""})", false},
-        {R"(not json)", false},
+        {R"({"word":"TEH","answers":"THE|HE","validWords":""})", true, ""},
+        {R"({"word":" teh ","answers":"THE|HE|","validWords":"eh"})", true, ""},  // case and blanks ignored
+        {R"({"word":"ÉTÉS","answers":"ÉTÉ|TÉS","validWords":""})", true, ""},
+        {R"({"word":"TEH","answers":"THE|HE"})", false, "validWords"},
+        {R"({"word":3,"answers":"THE","validWords":""})", false, "word"},
+        {R"(not json)", false, ""},
+        // A level that wins at once or can never be finished.
+        {R"({"word":"TEH","answers":"","validWords":""})", false, "answer list is empty"},
+        {R"({"word":"TEH","answers":"||","validWords":""})", false, "answer list is empty"},
+        {R"({"word":"  ","answers":"THE","validWords":""})", false, "no letters"},
+        {R"({"word":"TEH","answers":"THE|DOG","validWords":""})", false, "\"DOG\" cannot be spelled"},
+        {R"({"word":"TEH","answers":"TEETH","validWords":""})", false, "\"TEETH\" cannot be spelled"},
+        {R"({"word":"ETE","answers":"ÉTÉ","validWords":""})", false, "cannot be spelled"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_EQ(Tallowin::Utils::Parse(c.json, error).has_value(), c.ok) << c.json << " " << error;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.json << " -> " << error;
     }
     engine::Engine engine;
     engine.resources().SetRoot(engine::ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR"));

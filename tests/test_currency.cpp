@@ -2,6 +2,7 @@
 // flying coin.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,26 @@ TEST(CurrencyController, DebitRefusesToGoBelowZero) {
         EXPECT_EQ(CurrencyController::GetBalance(), c.after) << c.balance << " - " << c.debit;
         EXPECT_EQ(log.events.size(), c.events) << c.balance << " - " << c.debit;
     }
+}
+
+TEST(CurrencyController, BalanceStopsAtTheInt32LimitAndNegativeDebitsAreRefused) {
+    FreshStore();
+    struct Case { int32_t start; int32_t credit; int32_t expected; };
+    const Case cases[] = {
+        {INT32_MAX - 1, 5, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MIN + 1, -5, INT32_MIN},
+        {10, 5, 15},
+    };
+    for (const auto& c : cases) {
+        CurrencyController::SetBalance(c.start);
+        CurrencyController::CreditBalance(c.credit);
+        EXPECT_EQ(CurrencyController::GetBalance(), c.expected) << c.start << " + " << c.credit;
+    }
+    CurrencyController::SetBalance(10);
+    EXPECT_FALSE(CurrencyController::DebitBalance(-5));
+    EXPECT_FALSE(CurrencyController::DebitBalance(INT32_MIN));
+    EXPECT_EQ(CurrencyController::GetBalance(), 10);
 }
 
 TEST(CurrencyController, CreditRaisesChangedThenIncreasedAndDebitOnlyChanged) {

@@ -1,6 +1,10 @@
 // The game scene's start-up and completion sequence on the headless driver.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/WordRegion.h"
@@ -68,15 +72,69 @@ TEST(GameFlow, BackKeyOpensPauseOnlyWithoutADialog) {
     EXPECT_EQ(opened, std::vector<std::string>{"Pause"});
 }
 
-TEST(GameFlow, MissingLevelRecordShowsAMessageAndEndsTheRun) {
+TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndEndsTheRun) {
+    // A data folder with the shipped configuration, a record that could
+    // never be finished as Level_5 and no Level_6 at all.
+    const auto shipped = ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
+    struct Case { int level; const char* record; };
+    const Case cases[] = {
+        {5, R"({"word":"TEH","answers":"","validWords":""})"},
+        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})"},
+        {6, nullptr},
+    };
+    for (const auto& c : cases) {
+        GameScene g;
+        const auto root = g.driver.dataDir() / "game-data";
+        std::filesystem::create_directories(root / "levels");
+        std::filesystem::copy_file(shipped / "config.json", root / "config.json");
+        if (c.record) std::ofstream(root / "levels" / "Level_5.json") << c.record;
+        g.driver.engine().resources().SetRoot(root);
+        Prefs::SetCurrentLevel(c.level);
+        Prefs::SetUnlockedLevel(c.level);
+        g.driver.Boot(scenes::kGame);
+        GameObject* message = g.driver.Find("ErrorText");
+        ASSERT_NE(message, nullptr) << (c.record ? c.record : "missing");
+        EXPECT_EQ(message->GetComponent<Text>()->text, "Level " + std::to_string(c.level + 1) + " could not be loaded.");
+        EXPECT_FALSE(g.driver.engine().quitRequested());
+        g.driver.Advance(3.1f);
+        EXPECT_TRUE(g.driver.engine().quitRequested());
+        EXPECT_NE(g.driver.engine().exitCode, 0);
+    }
+}
+
+TEST(GameFlow, StoredLevelsOutOfOrderAreRepairedBeforeALevelLoads) {
+    struct Case { int32_t current, unlocked; int32_t played, unlockedAfter; };
+    const Case cases[] = {
+        {5, 3, 5, 5},                    // unlocked below current: the level in play was reached
+        {99999, 7, 7, 7},                // current beyond the levels: resume on the newest reached
+        {-4, 2, 2, 2},
+        {3, INT32_MAX, 3, 721},          // unlocked held at "every level solved"
+        {3, -1, 3, 3},
+        {INT32_MIN, INT32_MIN, 0, 0},
+        {721, 721, 720, 721},            // every level solved: the last one is played again
+        {720, 721, 720, 721},            // in order: nothing changes
+    };
+    for (const auto& c : cases) {
+        GameScene g;
+        Prefs::SetCurrentLevel(c.current);
+        Prefs::SetUnlockedLevel(c.unlocked);
+        g.driver.Boot(scenes::kGame);
+        const std::string label = std::to_string(c.current) + "/" + std::to_string(c.unlocked);
+        ASSERT_NE(MainController::instance, nullptr) << label;
+        EXPECT_EQ(MainController::instance->level, c.played) << label;
+        EXPECT_EQ(Prefs::CurrentLevel(), c.played) << label;
+        EXPECT_EQ(Prefs::UnlockedLevel(), c.unlockedAfter) << label;
+        EXPECT_FALSE(g.driver.Find("ErrorText")) << label;  // the record loaded
+    }
+}
+
+TEST(GameFlow, CountersAndTheLevelStepStopAtTheInt32Limit) {
     GameScene g;
-    Prefs::SetCurrentLevel(5000);
+    CPrefStore::SetInt("numof_enter_scene_game", INT32_MAX);
+    Preferences().SetInt("numhint_used_3", INT32_MAX);
     g.driver.Boot(scenes::kGame);
-    GameObject* message = g.driver.Find("ErrorText");
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->GetComponent<Text>()->text, "Level 5001 could not be loaded.");
-    EXPECT_FALSE(g.driver.engine().quitRequested());
-    g.driver.Advance(3.1f);
-    EXPECT_TRUE(g.driver.engine().quitRequested());
-    EXPECT_NE(g.driver.engine().exitCode, 0);
+    EXPECT_EQ(CPrefStore::GetInt("numof_enter_scene_game"), INT32_MAX);
+    EXPECT_EQ(MainController::instance->numofEnterScene, INT32_MAX);
+    Prefs::AddToNumHint(3);
+    EXPECT_EQ(Prefs::GetNumHint(3), INT32_MAX);
 }

@@ -77,11 +77,19 @@ TEST_F(ProgramTest, FailingScriptLineExitsWithTwo) {
     EXPECT_EQ(RunProgram("--headless --script " + WriteScript("jump 3\n")).status, 2);
 }
 
-TEST_F(ProgramTest, BadOptionsAndMissingLevelsFailCleanly) {
+TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {
     EXPECT_EQ(RunProgram("--frames many").status, 64);
-    const Result missing = RunProgram("--headless --quiet --frames 400 --level 9999 " + DataDir());
-    EXPECT_NE(missing.status, 0);
-    EXPECT_NE(missing.out.find("Level_9999"), std::string::npos) << missing.out;
+    // Only levels that exist are accepted; nothing is stored otherwise.
+    for (const char* level : {"721", "99999", "2147483648", "-1", "4294967296", "1e3", "x"}) {
+        const Result r = RunProgram("--headless --quiet --frames 10 --level " + std::string(level) + " " + DataDir());
+        EXPECT_EQ(r.status, 64) << level;
+        EXPECT_NE(r.out.find("--level needs a level number from 0 to 720"), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << level;
+    }
+    EXPECT_EQ(RunProgram("layout 721").status, 64);
+    const Result last = RunProgram("--headless --quiet --frames 10 --level 720 " + DataDir());
+    EXPECT_EQ(last.status, 0) << last.out;
+    EXPECT_NE(RunProgram("prefs " + DataDir()).out.find("current_level\tint\t720\n"), std::string::npos);
 }
 
 TEST_F(ProgramTest, LayoutOfALevel) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/flow/Const.h"
+
 namespace {
 bool ToInt(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
@@ -19,7 +21,7 @@ const char* UsageText() {
            "  wordgame layout LEVEL | --all   print the crossword layout of level records\n"
            "options:\n"
            "  --frames N          stop after N frames of 1/60 s\n"
-           "  --level N           start on level N (0-based; also unlocks it)\n"
+           "  --level N           start on level N (0 to 720, 0-based; also unlocks it)\n"
            "  --data-dir DIR      where progress is stored\n"
            "  --script FILE       run an input script (one command per line)\n"
            "  --size WxH          window size in pixels (default 450x800)\n"
@@ -52,6 +54,16 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         }
         return true;
     };
+    // Level numbers are 0-based; only levels that exist are accepted.
+    constexpr long long kLastLevel = Const::TOTAL_LEVEL - 1;
+    auto levelNumber = [&](const std::string& text, const std::string& what, long long& out) {
+        if (!ToInt(text, out) || out < 0 || out > kLastLevel) {
+            error = what + " needs a level number from 0 to " + std::to_string(kLastLevel) +
+                    " (0-based: the player sees 1 to " + std::to_string(kLastLevel + 1) + "), not \"" + text + "\"";
+            return false;
+        }
+        return true;
+    };
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         long long n = 0;
@@ -60,7 +72,11 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         else if (a == "--reset" && o.command == CliOptions::Command::Prefs) o.reset = true;
         else if (a == "--all" && o.command == CliOptions::Command::Layout) o.all = true;
         else if (a == "--frames") { if (!number(a, 0, n)) return std::nullopt; o.frames = n; }
-        else if (a == "--level") { if (!number(a, 0, n)) return std::nullopt; o.level = static_cast<int>(n); }
+        else if (a == "--level") {
+            const std::string* v = value(a);
+            if (!v || !levelNumber(*v, a, n)) return std::nullopt;
+            o.level = static_cast<int>(n);
+        }
         else if (a == "--data-dir") { auto v = value(a); if (!v) return std::nullopt; o.dataDir = *v; }
         else if (a == "--script") { auto v = value(a); if (!v) return std::nullopt; o.script = *v; }
         else if (a == "--screenshot") { auto v = value(a); if (!v) return std::nullopt; o.screenshot = *v; }
@@ -77,7 +93,8 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
-        } else if (o.command == CliOptions::Command::Layout && !o.layoutLevel && ToInt(a, n) && n >= 0) {
+        } else if (o.command == CliOptions::Command::Layout && !o.layoutLevel && !a.starts_with("-")) {
+            if (!levelNumber(a, "layout", n)) return std::nullopt;
             o.layoutLevel = static_cast<int>(n);
         } else {
             error = "unknown option \"" + a + "\"";

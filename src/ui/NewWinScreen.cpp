@@ -1,6 +1,7 @@
 #include "ui/NewWinScreen.h"
 
 #include "engine/Engine.h"
+#include "engine/Math.h"
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
@@ -9,14 +10,15 @@
 void NewWinScreen::OnEnable() {
     if (shown_) return;
     shown_ = true;
-    if (title) title->text = "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1);
-    if (Prefs::CurrentLevel() == Prefs::UnlockedLevel()) Prefs::SetUnlockedLevel(Prefs::UnlockedLevel() + 1);
+    if (title) title->text = "LEVEL " + std::to_string(int64_t{Prefs::CurrentLevel()} + 1);
+    if (Prefs::CurrentLevel() == Prefs::UnlockedLevel())
+        Prefs::SetUnlockedLevel(engine::SaturatingAdd(Prefs::UnlockedLevel(), 1));
 }
 
 void NewWinScreen::Next() {
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
-    const int next = Prefs::CurrentLevel() + 1;
+    const int32_t next = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
     Prefs::SetCurrentLevel(next);
-    seams::adLevelCounter = next + 1;
+    seams::adLevelCounter = engine::SaturatingAdd(next, 1);
     engine::Engine::Current().LoadScene(next <= Const::TOTAL_LEVEL - 1 ? 2 : 1);
 }

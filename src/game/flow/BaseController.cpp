@@ -1,12 +1,14 @@
 #include "game/flow/BaseController.h"
 
+#include "engine/Math.h"
+
 #include "game/flow/CPrefStore.h"
 #include "game/flow/GameMaster.h"
 #include "game/flow/JobWorker.h"
 
 void BaseController::Awake() {
     if (!GameMaster::instance && gameMaster) engine::Engine::Current().Instantiate(gameMaster, nullptr, "GameMaster");
-    numofEnterScene = CPrefStore::GetInt(EnterSceneKey(sceneName)) + 1;
+    numofEnterScene = engine::SaturatingAdd(CPrefStore::GetInt(EnterSceneKey(sceneName)), 1);
     CPrefStore::SetInt(EnterSceneKey(sceneName), numofEnterScene);
 }
 

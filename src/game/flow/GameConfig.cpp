@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+
 
 namespace {
 
@@ -20,6 +23,45 @@ void Read(const nlohmann::json& obj, const char* key, T& field) {
         throw FieldError{std::string("field \"") + key + "\" has the wrong type (" + it->type_name() + ")"};
     }
 }
+
+// Reads an optional whole-number field that must lie within [min, max]. A
+// fraction, a number beyond the range (1e20, 4294967299) or another type
+// is refused with the field's name; `echo` false keeps the value out of the
+// message (salts).
+void ReadInt(const nlohmann::json& obj, const char* key, int32_t& field, int64_t min, int64_t max, bool echo = true) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_number())
+        throw FieldError{std::string("field \"") + key + "\" has the wrong type (" + it->type_name() + ")"};
+    bool ok = false;
+    int64_t value = 0;
+    if (it->is_number_unsigned()) {
+        const uint64_t u = it->get<uint64_t>();
+        ok = u <= static_cast<uint64_t>(max);
+        value = ok ? static_cast<int64_t>(u) : 0;
+    } else if (it->is_number_integer()) {
+        value = it->get<int64_t>();
+        ok = true;
+    } else {
+        // A float is accepted only when it is a whole number inside the range
+        // (3.0 reads as 3); the comparison happens before any conversion.
+        const double d = it->get<double>();
+        ok = std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(min) && d <= static_cast<double>(max);
+        value = ok ? static_cast<int64_t>(d) : 0;
+    }
+    if (!ok || value < min || value > max)
+        throw FieldError{std::string("field \"") + key + "\" must be a whole number from " + std::to_string(min) +
+                         " to " + std::to_string(max) + (echo ? " (found " + it->dump() + ")" : "")};
+    field = static_cast<int32_t>(value);
+}
+
+// Limits of the numeric settings: wide enough for any sensible game, narrow
+// enough that no price, reward or product of them (the extra-words claim
+// pays extraWordAward x extraWordTarget) leaves the int32 range.
+constexpr int64_t kMaxCoins = 1'000'000;
+constexpr int64_t kMaxPeriodSeconds = 7 * 24 * 3600;
+constexpr int64_t kMaxExtraWordTarget = 1000;
+static_assert(kMaxCoins * kMaxExtraWordTarget <= INT32_MAX);
 
 bool ParseHexSalt(const std::string& hex, std::array<uint8_t, 13>& out) {
     if (hex.size() != out.size() * 2) return false;
@@ -57,21 +99,21 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
             Read(*it, "androidRewarded", a.androidRewarded);
             Read(*it, "iosRewarded", a.iosRewarded);
         }
-        Read(root, "adPeriod", config.adPeriod);
-        Read(root, "rewardedVideoPeriod", config.rewardedVideoPeriod);
-        Read(root, "rewardedVideoAmount", config.rewardedVideoAmount);
+        ReadInt(root, "adPeriod", config.adPeriod, 0, kMaxPeriodSeconds);
+        ReadInt(root, "rewardedVideoPeriod", config.rewardedVideoPeriod, 0, kMaxPeriodSeconds);
+        ReadInt(root, "rewardedVideoAmount", config.rewardedVideoAmount, 0, kMaxCoins);
         Read(root, "androidPackageID", config.androidPackageID);
         Read(root, "iosAppID", config.iosAppID);
         Read(root, "macAppID", config.macAppID);
         Read(root, "facebookPageID", config.facebookPageID);
-        Read(root, "hintCost", config.hintCost);
-        Read(root, "pickBoxCost", config.pickBoxCost);
-        Read(root, "extraWordTarget", config.extraWordTarget);
-        Read(root, "extraWordAward", config.extraWordAward);
+        ReadInt(root, "hintCost", config.hintCost, 0, kMaxCoins);
+        ReadInt(root, "pickBoxCost", config.pickBoxCost, 0, kMaxCoins);
+        ReadInt(root, "extraWordTarget", config.extraWordTarget, 1, kMaxExtraWordTarget);
+        ReadInt(root, "extraWordAward", config.extraWordAward, 0, kMaxCoins);
         Read(root, "isRightToLeftLanguage", config.isRightToLeftLanguage);
         if (root.contains("prefSalt")) {
             int32_t prefSalt = 0;
-            Read(root, "prefSalt", prefSalt);
+            ReadInt(root, "prefSalt", prefSalt, INT32_MIN, INT32_MAX, /*echo=*/false);
             config.prefSalt = prefSalt;
         }
         if (auto it = root.find("encryptionSalt"); it != root.end()) {
@@ -88,10 +130,6 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
         return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
         error = e.what();
-        return std::nullopt;
-    }
-    if (config.hintCost < 0 || config.pickBoxCost < 0 || config.extraWordTarget <= 0) {
-        error = "prices must not be negative and extraWordTarget must be positive";
         return std::nullopt;
     }
     return config;

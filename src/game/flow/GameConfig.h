@@ -35,6 +35,8 @@ struct GameConfig {
     std::optional<std::array<uint8_t, 13>> encryptionSalt;
 
     // Parses the JSON text; on failure returns nothing and says why.
-    // Missing fields keep their defaults; fields of the wrong type fail.
+    // Missing fields keep their defaults; fields of the wrong type, and
+    // numbers that are not whole or lie outside their field's range, fail
+    // with a message naming the field.
     static std::optional<GameConfig> Parse(const std::string& json, std::string& error);
 };

@@ -9,7 +9,9 @@
 namespace Tallowin {
 struct Utils {
     // The record "Level_" + level from data/levels/, or nothing when it is
-    // missing or malformed (logged with the file name and the reason).
+    // missing, malformed or cannot be finished (no wheel letters, no answers,
+    // an answer the wheel cannot spell), logged with the file name and the
+    // reason.
     static std::optional<GameLevel> Load(int32_t level);
     // The same, from JSON text; `error` says what is wrong.
     static std::optional<GameLevel> Parse(const std::string& json, std::string& error);

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/Const.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Prefs.h"
@@ -15,6 +16,15 @@
 #include "ui/Toast.h"
 
 void MainController::Start() {
+    // Stored level numbers are put in order before anything reads them, and
+    // before the start-up save below writes the repair.
+    Prefs::RepairLevels();
+    if (Prefs::CurrentLevel() == Const::TOTAL_LEVEL) {
+        // Every level is solved and there is no record past the last one:
+        // the game scene plays the last level again.
+        engine::Log::Info("Every level is solved; playing level " + std::to_string(Const::TOTAL_LEVEL) + " again");
+        Prefs::SetCurrentLevel(Const::TOTAL_LEVEL - 1);
+    }
     BaseController::Start();
     level = Prefs::CurrentLevel();
     ShowWinDialogAfterReceivingReward = false;
@@ -40,7 +50,7 @@ void MainController::Start() {
 void MainController::FailLevelLoad() {
     // The level cannot be played: say so, then leave for the level map, or
     // end the program when there is none.
-    const std::string message = "Level " + std::to_string(level + 1) + " could not be loaded.";
+    const std::string message = "Level " + std::to_string(int64_t{level} + 1) + " could not be loaded.";
     engine::Log::Error(message + (ConfigController::loaded() ? "" : " " + ConfigController::loadError()));
     if (errorText) {
         errorText->text = message;

@@ -1,11 +1,14 @@
 #include "game/flow/Prefs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
+#include "game/flow/Const.h"
 
 namespace {
 
@@ -29,6 +32,35 @@ int32_t Prefs::UnlockedLevel() { return Store().GetInt(kUnlockedLevel, 0); }
 void Prefs::SetUnlockedLevel(int32_t level) { Store().SetInt(kUnlockedLevel, level); }
 bool Prefs::IsLastLevel() { return CurrentLevel() == UnlockedLevel(); }
 
+bool Prefs::RepairLevels() {
+    const int32_t storedCurrent = CurrentLevel();
+    const int32_t storedUnlocked = UnlockedLevel();
+    auto inRange = [](int32_t level) { return level >= 0 && level <= Const::TOTAL_LEVEL; };
+    // An unlocked level beyond the range is held at its nearest end.
+    int32_t unlocked = std::clamp(storedUnlocked, 0, Const::TOTAL_LEVEL);
+    // A current level beyond the range resumes on the newest level reached.
+    int32_t current = inRange(storedCurrent) ? storedCurrent : std::min(unlocked, Const::TOTAL_LEVEL - 1);
+    // The level in play has been reached.
+    unlocked = std::max(unlocked, current);
+
+    bool repaired = false;
+    if (current != storedCurrent) {
+        engine::Log::Error("Stored current_level " + std::to_string(storedCurrent) + " is outside 0.." +
+                           std::to_string(Const::TOTAL_LEVEL) + "; repaired to " + std::to_string(current));
+        SetCurrentLevel(current);
+        repaired = true;
+    }
+    if (unlocked != storedUnlocked) {
+        engine::Log::Error("Stored unlocked_level " + std::to_string(storedUnlocked) +
+                           (inRange(storedUnlocked) ? " is below current_level " + std::to_string(current)
+                                                    : " is outside 0.." + std::to_string(Const::TOTAL_LEVEL)) +
+                           "; repaired to " + std::to_string(unlocked));
+        SetUnlockedLevel(unlocked);
+        repaired = true;
+    }
+    return repaired;
+}
+
 std::vector<std::string> Prefs::LevelProgress() { return CPrefStore::GetStringArray(kLevelProgress); }
 void Prefs::SetLevelProgress(std::span<const std::string> progress) {
     CPrefStore::SetStringArray(kLevelProgress, progress);
@@ -36,7 +68,7 @@ void Prefs::SetLevelProgress(std::span<const std::string> progress) {
 
 int32_t Prefs::GetNumHint(int32_t level) { return Store().GetInt(LevelKey(kNumHintUsed, level), 0); }
 void Prefs::AddToNumHint(int32_t level) {
-    Store().SetInt(LevelKey(kNumHintUsed, level), GetNumHint(level) + 1);
+    Store().SetInt(LevelKey(kNumHintUsed, level), engine::SaturatingAdd(GetNumHint(level), 1));
 }
 
 std::vector<int32_t> Prefs::GetPanWordIndexes(int32_t level) {

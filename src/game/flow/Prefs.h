@@ -26,6 +26,11 @@ public:
     static void SetUnlockedLevel(int32_t level);
     // The player is on the newest level reached.
     static bool IsLastLevel();
+    // Brings the two stored level numbers back into 0..TOTAL_LEVEL (721
+    // means every level is solved), with the unlocked level not below the
+    // current one. Each repair is logged; nothing is written when both are
+    // in order. Returns whether anything was repaired.
+    static bool RepairLevels();
 
     // One entry per board word line ("level_progress", text list).
     static std::vector<std::string> LevelProgress();

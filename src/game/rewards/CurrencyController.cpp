@@ -1,5 +1,7 @@
 #include "game/rewards/CurrencyController.h"
 
+#include "engine/Log.h"
+#include "engine/Math.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 
@@ -21,12 +23,17 @@ void CurrencyController::SetBalance(int32_t value) {
 }
 
 void CurrencyController::CreditBalance(int32_t value) {
-    SetBalance(GetBalance() + value);
+    // The balance stops at the int32 limit rather than wrapping around.
+    SetBalance(engine::SaturatingAdd(GetBalance(), value));
     onBalanceChanged.Raise();
     onBallanceIncreased.Raise(value);
 }
 
 bool CurrencyController::DebitBalance(int32_t value) {
+    if (value < 0) {
+        engine::Log::Error("A debit of " + std::to_string(value) + " coins is refused: amounts are not negative");
+        return false;
+    }
     const int32_t balance = GetBalance();
     if (balance < value) return false;
     SetBalance(balance - value);
