@@ -77,6 +77,40 @@ TEST_F(ProgramTest, FailingScriptLineExitsWithTwo) {
     EXPECT_EQ(RunProgram("--headless --script " + WriteScript("jump 3\n")).status, 2);
 }
 
+TEST_F(ProgramTest, ScriptCasesRunOrFailWithAClearMessage) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int status;
+        const char* output;  // a part of the output, or empty
+    };
+    const Case cases[] = {
+        // A long wait is a count: the frame limit ends the run, nothing aborts.
+        {"long wait", "wait 10000000\nquit\n", 0, ""},
+        {"CRLF endings", "wait 0.1\r\nexpect-pref current_level 1\r\nexpect-pref unlocked_level 1\r\nquit\r\n", 0, ""},
+        {"byte-order mark", "\xEF\xBB\xBFwait 0.1\nquit\n", 0, ""},
+        // The first command waits for the scene to start.
+        {"first-line press", "press HintButton\nwait 0.5\nexpect-pref numhint_used_1 1\nquit\n", 0, ""},
+        {"wait 1e30", "wait 0.1\nwait 1e30\n", 2, "script line 2: wait needs a number of seconds from 0 to"},
+        {"negative wait", "wait -1\n", 2, "script line 1: wait needs"},
+        {"wait nan", "wait nan\n", 2, "script line 1: wait needs"},
+        {"wait inf", "wait inf\n", 2, "script line 1: wait needs"},
+        {"wait text", "wait soon\n", 2, "script line 1: wait needs"},
+        {"huge pointer", "down 1e39 10\n", 2, "script line 1: down needs X Y in pixels"},
+        {"bad key", "key jump\n", 2, "script line 1: unknown key \"jump\""},
+    };
+    for (const auto& c : cases) {
+        const std::string script = WriteScript(c.script);
+        const Result r = RunProgram("--headless --quiet --frames 120 --level 1 --script " + script + " " + DataDir());
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << c.name << ": " << r.out;
+    }
+    // A folder is not a script.
+    const Result folder = RunProgram("--headless --quiet --frames 10 --script " + dir.string() + " " + DataDir());
+    EXPECT_EQ(folder.status, 2) << folder.out;
+    EXPECT_NE(folder.out.find("it is a directory"), std::string::npos) << folder.out;
+}
+
 TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {
     EXPECT_EQ(RunProgram("--frames many").status, 64);
     // Only levels that exist are accepted; nothing is stored otherwise.

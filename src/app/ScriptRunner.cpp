@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,6 +19,36 @@ bool ToFloat(const std::string& s, float& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// The longest wait a script may ask for; its frame count stays far inside
+// the counter's range.
+constexpr double kMaxWaitSeconds = 1e9;
+
+// Frames a wait of `text` seconds lasts (the frame that starts it included),
+// or nothing when the text is not a number of seconds from 0 to the maximum.
+std::optional<long long> WaitFrames(const std::string& text) {
+    double seconds = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, seconds);
+    if (ec != std::errc() || p != end || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
+        return std::nullopt;
+    return std::llround(seconds * 60.0);
+}
+
+// Checks the arguments that can be checked before the game runs, so that a
+// bad number stops the script before its first frame.
+std::optional<std::string> CheckArguments(const ScriptRunner::Command& c) {
+    if (c.name == "wait" && !WaitFrames(c.args[0]))
+        return "wait needs a number of seconds from 0 to 1000000000, not \"" + c.args[0] + "\"";
+    if (c.name == "down" || c.name == "move") {
+        float v = 0;
+        for (const auto& a : c.args)
+            if (!ToFloat(a, v)) return c.name + " needs X Y in pixels, not \"" + a + "\"";
+    }
+    if (c.name == "key" && engine::KeyFromName(c.args[0]) == engine::Key::Count)
+        return "unknown key \"" + c.args[0] + "\"";
+    return std::nullopt;
 }
 
 std::string Upper(std::string s) {
@@ -37,13 +69,22 @@ constexpr Arity kCommands[] = {{"wait", 1, 1}, {"down", 2, 2},       {"move", 2,
 ScriptRunner::ScriptRunner(std::unique_ptr<ScriptGame> game) : game_(std::move(game)) {}
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script " + path + ": it is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read script " + path;
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read script " + path;
+        return false;
+    }
     return LoadText(text.str(), error);
 }
 
@@ -52,6 +93,9 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        // Files written on other systems: a byte-order mark and CRLF endings.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
         Command c{number, "", {}};
         if (!(words >> c.name) || c.name[0] == '#') continue;
@@ -76,6 +120,10 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
             error = "script line " + std::to_string(number) + ": " + c.name + " takes " +
                     std::to_string(arity->min) + (arity->min == arity->max ? "" : "-" + std::to_string(arity->max)) +
                     " argument(s)";
+            return false;
+        }
+        if (const auto bad = CheckArguments(c)) {
+            error = "script line " + std::to_string(number) + ": " + *bad;
             return false;
         }
         commands_.push_back(std::move(c));
@@ -136,10 +184,8 @@ bool ScriptRunner::PlanSpell(const std::string& rawWord, int line) {
 bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
     const auto& a = c.args;
     if (c.name == "wait") {
-        float seconds = 0;
-        if (!ToFloat(a[0], seconds) || seconds < 0) return Fail(c.line, "wait needs seconds, not \"" + a[0] + "\"");
-        const int frames = std::max(0, static_cast<int>(std::lround(seconds * 60.f)) - 1);
-        for (int f = 0; f < frames; ++f) pending_.push_back([](engine::Engine&) { return true; });
+        // A count, not one step per frame: a wait of any length costs nothing.
+        waitFrames_ = std::max(0LL, WaitFrames(a[0]).value_or(0) - 1);
         return true;
     }
     if (c.name == "down" || c.name == "move") {
@@ -199,6 +245,10 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
 
 bool ScriptRunner::BeforeFrame(engine::Engine& engine) {
     if (failed_ || finished_) return false;
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return true;
+    }
     if (!pending_.empty()) {
         Step step = std::move(pending_.front());
         pending_.pop_front();
@@ -216,6 +266,9 @@ bool ScriptRunner::BeforeFrame(engine::Engine& engine) {
             return BeforeFrame(engine);
         }
     }
+    // Nothing starts while a scene is loading or before its first frame: its
+    // buttons, wheel and board are ready only once its components started.
+    if (!engine.sceneStarted()) return true;
     if (next_ >= commands_.size()) {
         finished_ = true;
         engine.RequestQuit();

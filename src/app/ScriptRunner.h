@@ -59,6 +59,7 @@ private:
     std::vector<Command> commands_;
     size_t next_ = 0;
     std::deque<Step> pending_;  // one entry per frame
+    long long waitFrames_ = 0;  // frames a running wait still lasts
     int solveLine_ = 0;         // line of a running solve, 0 when none
     std::string solveWord_;
     bool failed_ = false;

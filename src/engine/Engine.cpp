@@ -302,6 +302,7 @@ void Engine::DoLoadScene(int index) {
     FlushDestroys();
     CollectGarbage();
     activeScene_ = index;
+    sceneLoadFrame_ = frameCount_;
     {
         ConstructionScope scope;
         scenes_[index].builder(*this);

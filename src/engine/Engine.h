@@ -77,6 +77,9 @@ public:
     // frame it happens at once.
     void LoadScene(int index);
     int activeSceneIndex() const { return activeScene_; }
+    // True once the active scene has run a frame since it loaded (its
+    // components have started) and no other load is pending.
+    bool sceneStarted() const { return activeScene_ >= 0 && pendingScene_ < 0 && frameCount_ > sceneLoadFrame_; }
     const std::string& activeSceneName() const;
     int AddSceneLoadedListener(std::function<void(int)> listener);
     void RemoveSceneLoadedListener(int handle);
@@ -161,6 +164,7 @@ private:
     int nextListener_ = 0;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    long long sceneLoadFrame_ = 0;  // frameCount_ when the active scene loaded
     int unloadRequests_ = 0;
     uint64_t lastId_ = 0;
 
