@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "engine/Utf8.h"
+
 namespace testsupport {
 
 struct Result {
@@ -27,12 +29,13 @@ inline Result RunProgram(const std::string& args) {
     return r;
 }
 
-// The wheel places whose letters spell the word, each place used once, or
-// nothing when the wheel cannot spell it.
-inline std::optional<std::vector<size_t>> PlacesSpelling(const std::string& wheel, const std::string& word) {
+// The wheel places whose letters (code points) spell the word, each place
+// used once, or nothing when the wheel cannot spell it.
+inline std::optional<std::vector<size_t>> PlacesSpelling(const std::string& wheelText, const std::string& word) {
+    const std::u32string wheel = engine::utf8::Decode(wheelText);
     std::vector<size_t> places;
     std::vector<bool> used(wheel.size(), false);
-    for (char ch : word) {
+    for (char32_t ch : engine::utf8::Decode(word)) {
         size_t p = 0;
         while (p < wheel.size() && (used[p] || wheel[p] != ch)) ++p;
         if (p == wheel.size()) return std::nullopt;

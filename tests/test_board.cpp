@@ -258,6 +258,23 @@ TEST(BoardLayout, CrossingCellsShareOneState) {
     }
 }
 
+TEST(BoardLayout, AccentedAnswerHasOneCellPerLetter) {
+    Board b;
+    b.Load("\xC3\xA9t\xC3\xA9|t\xC3\xA9s");  // été, tés
+    ASSERT_EQ(b.region->lines.size(), 2u);
+    EXPECT_EQ(b.Line(0).answer, "\xC3\x89T\xC3\x89");
+    EXPECT_EQ(b.Line(0).numLetters, 3);
+    ASSERT_EQ(b.Line(0).cells.size(), 3u);
+    const char* letters[] = {"\xC3\x89", "T", "\xC3\x89"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(b.At(0, i).letter, letters[i]);
+    EXPECT_EQ(b.At(1, 0).position, b.At(0, 1).position);  // TÉS crosses at the T
+    b.At(0, 0).ShowAnswer();
+    b.region->CheckGameComplete();
+    EXPECT_TRUE(LetterVisible(b.At(0, 0)));
+    EXPECT_EQ(b.At(0, 0).letterText->GetComponentInChildren<Text>(true)->text, "\xC3\x89");
+    EXPECT_EQ(Prefs::LevelProgress(), (Entries{"100", "000"}));
+}
+
 TEST(BoardLayout, RevealedLetterGrowsFromNothingToFullSize) {
     Board b;
     b.Load("CAT|ACT");
@@ -296,6 +313,15 @@ TEST(AnswerCheck, OutcomeByWord) {
         {"empty text", "CAT|ACT", "cats", "", false, {"000", "000"}, kWrong, 0, {}},
         {"answer left off the board, listed", "CAT|DOG", "dog", "DOG", false, {"000"}, kDefault, 0, {"DOG"}},
         {"answer left off the board, unlisted", "CAT|DOG", "", "DOG", false, {"000"}, kWrong, 0, {}},
+        // été and tés (TÉS runs down from ÉTÉ's T); letters are code points.
+        {"accented answer", "\xC3\xA9t\xC3\xA9|t\xC3\xA9s", "", "\xC3\x89T\xC3\x89", false, {"111", "100"},
+         kAnswer, 1, {}},
+        {"accented answer, formed in lower case", "\xC3\xA9t\xC3\xA9|t\xC3\xA9s", "", "t\xC3\xA9s", false,
+         {"010", "111"}, kAnswer, 1, {}},
+        {"accented extra word", "\xC3\xA9t\xC3\xA9|t\xC3\xA9s", "s\xC3\xA9t", "S\xC3\x89T", false,
+         {"000", "000"}, kDefault, 0, {"S\xC3\x89T"}},
+        {"letters sharing a first byte differ", "\xC3\xA9t\xC3\xA9|t\xC3\xA9s", "", "\xC3\x8AT\xC3\x8A", false,
+         {"000", "000"}, kWrong, 0, {}},
     };
     for (const auto& c : cases) {
         Board b;
@@ -534,6 +560,7 @@ TEST(LevelProgress, RestoresFittingEntriesAtOnceAndDropsOthers) {
     const Case cases[] = {
         {"fits", {"111", "100"}, {"111", "100"}},
         {"other characters stay hidden", {"1x1", "000"}, {"101", "000"}},
+        {"a character is a code point", {"1\xC3\xA9" "1", "000"}, {"101", "000"}},
         {"one entry too short", {"111", "10"}, {"000", "000"}},
         {"too few entries", {"111"}, {"000", "000"}},
         {"too many entries", {"111", "100", "1"}, {"000", "000"}},

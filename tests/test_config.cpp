@@ -74,6 +74,7 @@ TEST(LevelRecordParse, NeedsAllThreeTextFieldsAndAPlayableLevel) {
         {R"({"word":"TEH","answers":"THE|HE","validWords":""})", true, ""},
         {R"({"word":" teh ","answers":"THE|HE|","validWords":"eh"})", true, ""},  // case and blanks ignored
         {R"({"word":"ÉTÉS","answers":"ÉTÉ|TÉS","validWords":""})", true, ""},
+        {R"({"word":"\u00a0ÉTÉS","answers":"été|tés","validWords":""})", true, ""},  // case of any letter
         {R"({"word":"TEH","answers":"THE|HE"})", false, "validWords"},
         {R"({"word":3,"answers":"THE","validWords":""})", false, "word"},
         {R"(not json)", false, ""},

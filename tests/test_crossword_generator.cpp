@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Utf8.h"
 #include "game/board/CrosswordGenerator.h"
 
 namespace {
@@ -53,6 +54,13 @@ TEST(CrosswordGenerator, PlacesKnownLayouts) {
          {"ABCD", "XYZ", "DEX"},
          {At(0, 0, "ABCD", true), At(3, 0, "DEX", false), At(3, -2, "XYZ", true)}},
         {"letters compare case-sensitively", {"CAT", "act"}, {At(0, 0, "CAT", true)}},
+        // Letters are code points: ÉTÉ is three cells, and É and Ê (which share
+        // their first UTF-8 byte) are different letters.
+        {"accented letters", {"\xC3\x89T\xC3\x89", "T\xC3\x89S"},
+         {At(0, 0, "\xC3\x89T\xC3\x89", true), At(1, 0, "T\xC3\x89S", false)}},
+        {"length in letters, not bytes", {"\xC3\x89T\xC3\x89", "TASTE"},
+         {At(0, 0, "TASTE", true), At(0, 1, "\xC3\x89T\xC3\x89", false)}},
+        {"letters sharing a first byte", {"\xC3\x89" "A", "\xC3\x8A" "B"}, {At(0, 0, "\xC3\x89" "A", true)}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Layout(c.words), c.expected) << c.name;
@@ -158,19 +166,19 @@ TEST(CrosswordGenerator, WidthPenaltyDecidesPlacement) {
 }
 
 TEST(CrosswordGenerator, BoardLettersKeepsCellsAcrossGrowth) {
-    const std::vector<std::pair<Position, char>> cells = {
+    const std::vector<std::pair<Position, char32_t>> cells = {
         {{0, 0}, 'A'}, {{-1, 0}, 'B'}, {{15, 15}, 'C'}, {{-16, -16}, 'D'}, {{16, 0}, 'E'},
-        {{-200, 3}, 'F'}, {{5, 300}, 'G'}, {{7, -95}, 'H'}, {{1000, -1000}, 'I'}, {{0, 1}, 'J'},
+        {{-200, 3}, 'F'}, {{5, 300}, 'G'}, {{7, -95}, 'H'}, {{1000, -1000}, 'I'}, {{0, 1}, U'\u00C9'},
     };
     BoardLetters letters;
     for (const auto& [p, letter] : cells) {
         EXPECT_TRUE(letters.Insert(p, letter));
-        EXPECT_FALSE(letters.Insert(p, 'Z')) << "occupied cell keeps its letter";
+        EXPECT_FALSE(letters.Insert(p, U'Z')) << "occupied cell keeps its letter";
     }
     EXPECT_EQ(letters.Size(), cells.size());
-    std::map<Position, char> seen;
-    letters.ForEach([&](Position p, char letter) { seen.emplace(p, letter); });
-    EXPECT_EQ(seen, (std::map<Position, char>(cells.begin(), cells.end())));
+    std::map<Position, char32_t> seen;
+    letters.ForEach([&](Position p, char32_t letter) { seen.emplace(p, letter); });
+    EXPECT_EQ(seen, (std::map<Position, char32_t>(cells.begin(), cells.end())));
     for (const auto& [p, letter] : cells) {
         EXPECT_EQ(letters.Get(p), letter) << p.ToString();
         EXPECT_FALSE(letters.Contains({p.x, p.y + 2000})) << p.ToString();
@@ -186,6 +194,20 @@ TEST(CrosswordGenerator, IntersectionsListNewWordOuterBoardWordInner) {
     CrosswordGenerator::GetIntersections("TAT", "ATT", pairs);
     const std::vector<PairInt> expected = {{1, 0}, {2, 0}, {0, 1}, {1, 2}, {2, 2}};
     EXPECT_EQ(pairs, expected);
+    // The same by letters when A is an accented letter.
+    CrosswordGenerator::GetIntersections("T\xC3\x89T", "\xC3\x89TT", pairs);
+    EXPECT_EQ(pairs, expected);
+}
+
+TEST(CrosswordGenerator, BoardHoldsOneCodePointPerCell) {
+    CrosswordGenerator gen;
+    gen.SetWords({"\xC3\xA9t\xC3\xA9", "t\xC3\xA9s"});  // été, tés
+    gen.Generate();
+    EXPECT_EQ(gen.boardLetters.Size(), 5u);
+    EXPECT_EQ(gen.boardLetters.Get({0, 0}), U'\u00E9');
+    EXPECT_EQ(gen.boardLetters.Get({1, 0}), U't');
+    EXPECT_EQ(gen.boardLetters.Get({1, -1}), U'\u00E9');
+    EXPECT_EQ(gen.boardLetters.Get({1, -2}), U's');
 }
 
 // Independent check of the layout rules over many pseudo-random word lists:
@@ -198,14 +220,16 @@ TEST(CrosswordGenerator, LayoutsObeyTheCrosswordRules) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<uint32_t>(state >> 33) % bound;
     };
-    const std::string alphabet = "AEIRSTNO";
+    // É and Ê share their first UTF-8 byte: a byte-wise comparison would let them cross.
+    const std::u32string alphabet = U"AEIRSTNO\u00C9\u00CA";
 
     for (int list = 0; list < 400; ++list) {
         const bool rtl = list % 2 == 1;
         std::vector<std::string> words(3 + next(list % 10 == 0 ? 40 : 10));
         for (std::string& w : words) {
             const uint32_t length = 2 + next(7);
-            for (uint32_t k = 0; k < length; ++k) w += alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+            for (uint32_t k = 0; k < length; ++k)
+                engine::utf8::Append(w, alphabet[next(static_cast<uint32_t>(alphabet.size()))]);
         }
         CrosswordGenerator gen;
         gen.SetWords(words);
@@ -214,7 +238,7 @@ TEST(CrosswordGenerator, LayoutsObeyTheCrosswordRules) {
         SCOPED_TRACE("list " + std::to_string(list));
         ASSERT_FALSE(layout.empty());
 
-        std::map<Position, char> grid;
+        std::map<Position, char32_t> grid;
         std::set<std::pair<Position, Position>> links;  // consecutive letters of one word
         std::set<std::string> seen;
         for (std::size_t n = 0; n < layout.size(); ++n) {
@@ -222,10 +246,11 @@ TEST(CrosswordGenerator, LayoutsObeyTheCrosswordRules) {
             ASSERT_TRUE(seen.insert(c.word).second) << c.word << " placed twice";
             ASSERT_NE(std::find(words.begin(), words.end(), c.word), words.end());
             bool crosses = false;
-            for (std::size_t i = 0; i < c.word.size(); ++i) {
+            const std::u32string letters = engine::utf8::Decode(c.word);
+            for (std::size_t i = 0; i < letters.size(); ++i) {
                 const Position p = CellOf(c, i, rtl);
-                const auto [it, added] = grid.emplace(p, c.word[i]);
-                ASSERT_EQ(it->second, c.word[i]) << "clash at " << p.ToString();
+                const auto [it, added] = grid.emplace(p, letters[i]);
+                ASSERT_EQ(it->second, letters[i]) << "clash at " << p.ToString();
                 crosses = crosses || !added;
                 if (i > 0) {
                     const Position q = CellOf(c, i - 1, rtl);
@@ -235,7 +260,7 @@ TEST(CrosswordGenerator, LayoutsObeyTheCrosswordRules) {
             EXPECT_TRUE(n == 0 || crosses) << c.word << " crosses nothing";
         }
         for (const CrossedWord& c : layout) {
-            const Position before = CellOf(c, 0, rtl), after = CellOf(c, c.word.size() - 1, rtl);
+            const Position before = CellOf(c, 0, rtl), after = CellOf(c, engine::utf8::Length(c.word) - 1, rtl);
             const int32_t dx = c.horizontal ? 1 : 0, dy = c.horizontal ? 0 : (rtl ? 1 : -1);
             EXPECT_FALSE(grid.count({before.x - dx, before.y - dy})) << c.word << " extended at its start";
             EXPECT_FALSE(grid.count({after.x + dx, after.y + dy})) << c.word << " extended at its end";

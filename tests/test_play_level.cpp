@@ -3,9 +3,13 @@
 // words leave the board alone, and completion runs once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestSupport.h"
 
 #include "engine/PreferenceStore.h"
+#include "engine/Utf8.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
@@ -115,4 +119,46 @@ TEST_F(PlayLevel, ProgressSurvivesARestartOfTheScene) {
     driver.Boot(scenes::kGame);
     driver.Frame(2);
     EXPECT_EQ(ShownLines(), std::vector<std::string>{first});
+}
+
+// A level of accented letters, from a data folder of its own: the wheel, the
+// board and the preview take every letter as one code point, and the level
+// plays to its end.
+TEST_F(PlayLevel, AccentedLevelPlaysAndSolves) {
+    const auto root = driver.dataDir() / "resources";
+    std::filesystem::create_directories(root / "levels");
+    std::filesystem::copy_file(driver.engine().resources().root() / "config.json", root / "config.json");
+    {
+        // "étés" with \u escapes in one field, raw UTF-8 in the others.
+        std::ofstream record(root / "levels" / "Level_5.json");
+        record << R"({"word": " \u00e9t\u00e9s ", "answers": "étés|été|tés", "validWords": "sét"})";
+    }
+    driver.engine().resources().SetRoot(root);
+    std::vector<std::string> extras;
+    seams::processExtraWord = [&](const std::string& w) { extras.push_back(w); };
+    Boot(5);
+
+    EXPECT_EQ(Pan::instance->numLetters, 4);
+    EXPECT_EQ(utf8::Decode(TextPreview::instance->word).size(), 4u);
+    const auto& lines = WordRegion::instance->lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->answer, "ÉTÉS");
+    EXPECT_EQ(lines[0]->cells.size(), 4u);
+
+    Spell("SÉT");  // an extra word, matched in lower case
+    EXPECT_EQ(extras, std::vector<std::string>{"SÉT"});
+    Spell("ÉÉT");  // not a word
+    EXPECT_TRUE(ShownLines().empty());
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string answer = lines[k]->answer;
+        Spell(answer);
+        EXPECT_TRUE(lines[k]->IsShown()) << answer;
+        if (k + 1 < lines.size()) {
+            EXPECT_EQ(Prefs::LevelProgress().at(k), std::string(lines[k]->cells.size(), '1')) << answer;
+        }
+    }
+    EXPECT_EQ(Preferences().GetInt("levelComplete", 0), 1);
+    driver.Advance(1.5f);
+    EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
+    EXPECT_EQ(Prefs::UnlockedLevel(), 6);
 }

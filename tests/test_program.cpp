@@ -138,3 +138,38 @@ TEST_F(ProgramTest, EveryShippedLevelLaysOutAllItsAnswers) {
     EXPECT_NE(r.out.find("Level_720\n"), std::string::npos);
     EXPECT_EQ(r.out.find("unplaced"), std::string::npos);
 }
+
+// Letters are code points end to end: the layout tool lays an accented level
+// out letter by letter and a script spells and solves it, also reversed in
+// right-to-left mode.
+TEST_F(ProgramTest, AccentedLevelLaysOutAndIsSolvedByAScript) {
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        const fs::path root = dir / (rtl ? "rtl" : "ltr");
+        fs::create_directories(root / "levels");
+        std::ifstream configIn(fs::path(WORDGAME_SOURCE_DIR) / "data" / "config.json");
+        std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
+        if (rtl) config.replace(config.find("\"isRightToLeftLanguage\": false"), 30, "\"isRightToLeftLanguage\": true");
+        std::ofstream(root / "config.json") << config;
+        std::ofstream(root / "levels" / "Level_5.json")
+            << R"({"word": "étés", "answers": "étés|été|tés", "validWords": "sét"})";
+        ::setenv("WORDGAME_RESOURCE_DIR", root.c_str(), 1);
+
+        if (!rtl) {
+            const Result layout = RunProgram("layout 5");
+            EXPECT_EQ(layout.status, 0) << layout.out;
+            EXPECT_EQ(layout.out, "0\t0\tH\tétés\n0\t0\tV\tété\n2\t1\tV\ttés\n");
+        }
+        const std::string data = "--data-dir " + (root / "store").string();
+        const Result play =
+            RunProgram("--headless --quiet --level 5 --script " + WriteScript("wait 0.1\nspell ÉTÉ\nsolve\nwait 2\nquit\n") + " " + data);
+        const Result bad = RunProgram("--headless --quiet --level 5 --script " + WriteScript("wait 0.1\nspell ÉTÊ\n") + " " + data);
+        ::unsetenv("WORDGAME_RESOURCE_DIR");
+        EXPECT_EQ(play.status, 0) << play.out;
+        const Result prefs = RunProgram("prefs " + data);
+        EXPECT_NE(prefs.out.find("unlocked_level\tint\t6\n"), std::string::npos) << prefs.out;
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_NE(bad.out.find("script line 2: the wheel ("), std::string::npos) << bad.out;
+        EXPECT_NE(bad.out.find(") cannot spell \"ÉTÊ\""), std::string::npos) << bad.out;
+    }
+}

@@ -191,6 +191,29 @@ TEST_F(WheelTest, PreviewReadsPlacesInOrderOrRightToLeft) {
     }
 }
 
+TEST_F(WheelTest, AccentedLettersAreOneLetterEachOnTheWheelAndInThePreview) {
+    for (const bool rtl : {false, true}) {
+        GameConfig config;
+        config.isRightToLeftLanguage = rtl;
+        ConfigController::Install(config);
+        // été + s, with a no-break space and a blank around it.
+        Load("\xC2\xA0\xC3\xA9t\xC3\xA9s ", 5, {0, 1, 2, 3});
+        ASSERT_EQ(pan().numLetters, 4);
+        const char* labels[] = {"\xC3\x89", "T", "\xC3\x89", "S"};
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(pan().letterTexts[i]->GetComponentInChildren<Text>()->text, labels[i]);
+        EXPECT_EQ(preview().word, "\xC3\x89T\xC3\x89S");
+        preview().SetIndexes({3, 0, 1});
+        EXPECT_EQ(preview().GetText(), rtl ? "T\xC3\x89S" : "S\xC3\x89T");
+        // Dragging over the places submits the letters as the preview reads them.
+        submitted.clear();
+        Press(3);
+        Move(0);
+        Move(1);
+        driver->Release();
+        EXPECT_EQ(submitted, std::vector<std::string>{rtl ? "T\xC3\x89S" : "S\xC3\x89T"});
+    }
+}
+
 TEST_F(WheelTest, EmptySelectionIsFiftyWideAndStaysHidden) {
     Load("CAT");
     preview().SetIndexes({});

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -49,11 +50,6 @@ std::optional<std::string> CheckArguments(const ScriptRunner::Command& c) {
     if (c.name == "key" && engine::KeyFromName(c.args[0]) == engine::Key::Count)
         return "unknown key \"" + c.args[0] + "\"";
     return std::nullopt;
-}
-
-std::string Upper(std::string s) {
-    for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 struct Arity {
@@ -139,21 +135,25 @@ bool ScriptRunner::Fail(int line, const std::string& reason) {
 }
 
 bool ScriptRunner::PlanSpell(const std::string& rawWord, int line) {
-    const std::string word = Upper(rawWord);
+    // Letters are code points: the wheel, the word and its reversal are
+    // compared and reversed as such, never byte by byte.
+    const std::string word = engine::utf8::ToUpper(rawWord);
     const auto places = game_->PlaceScreenPositions();
-    const std::string wheel = Upper(game_->WheelWord());
+    const std::string wheelText = engine::utf8::ToUpper(game_->WheelWord());
+    const std::u32string wheel = engine::utf8::Decode(wheelText);
     if (places.empty() || wheel.size() != places.size()) return Fail(line, "no letter wheel to spell \"" + word + "\" on");
     // The preview shows the selection reversed in right-to-left mode, so the
     // letters are picked in the order that makes the preview read `word`.
-    std::string order = word;
-    if (game_->ReversedPreview()) order.assign(word.rbegin(), word.rend());
+    std::u32string order = engine::utf8::Decode(word);
+    if (order.empty()) return Fail(line, "spell needs a word");
+    if (game_->ReversedPreview()) order.assign(order.rbegin(), order.rend());
     std::vector<int> picks;
     std::vector<bool> used(places.size(), false);
-    for (char ch : order) {
+    for (char32_t ch : order) {
         int found = -1;
         for (size_t p = 0; p < wheel.size() && found < 0; ++p)
             if (!used[p] && wheel[p] == ch) found = static_cast<int>(p);
-        if (found < 0) return Fail(line, "the wheel (" + wheel + ") cannot spell \"" + word + "\"");
+        if (found < 0) return Fail(line, "the wheel (" + wheelText + ") cannot spell \"" + word + "\"");
         used[static_cast<size_t>(found)] = true;
         picks.push_back(found);
     }

@@ -9,6 +9,7 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ Engine* gCurrent = nullptr;
 class NullMetrics final : public FontMetrics {
 public:
     float TextWidth(std::string_view text, float fontSize, bool) override {
-        return static_cast<float>(text.size()) * fontSize * 0.6f;
+        return static_cast<float>(utf8::Length(text)) * fontSize * 0.6f;
     }
 };
 class NullAudio final : public AudioDevice {

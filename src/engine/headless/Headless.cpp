@@ -1,6 +1,7 @@
 #include "engine/headless/Headless.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -18,10 +19,7 @@ bool HeadlessRenderer::SaveScreenshot(const std::filesystem::path& file) {
 }
 
 float HeadlessFontMetrics::TextWidth(std::string_view text, float fontSize, bool bold) {
-    size_t codePoints = 0;
-    for (unsigned char ch : text)
-        if ((ch & 0xC0) != 0x80) ++codePoints;
-    return static_cast<float>(codePoints) * fontSize * (bold ? 0.65f : 0.6f);
+    return static_cast<float>(utf8::Length(text)) * fontSize * (bold ? 0.65f : 0.6f);
 }
 
 int HeadlessAudio::Play(const std::string& clip, float volume, bool muted, bool loop) {

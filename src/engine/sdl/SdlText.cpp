@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/sdl/SdlInternal.h"
 
 namespace engine {
@@ -91,7 +92,7 @@ float SdlFontMetrics::TextWidth(std::string_view text, float fontSize, bool bold
             if (font && !line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
                 widest = std::max(widest, static_cast<float>(w));
             else if (!font)  // no font at all: a plain estimate
-                widest = std::max(widest, static_cast<float>(line.size()) * 0.6f * Impl::kReferencePx);
+                widest = std::max(widest, static_cast<float>(utf8::Length(line)) * 0.6f * Impl::kReferencePx);
             start = end + 1;
         }
         if (impl_->widths.size() > 8192) impl_->widths.clear();

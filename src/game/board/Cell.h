@@ -13,7 +13,7 @@ public:
     // is scaled with the cell size and holds the text label; its animator
     // grows it into view on the trigger "show".
     engine::GameObject* letterText = nullptr;
-    std::string letter;  // one character
+    std::string letter;  // one code point, UTF-8
     Position position;
     bool _isShown = false;  // meaningful on a main cell only
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Utf8.h"
+
 // ---- BoardLetters -----------------------------------------------------------
 
-bool BoardLetters::Insert(Position p, char letter) {
+bool BoardLetters::Insert(Position p, char32_t letter) {
     if (Contains(p)) return false;
     const uint32_t cx = static_cast<uint32_t>(p.x) - static_cast<uint32_t>(originX_);
     const uint32_t cy = static_cast<uint32_t>(p.y) - static_cast<uint32_t>(originY_);
@@ -21,7 +23,7 @@ bool BoardLetters::Insert(Position p, char letter) {
 }
 
 void BoardLetters::Clear() {
-    std::fill(cells_.begin(), cells_.end(), '\0');
+    std::fill(cells_.begin(), cells_.end(), U'\0');
     size_ = 0;
 }
 
@@ -41,7 +43,7 @@ void BoardLetters::GrowToInclude(Position p) {
 
     const auto newWidth = static_cast<uint32_t>(right - left);
     const auto newHeight = static_cast<uint32_t>(top - bottom);
-    std::vector<char> grown(static_cast<std::size_t>(newWidth) * newHeight, '\0');
+    std::vector<char32_t> grown(static_cast<std::size_t>(newWidth) * newHeight, U'\0');
     const auto shiftX = static_cast<std::size_t>(originX_ - left);
     const auto shiftY = static_cast<std::size_t>(originY_ - bottom);
     for (uint32_t cy = 0; cy < height_; ++cy) {
@@ -60,15 +62,20 @@ void BoardLetters::GrowToInclude(Position p) {
 const std::vector<CrossedWord>& CrosswordGenerator::Generate() {
     boardWords.clear();
     crossedWords.clear();
+    placedLetters_.clear();
     boardLetters.Clear();
     hasHorizontal_ = hasVertical_ = false;
     getIndex = 0;
     boardWords.reserve(words.size());
     crossedWords.reserve(words.size());
 
-    // Longest first; equal lengths keep their order from the answer list.
-    std::stable_sort(words.begin(), words.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    // Longest first (in letters); equal lengths keep their order from the answer list.
+    std::vector<std::pair<std::u32string, std::string>> sorted;
+    sorted.reserve(words.size());
+    for (std::string& w : words) sorted.emplace_back(engine::utf8::Decode(w), std::move(w));
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (std::size_t i = 0; i < sorted.size(); ++i) words[i] = std::move(sorted[i].second);
 
     // After a success the search restarts from the longest unplaced word, so a
     // word that failed is retried once the board has grown. The search goes on
@@ -77,7 +84,8 @@ const std::vector<CrossedWord>& CrosswordGenerator::Generate() {
     // same failures forever. In every other case that index is the word's first
     // copy anyway.
     for (int32_t index = GetNewWord(); index >= 0; index = GetNewWord()) {
-        getIndex = InsertWordToBoard(words[static_cast<std::size_t>(index)]) ? 0 : index + 1;
+        const auto i = static_cast<std::size_t>(index);
+        getIndex = Insert(words[i], sorted[i].first) ? 0 : index + 1;
     }
     return crossedWords;
 }
@@ -91,7 +99,7 @@ int32_t CrosswordGenerator::GetNewWord() const {
     return -1;
 }
 
-void CrosswordGenerator::GetIntersections(std::string_view newWord, std::string_view boardWord,
+void CrosswordGenerator::GetIntersections(std::u32string_view newWord, std::u32string_view boardWord,
                                           std::vector<PairInt>& out) {
     // Branch-free fill: every pair is written, and the write position only
     // advances past pairs whose letters match.
@@ -106,20 +114,29 @@ void CrosswordGenerator::GetIntersections(std::string_view newWord, std::string_
     out.resize(count);
 }
 
-bool CrosswordGenerator::InsertWordToBoard(const std::string& w) {
+void CrosswordGenerator::GetIntersections(std::string_view newWord, std::string_view boardWord,
+                                          std::vector<PairInt>& out) {
+    GetIntersections(engine::utf8::Decode(newWord), engine::utf8::Decode(boardWord), out);
+}
+
+bool CrosswordGenerator::InsertWordToBoard(const std::string& w) { return Insert(w, engine::utf8::Decode(w)); }
+
+bool CrosswordGenerator::Insert(const std::string& w, std::u32string_view letters) {
     if (crossedWords.empty()) {
-        Place(w, true, Position{0, 0});
+        Place(w, letters, true, Position{0, 0});
         return true;
     }
 
     const int32_t d = Direction();
+    const auto length = static_cast<int32_t>(letters.size());
     int32_t bestScore = std::numeric_limits<int32_t>::max();
     bool found = false;
     bool bestHorizontal = false;
     Position bestFirst;
 
-    for (const CrossedWord& c : crossedWords) {
-        GetIntersections(w, c.word, intersections_);
+    for (std::size_t k = 0; k < crossedWords.size(); ++k) {
+        const CrossedWord& c = crossedWords[k];
+        GetIntersections(letters, placedLetters_[k], intersections_);
         const bool horizontal = !c.horizontal;
         for (const PairInt& pair : intersections_) {
             Position first;
@@ -130,8 +147,8 @@ bool CrosswordGenerator::InsertWordToBoard(const std::string& w) {
                 // Cross at (c.x, c.y + d*j); the new word is horizontal.
                 first = Position{c.position.x - pair.Value2, c.position.y + d * pair.Value1};
             }
-            if (!CheckValidPosition(w, horizontal, first)) continue;
-            const int32_t score = GetScore(w, horizontal, first);
+            if (!CheckValidPosition(letters, horizontal, first)) continue;
+            const int32_t score = GetScore(length, horizontal, first);
             if (score < bestScore) {
                 bestScore = score;
                 bestHorizontal = horizontal;
@@ -141,11 +158,15 @@ bool CrosswordGenerator::InsertWordToBoard(const std::string& w) {
         }
     }
     if (!found) return false;
-    Place(w, bestHorizontal, bestFirst);
+    Place(w, letters, bestHorizontal, bestFirst);
     return true;
 }
 
 bool CrosswordGenerator::CheckValidPosition(std::string_view w, bool horizontal, Position first) const {
+    return CheckValidPosition(engine::utf8::Decode(w), horizontal, first);
+}
+
+bool CrosswordGenerator::CheckValidPosition(std::u32string_view w, bool horizontal, Position first) const {
     const int32_t d = Direction();
     // Step from one letter to the next, and the offset to the side neighbours.
     const int32_t stepX = horizontal ? 1 : 0;
@@ -161,8 +182,8 @@ bool CrosswordGenerator::CheckValidPosition(std::string_view w, bool horizontal,
     }
     Position p = first;
     for (std::size_t i = 0; i < w.size(); ++i, p.x += stepX, p.y += stepY) {
-        const char here = boardLetters.Get(p);
-        if (here != '\0') {
+        const char32_t here = boardLetters.Get(p);
+        if (here != U'\0') {
             // A crossing needs the same letter; its neighbours belong to the crossed word.
             if (here != w[i]) return false;
             continue;
@@ -176,8 +197,10 @@ bool CrosswordGenerator::CheckValidPosition(std::string_view w, bool horizontal,
 }
 
 int32_t CrosswordGenerator::GetScore(std::string_view w, bool horizontal, Position first) const {
-    const auto length = static_cast<int32_t>(w.size());
+    return GetScore(static_cast<int32_t>(engine::utf8::Length(w)), horizontal, first);
+}
 
+int32_t CrosswordGenerator::GetScore(int32_t length, bool horizontal, Position first) const {
     int32_t minX = minX_, maxX = maxX_;
     bool anyHorizontal = hasHorizontal_;
     int32_t minY = minY_, maxY = maxY_;
@@ -203,11 +226,12 @@ int32_t CrosswordGenerator::GetScore(std::string_view w, bool horizontal, Positi
     return base + excess;
 }
 
-void CrosswordGenerator::Place(const std::string& w, bool horizontal, Position first) {
+void CrosswordGenerator::Place(const std::string& w, std::u32string_view letters, bool horizontal, Position first) {
     boardWords.push_back(w);
     crossedWords.push_back(CrossedWord{first, w, horizontal});
+    placedLetters_.emplace_back(letters);
 
-    const auto length = static_cast<int32_t>(w.size());
+    const auto length = static_cast<int32_t>(letters.size());
     if (horizontal) {
         minX_ = hasHorizontal_ ? std::min(minX_, first.x) : first.x;
         maxX_ = hasHorizontal_ ? std::max(maxX_, first.x + length) : first.x + length;
@@ -223,7 +247,7 @@ void CrosswordGenerator::Place(const std::string& w, bool horizontal, Position f
     const int32_t stepX = horizontal ? 1 : 0;
     const int32_t stepY = horizontal ? 0 : Direction();
     Position p = first;
-    for (char letter : w) {
+    for (char32_t letter : letters) {
         boardLetters.Insert(p, letter);  // a crossing keeps the letter already there
         p.x += stepX;
         p.y += stepY;

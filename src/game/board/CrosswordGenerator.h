@@ -31,36 +31,36 @@ struct PairInt {
 };
 
 // Letters on the occupied cells of the board, a map from Position to a
-// non-zero character kept as a flat grid over a window of the plane that grows
+// non-zero code point kept as a flat grid over a window of the plane that grows
 // when a letter lands outside it. Boards span a few dozen cells each way, so a
 // look-up is one range check and one array read.
 class BoardLetters {
 public:
-    BoardLetters() : cells_(static_cast<std::size_t>(width_) * height_, '\0') {}
+    BoardLetters() : cells_(static_cast<std::size_t>(width_) * height_, U'\0') {}
 
-    // The letter at p, or '\0' when the cell is free.
-    char Get(Position p) const {
+    // The letter at p, or U'\0' when the cell is free.
+    char32_t Get(Position p) const {
         // Unsigned differences: cells left of or below the window wrap to large values.
         const uint32_t cx = static_cast<uint32_t>(p.x) - static_cast<uint32_t>(originX_);
         const uint32_t cy = static_cast<uint32_t>(p.y) - static_cast<uint32_t>(originY_);
-        if (cx >= width_ || cy >= height_) return '\0';
+        if (cx >= width_ || cy >= height_) return U'\0';
         return cells_[static_cast<std::size_t>(cy) * width_ + cx];
     }
-    bool Contains(Position p) const { return Get(p) != '\0'; }
+    bool Contains(Position p) const { return Get(p) != U'\0'; }
 
     // Records letter (non-zero) at p unless p is already occupied; returns whether it was stored.
-    bool Insert(Position p, char letter);
+    bool Insert(Position p, char32_t letter);
 
     void Clear();
     std::size_t Size() const { return size_; }
 
-    // Calls f(Position, char) for every occupied cell, row by row from the bottom.
+    // Calls f(Position, char32_t) for every occupied cell, row by row from the bottom.
     template <class F>
     void ForEach(F&& f) const {
         for (uint32_t cy = 0; cy < height_; ++cy) {
             for (uint32_t cx = 0; cx < width_; ++cx) {
-                const char letter = cells_[static_cast<std::size_t>(cy) * width_ + cx];
-                if (letter != '\0') {
+                const char32_t letter = cells_[static_cast<std::size_t>(cy) * width_ + cx];
+                if (letter != U'\0') {
                     f(Position{static_cast<int32_t>(originX_ + static_cast<int32_t>(cx)),
                                static_cast<int32_t>(originY_ + static_cast<int32_t>(cy))},
                       letter);
@@ -77,10 +77,11 @@ private:
     int32_t originY_ = -16;
     uint32_t width_ = 32;
     uint32_t height_ = 32;
-    std::vector<char> cells_;
+    std::vector<char32_t> cells_;
     std::size_t size_ = 0;
 };
 
+// Words are UTF-8; each code point is one letter (one cell).
 class CrosswordGenerator {
 public:
     std::vector<std::string> words;           // input answers; reordered by Generate
@@ -106,22 +107,26 @@ public:
 
     // Every pair of equal letters (case-sensitive), new word index outer and
     // board word index inner, both ascending. Replaces the contents of out.
-    static void GetIntersections(std::string_view newWord, std::string_view boardWord,
+    static void GetIntersections(std::u32string_view newWord, std::u32string_view boardWord,
                                  std::vector<PairInt>& out);
+    static void GetIntersections(std::string_view newWord, std::string_view boardWord, std::vector<PairInt>& out);
 
     // Whether w may start at `first` with the given orientation: no clash with
     // a different letter, free cells before and after the word, and free side
     // neighbours beside every cell that the word newly occupies.
+    bool CheckValidPosition(std::u32string_view w, bool horizontal, Position first) const;
     bool CheckValidPosition(std::string_view w, bool horizontal, Position first) const;
 
-    // Score of the board with w added (lower is better), from the width W of
-    // the horizontal words and the height H of the vertical words:
-    // (W < H ? 2H + 5 : W + H) + (W - H > 4 ? W - H + 1 : 0).
+    // Score of the board with a word of `length` letters added (lower is
+    // better), from the width W of the horizontal words and the height H of
+    // the vertical words: (W < H ? 2H + 5 : W + H) + (W - H > 4 ? W - H + 1 : 0).
+    int32_t GetScore(int32_t length, bool horizontal, Position first) const;
     int32_t GetScore(std::string_view w, bool horizontal, Position first) const;
 
 private:
     int32_t Direction() const { return RTL ? 1 : -1; }
-    void Place(const std::string& w, bool horizontal, Position first);
+    bool Insert(const std::string& w, std::u32string_view letters);
+    void Place(const std::string& w, std::u32string_view letters, bool horizontal, Position first);
 
     // Extents of the placed words, kept up to date by Place so that GetScore
     // does not rescan the board: [minX, maxX] over horizontal words (x and
@@ -130,5 +135,6 @@ private:
     bool hasVertical_ = false;
     int32_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 
-    std::vector<PairInt> intersections_;  // scratch buffer reused across candidates
+    std::vector<std::u32string> placedLetters_;  // letters of crossedWords[k].word
+    std::vector<PairInt> intersections_;         // scratch buffer reused across candidates
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Utf8.h"
 #include "game/ObjectTemplates.h"
 #include "game/board/Cell.h"
 #include "game/flow/Const.h"
@@ -10,7 +11,8 @@
 
 void LineWord::Build(bool rtl) {
     RTL = rtl;
-    const int32_t n = static_cast<int32_t>(answer.size());
+    const std::vector<std::string> letters = engine::utf8::Letters(answer);
+    const int32_t n = static_cast<int32_t>(letters.size());
     numLetters = n;
     const bool horizontal = crossedWord.horizontal;
     const Position origin = crossedWord.position;
@@ -22,7 +24,7 @@ void LineWord::Build(bool rtl) {
         const int32_t dy = horizontal ? 0 : (RTL ? i : -i);
         engine::GameObject& object = engine.Instantiate(ObjectTemplates::instance->cell, &gameObject(), "Cell");
         Cell& cell = *object.GetComponent<Cell>();
-        cell.letter = answer.substr(static_cast<size_t>(i), 1);
+        cell.letter = letters[static_cast<size_t>(i)];
         if (cell.letterText)
             if (engine::GameObject* content = cell.letterText->GetChild(0)) content->transform.SetLocalScale(cellSize / 100);
         object.transform.SetSize({cellSize, cellSize});
@@ -60,9 +62,10 @@ void LineWord::ShowHint() {
 }
 
 void LineWord::SetProgress(std::string_view progress) {
-    const size_t count = std::min(progress.size(), cells.size());
+    const std::u32string marks = engine::utf8::Decode(progress);
+    const size_t count = std::min(marks.size(), cells.size());
     for (size_t i = 0; i < count; ++i) {
-        if (progress[i] != '1') continue;
+        if (marks[i] != U'1') continue;
         Cell& cell = *cells[i];
         cell.SetIsShown(true);
         cell.MainCell().ShowText();

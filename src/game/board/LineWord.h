@@ -12,7 +12,7 @@ class Cell;
 
 class LineWord : public engine::Component {
 public:
-    std::string answer;  // upper case
+    std::string answer;  // upper case, UTF-8; one cell per code point
     float cellSize = 110;
     std::vector<Cell*> cells;
     int32_t numLetters = 0;
@@ -30,7 +30,7 @@ public:
     // Reveals one hidden cell: the last one of a horizontal line in
     // right-to-left mode, the first one otherwise.
     void ShowHint();
-    // Restores saved progress: '1' reveals the cell at that index without
-    // animation, any other character leaves it hidden.
+    // Restores saved progress: '1' reveals the cell at that index (in code
+    // points) without animation, any other character leaves it hidden.
     void SetProgress(std::string_view progress);
 };

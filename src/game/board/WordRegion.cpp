@@ -1,11 +1,11 @@
 #include "game/board/WordRegion.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Utf8.h"
 #include "game/ObjectTemplates.h"
 #include "game/board/Cell.h"
 #include "game/board/CrosswordGenerator.h"
@@ -32,18 +32,6 @@ constexpr const char* kLevelProgressKey = "level_progress";
 // The scene's preview and compliment unless the board was given its own.
 TextPreview* Preview(TextPreview* own) { return own ? own : TextPreview::instance; }
 Compliment* Praise(Compliment* own) { return own ? own : Compliment::instance; }
-
-std::string ToUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string ToLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The amount shown by a deduction effect, e.g. "-3".
 std::string DeductionText(int32_t cost) {
@@ -92,7 +80,7 @@ void WordRegion::Load(const GameLevel& level) {
         engine::GameObject& object = engine.Instantiate(ObjectTemplates::instance->lineWord, lineWordsTr,
                                                         "LineWord (" + placement.word + ")");
         LineWord& line = *object.GetComponent<LineWord>();
-        line.answer = ToUpper(placement.word);
+        line.answer = engine::utf8::ToUpper(placement.word);
         line.cellSize = cellSize;
         line.crossedWord = placement;
         line.Build(rtl);
@@ -153,12 +141,12 @@ void WordRegion::SetLinesPosition() {
 }
 
 void WordRegion::CheckAnswer(std::string_view checkWord) {
-    const std::string word = ToUpper(checkWord);
+    const std::string word = engine::utf8::ToUpper(checkWord);
     auto found = std::find_if(lines.begin(), lines.end(), [&](const LineWord* l) { return l->answer == word; });
     TextPreview* preview = Preview(textPreview);
 
     if (found == lines.end()) {
-        const std::string lower = ToLower(word);
+        const std::string lower = engine::utf8::ToLower(word);
         if (std::find(validWords.begin(), validWords.end(), lower) != validWords.end()) {
             if (seams::processExtraWord) seams::processExtraWord(word);
         } else if (preview) {
@@ -270,7 +258,7 @@ bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgres
                                     const std::vector<std::string>& wordList) {
     if (levelProgress.size() != wordList.size()) return false;
     for (size_t k = 0; k < wordList.size(); ++k)
-        if (levelProgress[k].size() != wordList[k].size()) return false;
+        if (engine::utf8::Length(levelProgress[k]) != engine::utf8::Length(wordList[k])) return false;
     return true;
 }
 

@@ -8,39 +8,20 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "game/flow/CUtils.h"
 
 namespace {
 
-// The code points of UTF-8 text (the JSON reader has already refused
-// malformed UTF-8), with ASCII letters upper-cased: the wheel and the board
-// both show letters in upper case.
-std::vector<char32_t> Letters(std::string_view text) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
-        out.push_back(cp);
-        i += length;
-    }
-    return out;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
+// The letters of a record's text as the wheel and the board show them:
+// code points, upper-cased.
+std::u32string Letters(std::string_view text) { return engine::utf8::Decode(engine::utf8::ToUpper(text)); }
 
 // A record that can be played to its end: some letters on the wheel, at
 // least one answer, and every answer spelled by the wheel's letters, each
 // letter used at most as often as the wheel holds it.
 bool CheckPlayable(const GameLevel& level, std::string& error) {
-    const auto wheel = Letters(TrimBlanks(level.word));
+    const auto wheel = Letters(engine::utf8::Trim(level.word));
     if (wheel.empty()) {
         error = "the wheel has no letters (field \"word\" is empty)";
         return false;
@@ -61,7 +42,7 @@ bool CheckPlayable(const GameLevel& level, std::string& error) {
         });
         if (!spellable) {
             error = "the answer \"" + answer + "\" cannot be spelled with the wheel letters \"" +
-                    std::string(TrimBlanks(level.word)) + "\"";
+                    std::string(engine::utf8::Trim(level.word)) + "\"";
             return false;
         }
     }

@@ -1,7 +1,6 @@
 #include "game/wheel/Pan.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numeric>
 
@@ -9,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
+#include "engine/Utf8.h"
 #include "engine/UI.h"
 #include "game/ObjectTemplates.h"
 #include "game/flow/Prefs.h"
@@ -24,19 +24,6 @@ constexpr float kPi = 3.1415927f;
 const std::vector<int32_t> kTutorialOrder = {0, 2, 1};
 
 bool OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
-
-std::string Trim(const std::string& text) {
-    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    size_t first = 0, last = text.size();
-    while (first < last && blank(static_cast<unsigned char>(text[first]))) ++first;
-    while (last > first && blank(static_cast<unsigned char>(text[last - 1]))) --last;
-    return text.substr(first, last - first);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool IsPermutation(const std::vector<int32_t>& order, int32_t count) {
     if (order.size() != static_cast<size_t>(count)) return false;
@@ -73,8 +60,9 @@ std::vector<int32_t> Pan::SeededOrder(int32_t level, int32_t count) {
 
 void Pan::Load(const GameLevel& levelRecord) {
     gameLevel = levelRecord;
-    gameLevel.word = Trim(levelRecord.word);
-    numLetters = static_cast<int32_t>(gameLevel.word.size());
+    gameLevel.word = std::string(engine::utf8::Trim(levelRecord.word));
+    wordLetters_ = engine::utf8::Letters(gameLevel.word);
+    numLetters = static_cast<int32_t>(wordLetters_.size());
     const int32_t n = numLetters;
 
     if (!panSettings.empty())
@@ -99,7 +87,7 @@ void Pan::Load(const GameLevel& levelRecord) {
         letter.transform.SetLocalScale(panSetting.letterScale);
         letter.transform.SetLocalRotation(0);
         if (auto* label = letter.GetComponentInChildren<engine::Text>(true))
-            label->text = Upper(gameLevel.word.substr(static_cast<size_t>(i), 1));
+            label->text = engine::utf8::ToUpper(wordLetters_[static_cast<size_t>(i)]);
         letterTexts.push_back(&letter);
     }
 
@@ -137,10 +125,11 @@ void Pan::PlaceLetters() {
 
 void Pan::GetPanWord() {
     std::string letters;
-    letters.reserve(indexes.size());
-    for (int32_t i : indexes) letters += gameLevel.word[static_cast<size_t>(i)];
+    letters.reserve(gameLevel.word.size());
+    for (int32_t i : indexes) letters += wordLetters_[static_cast<size_t>(i)];
     panWord = OnTutorialLevel() ? "the" : letters;
-    if (TextPreview* preview = textPreview ? textPreview : TextPreview::instance) preview->word = Upper(panWord);
+    if (TextPreview* preview = textPreview ? textPreview : TextPreview::instance)
+        preview->word = engine::utf8::ToUpper(panWord);
 }
 
 void Pan::GetShuffeWord() {

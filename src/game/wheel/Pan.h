@@ -28,8 +28,8 @@ public:
     static constexpr float kMoveSeconds = 0.15f;
 
     // State, filled by Load.
-    int32_t numLetters = 0;
-    std::string panWord;  // letters in place order ("the" on the tutorial level)
+    int32_t numLetters = 0;  // code points of the trimmed word
+    std::string panWord;     // letters in place order ("the" on the tutorial level)
     GameLevel gameLevel;
     // World position of each place; shared with the drag input.
     std::shared_ptr<std::vector<engine::Vec3>> letterPositions = std::make_shared<std::vector<engine::Vec3>>();
@@ -84,4 +84,6 @@ protected:
 private:
     int32_t PlaceOf(int32_t letter) const;
     void PlaceLetters();
+
+    std::vector<std::string> wordLetters_;  // one UTF-8 letter per letter index
 };

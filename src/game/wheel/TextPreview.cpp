@@ -1,13 +1,16 @@
 #include "game/wheel/TextPreview.h"
 
 #include "engine/Tween.h"
+#include "engine/Utf8.h"
 #include "game/flow/ConfigController.h"
 
 void TextPreview::SetIndexes(const std::vector<int32_t>& indexes) {
+    const std::u32string letters = engine::utf8::Decode(word);
     std::string shown;
-    shown.reserve(indexes.size());
+    shown.reserve(word.size());
     auto add = [&](int32_t place) {
-        if (place >= 0 && static_cast<size_t>(place) < word.size()) shown += word[static_cast<size_t>(place)];
+        if (place >= 0 && static_cast<size_t>(place) < letters.size())
+            engine::utf8::Append(shown, letters[static_cast<size_t>(place)]);
     };
     if (ConfigController::Config().isRightToLeftLanguage)
         for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) add(*it);

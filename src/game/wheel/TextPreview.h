@@ -18,7 +18,7 @@ public:
     engine::GameObject* content = nullptr;       // the visible preview; carries a CanvasGroup
     engine::GameObject* backgroundRT = nullptr;  // background image; its width follows the text
     engine::GameObject* textRT = nullptr;        // the label's rectangle, measured
-    std::string word;                            // letter of place k at position k, upper case
+    std::string word;                            // letter of place k at code point k, upper case
     engine::Text* text = nullptr;
     engine::Color answerColor;   // a newly found answer
     engine::Color validColor;    // a valid word (no caller)
