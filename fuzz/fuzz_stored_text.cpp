@@ -1,6 +1,7 @@
 // Fuzz target for everything that parses stored or shipped text: the
 // text-list value format, encrypted integers, level records and the game
-// configuration. The first byte picks the parser.
+// configuration, and the downloaded remote configuration document. The
+// first byte picks the parser.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/LevelLoader.h"
+#include "services/GTil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::Log::SetEcho(false), true);
@@ -19,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string error;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
         case 0: {
             engine::Preferences().SetString("k", text);
             (void)CPrefStore::GetStringArray("k");
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 // Stored index lists that do not parse are discarded by their readers.
             }
             break;
+        case 5: (void)GTil::StoreDocument(text); break;
     }
     return 0;
 }

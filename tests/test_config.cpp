@@ -27,6 +27,10 @@ TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
         {R"({"prefSalt": 4294967299})", false, "prefSalt"},
         {R"({"encryptionSalt": "00112233445566778899aabbcc"})", true, ""},
         {R"({"encryptionSalt": "0011"})", false, "encryptionSalt"},
+        {R"({"remoteConfigUrl": "https://c.example/a.json", "remoteConfigTimeout": 1})", true, ""},
+        {R"({"remoteConfigTimeout": 0})", false, "remoteConfigTimeout"},
+        {R"({"remoteConfigTimeout": 301})", false, "remoteConfigTimeout"},
+        {R"({"remoteConfigUrl": 5})", false, "remoteConfigUrl"},
         {R"([1, 2])", false, "object"},
         {R"({"hintCost": 3,)", false, ""},
     };

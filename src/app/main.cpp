@@ -18,6 +18,7 @@
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
+#include "services/Analytics.h"
 #ifdef WORDGAME_HAVE_SDL
 #include "engine/sdl/SdlBackend.h"
 #endif
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Preferences().Open(dataDir / "prefs.sqlite");
+    Analytics::LocalWriter().Open(dataDir / "analytics.jsonl");
     if (options.level) ApplyStartLevel(*options.level);
     engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
 

@@ -20,6 +20,7 @@
 #include "scenes/Palette.h"
 #include "scenes/SceneContext.h"
 #include "scenes/WheelView.h"
+#include "services/PushNotificationController.h"
 #include "ui/NewWinScreen.h"
 #include "ui/Toast.h"
 
@@ -225,6 +226,7 @@ void BuildGameMaster(GameObject& root) {
     root.AddComponent<GameMaster>();
     root.AddComponent<ConfigController>();
     root.AddComponent<JobWorker>();
+    root.AddComponent<PushNotificationController>();
 }
 
 void RegisterAll(engine::Engine& engine) { engine.RegisterScene(kGame, "game", BuildGameScene); }

@@ -62,6 +62,7 @@ constexpr int64_t kMaxCoins = 1'000'000;
 constexpr int64_t kMaxPeriodSeconds = 7 * 24 * 3600;
 constexpr int64_t kMaxExtraWordTarget = 1000;
 static_assert(kMaxCoins * kMaxExtraWordTarget <= INT32_MAX);
+constexpr int64_t kMaxFetchSeconds = 300;
 
 bool ParseHexSalt(const std::string& hex, std::array<uint8_t, 13>& out) {
     if (hex.size() != out.size() * 2) return false;
@@ -111,6 +112,8 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
         ReadInt(root, "extraWordTarget", config.extraWordTarget, 1, kMaxExtraWordTarget);
         ReadInt(root, "extraWordAward", config.extraWordAward, 0, kMaxCoins);
         Read(root, "isRightToLeftLanguage", config.isRightToLeftLanguage);
+        Read(root, "remoteConfigUrl", config.remoteConfigUrl);
+        ReadInt(root, "remoteConfigTimeout", config.remoteConfigTimeout, 1, kMaxFetchSeconds);
         if (root.contains("prefSalt")) {
             int32_t prefSalt = 0;
             ReadInt(root, "prefSalt", prefSalt, INT32_MIN, INT32_MAX, /*echo=*/false);

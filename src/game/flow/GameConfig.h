@@ -27,6 +27,10 @@ struct GameConfig {
     int32_t extraWordTarget = 5;
     int32_t extraWordAward = 2;
     bool isRightToLeftLanguage = false;
+    // The remote configuration document (https; empty: not fetched) and the
+    // most seconds its fetch may take (1 to 300).
+    std::string remoteConfigUrl;
+    int32_t remoteConfigTimeout = 20;
 
     // Mixed into stored values and encryption passwords; changing either
     // makes existing stored coins unreadable. When absent, the store keeps

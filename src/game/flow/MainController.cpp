@@ -10,6 +10,8 @@
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
 #include "game/wheel/Pan.h"
+#include "services/Analytics.h"
+#include "services/GTil.h"
 #include "ui/Music.h"
 #include "ui/Sound.h"
 #include "ui/Timer.h"
@@ -26,6 +28,10 @@ void MainController::Start() {
         Prefs::SetCurrentLevel(Const::TOTAL_LEVEL - 1);
     }
     BaseController::Start();
+    // The remote configuration is fetched once per scene start, by the
+    // scene's dialog overlay once there is one; until then the controller
+    // starts it and hosts the fetch.
+    GTil::Init(*this);
     level = Prefs::CurrentLevel();
     ShowWinDialogAfterReceivingReward = false;
     GameState::mainCells.clear();
@@ -70,7 +76,7 @@ void MainController::OnComplete() {
 }
 
 void MainController::CompletionStep() {
-    seams::LogEvent("Current_Level", "User_Current_Level", Prefs::CurrentLevel());
+    Analytics::LogCurrentLevel();
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
     if (seams::adLevelCounter % 5 == 0 && seams::showDialog) {

@@ -1,5 +1,5 @@
 // Connections to parts of the game that are built later (dialogs, ads,
-// analytics, extra words, the tutorial). Each hook stays empty until the
+// extra words, the tutorial). Each hook stays empty until the
 // part that answers it installs itself; callers skip an empty hook, so
 // nothing pretends to have happened.
 #pragma once
@@ -16,12 +16,6 @@ inline std::function<void(const std::string& dialog, int amount)> showDialog;
 inline bool DialogShowing() { return isDialogShowing && isDialogShowing(); }
 inline void ShowDialog(const std::string& dialog, int amount = 0) {
     if (showDialog) showDialog(dialog, amount);
-}
-
-// Analytics: an event with one named integer parameter.
-inline std::function<void(const std::string& event, const std::string& parameter, int value)> logEvent;
-inline void LogEvent(const std::string& event, const std::string& parameter, int value) {
-    if (logEvent) logEvent(event, parameter, value);
 }
 
 // Advertising: the banner, the interstitial pacing step, and the level

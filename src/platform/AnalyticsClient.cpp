@@ -1,0 +1,84 @@
+#include "platform/AnalyticsClient.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace platform {
+namespace {
+
+std::string UtcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    char out[40];
+    std::snprintf(out, sizeof out, "%.*s.%03dZ", static_cast<int>(n), text, static_cast<int>(millis));
+    return out;
+}
+
+}  // namespace
+
+std::string JsonlAnalytics::FormatLine(std::string_view event, std::string_view parameter, int32_t value) {
+    nlohmann::ordered_json line;
+    line["time"] = UtcNow();
+    line["event"] = std::string(event);
+    line["parameter"] = std::string(parameter);
+    line["value"] = value;
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+void JsonlAnalytics::Open(std::filesystem::path file) {
+    file_ = std::move(file);
+    reportedFailure_ = false;
+    Flush();
+}
+
+void JsonlAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    collection_ = enabled ? Collection::Enabled : Collection::Disabled;
+    if (!enabled) pending_.clear();
+    Flush();
+}
+
+void JsonlAnalytics::LogEvent(std::string_view event, std::string_view parameter, int32_t value) {
+    if (collection_ == Collection::Disabled) return;
+    pending_.push_back(FormatLine(event, parameter, value));
+    if (pending_.size() > kMaxPending) pending_.pop_front();
+    Flush();
+}
+
+void JsonlAnalytics::Flush() {
+    if (collection_ != Collection::Enabled || file_.empty()) return;
+    while (!pending_.empty()) {
+        Write(pending_.front());
+        pending_.pop_front();
+    }
+}
+
+void JsonlAnalytics::Write(const std::string& line) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!ec && size > 0 && size + line.size() > kRotateBytes) {
+        std::filesystem::path older = file_;
+        older += ".1";
+        std::filesystem::rename(file_, older, ec);
+    }
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::ofstream out(file_, std::ios::binary | std::ios::app);
+    out << line;
+    out.flush();
+    if (!out && !reportedFailure_) {
+        reportedFailure_ = true;
+        engine::Log::Error("Analytics events cannot be written to " + file_.string());
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+std::string UrlPart(CURLU* handle, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(handle, part, &value, 0) != CURLUE_OK || !value) return {};
+    std::string text(value);
+    curl_free(value);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+class CurlRequest : public HttpRequest {
+public:
+    explicit CurlRequest(HttpGetOptions options) : options_(std::move(options)) {
+        worker_ = std::thread([this] { Run(); });
+    }
+    ~CurlRequest() override {
+        // libcurl asks the progress callback at least once a second, even
+        // while it waits, so a cancelled transfer ends soon.
+        cancelled_.store(true);
+        if (worker_.joinable()) worker_.join();
+    }
+
+    bool done() const override { return done_.load(std::memory_order_acquire); }
+    const HttpResult& result() const override { return result_; }
+
+private:
+    static size_t OnData(char* data, size_t size, size_t count, void* self) {
+        auto& request = *static_cast<CurlRequest*>(self);
+        const size_t bytes = size * count;
+        if (request.result_.body.size() + bytes > request.options_.maxBodyBytes) {
+            request.overLimit_ = true;
+            return 0;  // ends the transfer with a write error
+        }
+        request.result_.body.append(data, bytes);
+        return bytes;
+    }
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<CurlRequest*>(self)->cancelled_.load() ? 1 : 0;
+    }
+
+    void Fail(std::string error) {
+        result_.ok = false;
+        result_.body.clear();
+        result_.error = std::move(error);
+    }
+
+    // One transfer of `url`; false when it failed (result_ says why).
+    bool Transfer(const std::string& url, long remainingMs, std::string& redirect) {
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            Fail("libcurl could not start a transfer");
+            return false;
+        }
+        const CurlTransferSettings s = TransferSettingsFor(options_);
+        char errorText[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, s.verifyPeer);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, s.verifyHost);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, s.followLocation);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, s.protocols.c_str());
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE, s.maxFileSize);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, remainingMs);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(remainingMs, 10000L));
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, "wordgame");
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+
+        const CURLcode code = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        result_.status = status;
+        char* location = nullptr;
+        if (code == CURLE_OK && IsRedirect(status) &&
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            redirect = location;
+        curl_easy_cleanup(curl);
+
+        if (code != CURLE_OK) {
+            if (cancelled_.load()) Fail("cancelled");
+            else if (overLimit_ || code == CURLE_FILESIZE_EXCEEDED)
+                Fail("the body is longer than " + std::to_string(options_.maxBodyBytes) + " bytes");
+            else Fail(*errorText ? errorText : curl_easy_strerror(code));
+            return false;
+        }
+        if (status >= 400) {
+            Fail("HTTP status " + std::to_string(status));
+            return false;
+        }
+        return true;
+    }
+
+    void Run() {
+        const auto deadline = std::chrono::steady_clock::now() + options_.totalTimeout;
+        std::string url = options_.url;
+        for (int hop = 0;; ++hop) {
+            std::string why;
+            if (!IsFetchableUrl(url, why)) {
+                Fail(why);
+                break;
+            }
+            const long remainingMs = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                    .count());
+            if (remainingMs <= 0) {
+                Fail("timed out");
+                break;
+            }
+            result_.body.clear();
+            std::string redirect;
+            if (!Transfer(url, remainingMs, redirect)) break;
+            if (IsRedirect(result_.status)) {
+                if (redirect.empty()) {
+                    Fail("a redirect without a target");
+                    break;
+                }
+                if (hop >= options_.maxRedirects) {
+                    Fail("more than " + std::to_string(options_.maxRedirects) + " redirects");
+                    break;
+                }
+                url = redirect;
+                continue;
+            }
+            result_.ok = result_.status >= 200 && result_.status < 300;
+            if (!result_.ok) Fail("HTTP status " + std::to_string(result_.status));
+            break;
+        }
+        done_.store(true, std::memory_order_release);
+    }
+
+    HttpGetOptions options_;
+    HttpResult result_;
+    bool overLimit_ = false;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> done_{false};
+    std::thread worker_;
+};
+
+HttpClient* gInstalled = nullptr;
+
+}  // namespace
+
+bool IsFetchableUrl(const std::string& url, std::string& why) {
+    CURLU* handle = curl_url();
+    if (!handle) {
+        why = "out of memory";
+        return false;
+    }
+    const bool parsed = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    const std::string scheme = parsed ? UrlPart(handle, CURLUPART_SCHEME) : "";
+    const std::string host = parsed ? UrlPart(handle, CURLUPART_HOST) : "";
+    curl_url_cleanup(handle);
+    if (!parsed || host.empty()) {
+        why = "not a valid address";
+        return false;
+    }
+    if (scheme == "https") return true;
+    if (scheme == "http" && IsLoopbackHost(host)) return true;
+    why = scheme == "http" ? "plain http is only fetched from this machine; use https"
+                           : "only https addresses are fetched";
+    return false;
+}
+
+CurlTransferSettings TransferSettingsFor(const HttpGetOptions& options) {
+    CurlTransferSettings s;
+    s.verifyPeer = 1;
+    s.verifyHost = 2;
+    s.followLocation = 0;  // redirects are checked and followed by hand
+    s.protocols = "http,https";  // IsFetchableUrl narrows http to loopback
+    s.maxFileSize = static_cast<long>(options.maxBodyBytes);
+    return s;
+}
+
+CurlHttpClient::CurlHttpClient() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::unique_ptr<HttpRequest> CurlHttpClient::Get(const HttpGetOptions& options) {
+    return std::make_unique<CurlRequest>(options);
+}
+
+HttpClient& Http() {
+    static CurlHttpClient curl;
+    return gInstalled ? *gInstalled : curl;
+}
+
+void SetHttpClient(HttpClient* client) { gInstalled = client; }
+
+}  // namespace platform
