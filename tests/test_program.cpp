@@ -9,9 +9,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
+#include <sqlite3.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/PreferenceStore.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/Prefs.h"
+#include "game/rewards/CurrencyController.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +48,25 @@ protected:
     fs::path dir;
 };
 
+// Every file of a folder with its contents.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files[entry.path().filename().string()] = text.str();
+    }
+    return files;
+}
+
+void Sql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 
 }  // namespace
 
@@ -57,6 +85,74 @@ TEST_F(ProgramTest, HeadlessRunCountsTheSceneEntryAndSaves) {
     const Result reset = RunProgram("prefs --reset " + DataDir());
     EXPECT_EQ(reset.status, 0);
     EXPECT_EQ(RunProgram("prefs " + DataDir()).out, "");
+}
+
+TEST_F(ProgramTest, PrefsListsAReadableSummaryAndChangesNothing) {
+    const fs::path file = dir / "data" / "prefs.sqlite";
+    engine::PreferenceStore& store = engine::Preferences();
+    ASSERT_TRUE(store.Open(file));
+    CPrefStore::RestoreDefaults();
+    Prefs::SetCurrentLevel(6);
+    Prefs::SetUnlockedLevel(9);
+    CurrencyController::SetBalance(42);  // saves
+    // The store stays open: the latest save is in its write-ahead log, as
+    // while a game runs.
+    const auto before = Snapshot(dir / "data");
+    const Result r = RunProgram("prefs " + DataDir());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("current_level\tint\t6\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Level in play: 7 (current_level 6)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Highest level reached: 10 (unlocked_level 9)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Coins: 42\n"), std::string::npos) << r.out;
+    EXPECT_EQ(Snapshot(dir / "data"), before);
+    store.ResetInMemory();
+
+    // Out-of-range levels and an unreadable balance are told as such.
+    ASSERT_TRUE(store.Open(file));
+    Prefs::SetCurrentLevel(99999);
+    Prefs::SetUnlockedLevel(721);
+    store.SetString(PrefKeys::CURRENCY, "bm90IGNpcGhlciB0ZXh0");
+    ASSERT_TRUE(store.Save());
+    store.ResetInMemory();
+    const Result odd = RunProgram("prefs " + DataDir());
+    EXPECT_EQ(odd.status, 0) << odd.out;
+    EXPECT_NE(odd.out.find("Level in play: out of range (current_level 99999)"), std::string::npos) << odd.out;
+    EXPECT_NE(odd.out.find("Highest level reached: every level solved"), std::string::npos) << odd.out;
+    EXPECT_NE(odd.out.find("Coins: unreadable"), std::string::npos) << odd.out;
+}
+
+TEST_F(ProgramTest, PrefsOnADamagedStoreChangesNothing) {
+    const fs::path data = dir / "data";
+    const fs::path file = data / "prefs.sqlite";
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"not a database", [&] { std::ofstream(file) << "this is not a database at all, just text"; }},
+        {"truncated", [&] {
+             Sql(file, "PRAGMA page_size=512; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                       "value NOT NULL) WITHOUT ROWID; PRAGMA user_version=1;");
+             std::string rows = "BEGIN;";
+             for (int i = 0; i < 200; ++i)
+                 rows += "INSERT INTO prefs VALUES ('key" + std::to_string(i) + "', 'text', '" + std::string(100, 'x') + "');";
+             Sql(file, (rows + "COMMIT;").c_str());
+             fs::resize_file(file, fs::file_size(file) / 2);
+         }},
+        {"newer schema", [&] { Sql(file, "PRAGMA user_version=99;"); }},
+        {"another program's database", [&] { Sql(file, "CREATE TABLE songs (title TEXT);"); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        c.damage();
+        const auto before = Snapshot(data);
+        const Result r = RunProgram("prefs " + DataDir());
+        EXPECT_EQ(r.status, 1) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find("cannot be read"), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find("Nothing was changed"), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_EQ(Snapshot(data), before) << c.name;
+    }
 }
 
 TEST_F(ProgramTest, ScriptSolvesALevel) {

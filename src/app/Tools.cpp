@@ -4,26 +4,85 @@
 #include <iostream>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "game/board/CrosswordGenerator.h"
 #include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/Const.h"
+#include "game/flow/Prefs.h"
+#include "game/rewards/CurrencyController.h"
 #include "game/flow/LevelLoader.h"
 
-int RunPrefsCommand(const std::filesystem::path& dataDir, bool reset, std::ostream& out) {
+namespace {
+
+std::string PlayerLevel(int32_t stored, const char* key) {
+    const std::string raw = " (" + std::string(key) + " " + std::to_string(stored) + ")";
+    if (stored == Const::TOTAL_LEVEL) return "every level solved" + raw;
+    if (stored < 0 || stored > Const::TOTAL_LEVEL) return "out of range" + raw + "; the game repairs it when it starts";
+    return std::to_string(stored + 1) + raw;
+}
+
+// The stored progress as the player sees it: levels counted from 1 and the
+// coin balance decrypted with the game configuration's keys. Reads the
+// entries through the game's own accessors on an in-memory copy.
+void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
+                  const std::optional<std::filesystem::path>& dataRoot, std::ostream& out) {
     engine::PreferenceStore& store = engine::Preferences();
+    store.ResetInMemory();
+    for (const auto& e : entries) {
+        if (e.type == engine::PreferenceStore::ValueType::Int) store.SetInt(e.key, static_cast<int32_t>(std::stoll(e.value)));
+        else store.SetString(e.key, e.value);
+    }
+    engine::Engine engine;
+    bool configured = false;
+    if (dataRoot) {
+        engine.resources().SetRoot(*dataRoot);
+        configured = ConfigController::Load("config.json");
+    }
+    out << "\nLevel in play: " << PlayerLevel(Prefs::CurrentLevel(), PrefKeys::CURRENT_LEVEL) << '\n';
+    out << "Highest level reached: " << PlayerLevel(Prefs::UnlockedLevel(), "unlocked_level") << '\n';
+    if (!store.HasKey(PrefKeys::CURRENCY)) {
+        out << "Coins: " << CurrencyController::DEFAULT_CURRENCY << " (none stored yet)\n";
+        return;
+    }
+    engine::LogCapture capture;  // a value that cannot be read is told here, not on stderr
+    const int32_t balance = CurrencyController::GetBalance();
+    if (capture.Errors().empty()) out << "Coins: " << balance << '\n';
+    else
+        out << "Coins: unreadable (" << capture.Errors().front() << ")" <<
+            (configured ? "" : "; the game configuration was not found, so the built-in keys were tried") << '\n';
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& dataRoot,
+                    bool reset, std::ostream& out, std::ostream& err) {
     const auto file = dataDir / "prefs.sqlite";
     if (!std::filesystem::exists(file)) {
         if (reset) out << "Nothing stored in " << dataDir.string() << "\n";
         return 0;
     }
-    if (!store.Open(file)) return 1;
     if (reset) {
+        engine::PreferenceStore& store = engine::Preferences();
+        if (!store.Open(file)) return 1;
         const auto count = store.Entries().size();
         out << "Deleting all " << count << " stored entries in " << file.string() << "\n";
         store.DeleteAll();
         return store.Save() ? 0 : 1;
     }
-    for (const auto& e : store.Entries()) out << e.key << '\t' << engine::ToString(e.type) << '\t' << e.value << '\n';
+    // Listing changes nothing, not even a damaged file.
+    std::string error;
+    const auto entries = engine::PreferenceStore::ReadFile(file, error);
+    if (!entries) {
+        err << "wordgame: the stored progress in " << file.string() << " cannot be read (" << error
+            << "). Nothing was changed; the game sets the file aside under a new name and starts afresh "
+               "when it next runs.\n";
+        return 1;
+    }
+    if (entries->empty()) return 0;
+    for (const auto& e : *entries) out << e.key << '\t' << engine::ToString(e.type) << '\t' << e.value << '\n';
+    PrintSummary(*entries, dataRoot, out);
     return 0;
 }
 

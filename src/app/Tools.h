@@ -3,7 +3,12 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 
-int RunPrefsCommand(const std::filesystem::path& dataDir, bool reset, std::ostream& out);
+// Lists the stored entries and a readable summary (levels as the player
+// sees them, the decrypted coin balance; the data folder gives the
+// configuration's keys), changing nothing; or, with `reset`, deletes them.
+int RunPrefsCommand(const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& dataRoot,
+                    bool reset, std::ostream& out, std::ostream& err);
 // One level, or every Level_<n>.json under the data folder's levels/.
 int RunLayoutCommand(const std::filesystem::path& dataRoot, int level, bool all, std::ostream& out);

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     if (options.quiet) engine::Log::SetEcho(false);
     const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");
     const auto dataRoot = engine::ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
-    if (options.command == CliOptions::Command::Prefs) return RunPrefsCommand(dataDir, options.reset, std::cout);
+    if (options.command == CliOptions::Command::Prefs)
+        return RunPrefsCommand(dataDir, dataRoot, options.reset, std::cout, std::cerr);
     if (options.command == CliOptions::Command::Layout)
         return RunLayoutCommand(dataRoot, options.layoutLevel.value_or(0), options.all, std::cout);
 

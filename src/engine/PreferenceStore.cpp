@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -235,6 +236,51 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
 
 const char* ToString(PreferenceStore::ValueType type) {
     return type == PreferenceStore::ValueType::Int ? "int" : "text";
+}
+
+std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::ReadFile(const std::filesystem::path& path,
+                                                                           std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::vector<Entry>{};
+    // SQLite leaves -shm and -wal files beside a database that it merely
+    // reads, so the reading happens on a copy in a private folder.
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "prefs-read-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make a private folder to read a copy in";
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = pattern;
+    struct RemoveFolder {
+        std::filesystem::path folder;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{folder};
+    const std::filesystem::path copy = folder / "prefs.sqlite";
+    std::filesystem::copy_file(path, copy, ec);
+    if (ec) {
+        error = "cannot read " + path.string() + " (" + ec.message() + ")";
+        return std::nullopt;
+    }
+    // The write-ahead log holds the latest saves; the shared-memory index is
+    // rebuilt from it.
+    for (const char* sidecar : {"-wal", "-journal"}) {
+        const auto from = WithSuffix(path, sidecar);
+        if (std::filesystem::exists(from, ec)) std::filesystem::copy_file(from, WithSuffix(copy, sidecar), ec);
+    }
+
+    std::unique_ptr<detail::PreferenceDatabase> db;
+    ValueMap values;
+    const OpenResult result = OpenDatabase(copy, db, values);
+    if (result.status != OpenStatus::Ok) {
+        error = result.reason;
+        return std::nullopt;
+    }
+    db.reset();
+    PreferenceStore reader;
+    reader.values_ = std::move(values);
+    return reader.Entries();
 }
 
 PreferenceStore::PreferenceStore() = default;

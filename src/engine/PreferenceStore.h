@@ -49,6 +49,13 @@ public:
     // Returns false when no file could be used; the store then runs in memory.
     bool Open(const std::filesystem::path& path);
 
+    // Reads the entries of the store file at `path` without changing
+    // anything there: no file is created, renamed or written beside it (a
+    // private copy of the file and its write-ahead log is what gets read).
+    // A missing file reads as no entries. Returns nothing, with the reason,
+    // when the file is not a readable store.
+    static std::optional<std::vector<Entry>> ReadFile(const std::filesystem::path& path, std::string& error);
+
     // Drops the file binding and every value: an empty in-memory store.
     void ResetInMemory();
 
