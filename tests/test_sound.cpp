@@ -145,3 +145,29 @@ TEST_F(SoundTest, MusicOffChoosesATrackSilentlyAndOnStartsItAtFullVolume) {
 }
 
 }  // namespace
+
+TEST_F(SoundTest, StopLoopingStopsWhatPlayLoopingStarted) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "effects on" : "effects off");
+        Preferences().ResetInMemory();
+        CPrefStore::SetBool(Sound::kEnabledKey, enabled);
+        Boot();
+        Sound& sound = *Sound::instance;
+        AudioPlayer& loop = *sound.loopAudioSource;
+        sound.PlayLooping(Sound::Others::Match, 0.5f);
+        const auto started = driver->audio().played.back();
+        EXPECT_EQ(started.clip, "found_word");
+        EXPECT_TRUE(started.loop);
+        EXPECT_EQ(started.muted, !enabled);
+        EXPECT_FLOAT_EQ(started.volume, 0.5f);
+        driver->Advance(5);  // longer than the clip: it goes round
+        EXPECT_TRUE(loop.isPlaying());
+
+        sound.PlayLooping(Sound::Others::Win, 1);  // replaces the loop
+        EXPECT_EQ(driver->audio().played.back().clip, "level_win");
+        sound.StopLooping();
+        EXPECT_FALSE(loop.isPlaying());
+        driver->Advance(1);
+        EXPECT_FALSE(loop.isPlaying());
+    }
+}

@@ -102,6 +102,53 @@ TEST(TimerTextCountdown, StopGivesNoCallbackAndZeroCompletesAtOnce) {
     EXPECT_FALSE(c.timer->isRunning);
 }
 
+// A Stop and a Run while the stopped routine still waits out its second:
+// only the new routine counts (two would count 16 by 3.6 s, or complete twice).
+TEST(TimerTextCountdown, StopThenRunWithinASecondLeavesOneRoutine) {
+    struct Case { const char* name; float stopAt, runAt; };
+    const Case cases[] = {{"same frame", 0.5f, 0.5f}, {"half a second apart", 0.2f, 0.7f}};
+    for (const Case& k : cases) {
+        for (const bool up : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (up ? ", counting up" : ", counting down"));
+            Countdown c;
+            c.timer->countUp = up;
+            c.timer->SetTime(up ? 10 : 3);
+            c.timer->Run();
+            c.Watch(k.stopAt);
+            c.timer->Stop();
+            c.Watch(k.runAt - k.stopAt);
+            c.timer->Run();
+            c.Watch(3.1f);
+            EXPECT_EQ(c.driver.engine().runningRoutines(), 1u);
+            EXPECT_EQ(c.timer->timeValue, up ? 13 : 0);
+            EXPECT_EQ(c.completions, 0);
+            c.Watch(1);
+            EXPECT_EQ(c.completions, up ? 0 : 1);  // one second after 00:00
+            c.Watch(2);
+            EXPECT_EQ(c.completions, up ? 0 : 1);
+            EXPECT_EQ(c.driver.engine().runningRoutines(), up ? 1u : 0u);
+        }
+    }
+}
+
+TEST(TimerTextCountdown, RunFromTheCompletionCallbackRestartsOnce) {
+    Countdown c;
+    c.timer->SetTime(1);
+    c.timer->onCountDownComplete = [&] {
+        if (++c.completions == 1) {
+            c.timer->SetTime(2);
+            c.timer->Run();
+        }
+    };
+    c.timer->Run();
+    c.Watch(2.1f);  // 00:01, 00:00, callback at 2 s and the restart from 00:02
+    EXPECT_EQ(c.completions, 1);
+    EXPECT_EQ(c.driver.engine().runningRoutines(), 1u);
+    c.Watch(3);  // 00:01, 00:00, callback at 5 s
+    EXPECT_EQ(c.completions, 2);
+    EXPECT_EQ(c.driver.engine().runningRoutines(), 0u);
+}
+
 TEST(ClockTextCooldown, CountsDownTheRemainderAndCompletes) {
     Preferences().ResetInMemory();
     WallClock::SetOverride(1'000'000.0);
@@ -176,4 +223,37 @@ TEST(ToastQueue, VisibleForItsDurationThenHidesAndFitsTheText) {
     f.driver.Advance(0.3f);
     EXPECT_FALSE(f.background->activeSelf());
     EXPECT_FALSE(f.toast->isShowing);
+}
+
+TEST(ClockTextCooldown, ShowingAgainOrStoppingLeavesAtMostOneCount) {
+    Preferences().ResetInMemory();
+    WallClock::SetOverride(1'000'000.0);
+    CUtils::SetActionTime("rewarded_video", 1'000'000.0 - 297.5);  // 300 - 297 (truncated) = 3 s left
+    struct Case { const char* name; bool stopFirst; bool showAgain; int completions; };
+    const Case cases[] = {
+        {"shown twice", false, true, 1}, {"stopped, then shown", true, true, 1}, {"stopped", true, false, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDriver driver;
+        auto& o = driver.engine().CreateObject("Clock");
+        auto& label = o.AddComponent<Text>();
+        auto& clock = o.AddComponent<ClockText>();
+        clock.action = "rewarded_video";
+        clock.duration = 300;
+        clock.contentWhenComplete = "FREE";
+        int completed = 0;
+        clock.onClockComplete = [&] { ++completed; };
+        clock.ShowClockText();
+        EXPECT_EQ(label.text, "00:00:03");
+        driver.Advance(0.5f);
+        if (k.stopFirst) clock.Stop();
+        if (k.showAgain) clock.ShowClockText();
+        driver.Advance(1.55f);  // one step of the count that runs, if any
+        EXPECT_EQ(label.text, k.showAgain ? "00:00:02" : "00:00:03");
+        driver.Advance(2.1f);
+        EXPECT_EQ(completed, k.completions);
+        EXPECT_EQ(label.text, k.completions ? "FREE" : "00:00:03");
+        EXPECT_EQ(driver.engine().runningRoutines(), 0u);
+    }
+    WallClock::SetOverride(std::nullopt);
 }

@@ -13,21 +13,25 @@ int32_t ClockText::ComputeRemaining() const {
 }
 
 void ClockText::ShowClockText() {
+    const uint64_t generation = ++generation_;  // a routine still counting ends
     if (CUtils::IsActionAvailable(action, duration, availableFirstTime)) {
         ClockComplete();
         return;
     }
     remainingTime = ComputeRemaining();
-    StartRoutine(ClockRoutine());
+    StartRoutine(ClockRoutine(generation));
 }
 
-engine::Routine ClockText::ClockRoutine() {
-    while (remainingTime >= 1) {
+engine::Routine ClockText::ClockRoutine(uint64_t generation) {
+    // A routine whose generation is no longer the current one (stopped, or
+    // replaced by a later ShowClockText) ends without counting or completing.
+    while (generation == generation_ && remainingTime >= 1) {
         UpdateText();
         co_await engine::WaitForSeconds{1};
+        if (generation != generation_) co_return;
         --remainingTime;
     }
-    ClockComplete();
+    if (generation == generation_) ClockComplete();
 }
 
 void ClockText::UpdateTimeClockText() {

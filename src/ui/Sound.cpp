@@ -44,8 +44,11 @@ void Sound::Play(engine::AudioPlayer& source) {
 
 void Sound::PlayLooping(Others type, float volume) {
     if (!loopAudioSource) return;
+    // The loop is the player's own clip, not a one-shot: Stop ends it.
     loopAudioSource->SetVolume(volume);
-    loopAudioSource->PlayOneShot(ClipAt(otherClips, static_cast<int32_t>(type), "effect"));
+    loopAudioSource->clip = ClipAt(otherClips, static_cast<int32_t>(type), "effect");
+    loopAudioSource->loop = true;
+    loopAudioSource->Play();
 }
 
 void Sound::StopLooping() {

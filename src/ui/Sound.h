@@ -35,6 +35,8 @@ public:
     void Play(const std::string& clip);
     // Starts the given player if effects are on.
     void Play(engine::AudioPlayer& source);
+    // Plays the effect over and over on the loop player until StopLooping;
+    // a second call replaces the loop.
     void PlayLooping(Others type, float volume);
     void StopLooping();
 

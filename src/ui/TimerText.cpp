@@ -26,17 +26,19 @@ void TimerText::Run() {
     if (isRunning) return;
     if (timeValue > 0) {
         isRunning = true;
-        StartRoutine(CountRoutine());
+        StartRoutine(CountRoutine(++generation_));
     } else if (onCountDownComplete) {
         onCountDownComplete();
     }
 }
 
-engine::Routine TimerText::CountRoutine() {
-    while (isRunning) {
+engine::Routine TimerText::CountRoutine(uint64_t generation) {
+    // Current() rather than isRunning: a Stop and a Run while this routine
+    // waits set isRunning again, but for the routine that Run started.
+    while (Current(generation)) {
         UpdateText();
         co_await engine::WaitForSeconds{1};
-        if (!isRunning) break;  // stopped while waiting: no callback
+        if (!Current(generation)) break;  // stopped (or restarted) while waiting: no callback
         if (countUp) {
             ++timeValue;
         } else if (timeValue > 0) {

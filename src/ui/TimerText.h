@@ -20,6 +20,9 @@ public:
 
     engine::Text* label = nullptr;  // the label on this object unless set
 
+    // Starts counting unless already running; with nothing left, reports
+    // completion at once. A Run after a Stop starts afresh: the stopped
+    // routine never counts again, however soon the Run comes.
     void Run();
     void SetTime(int32_t value);
     void AddTime(int32_t value);
@@ -34,6 +37,11 @@ protected:
     void OnDisable() override { isRunning = false; }
 
 private:
-    engine::Routine CountRoutine();
+    // Each Run starts a routine with a new generation; a routine whose
+    // generation is no longer the current one ends at its next step.
+    engine::Routine CountRoutine(uint64_t generation);
+    bool Current(uint64_t generation) const { return isRunning && generation == generation_; }
     engine::Text* Label();
+
+    uint64_t generation_ = 0;
 };
