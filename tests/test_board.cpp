@@ -60,6 +60,7 @@ struct Board {
     Animator* compliment = nullptr;
     std::vector<std::string> extraWords;
     std::vector<std::string> dialogs;
+    Connection extraWordFound, dialogRequested;
 
     explicit Board(const Setup& s = {}) {
         Preferences().ResetInMemory();
@@ -75,8 +76,8 @@ struct Board {
         Preferences().SetInt("localBulbs", s.bulbs);
         Preferences().SetInt("localHands", s.hands);
         CurrencyController::SetBalance(s.coins);
-        seams::processExtraWord = [this](const std::string& w) { extraWords.push_back(w); };
-        seams::showDialog = [this](const std::string& d, int) { dialogs.push_back(d); };
+        extraWordFound = seams::extraWordFound.Connect([this](const std::string& w) { extraWords.push_back(w); });
+        dialogRequested = seams::dialogRequested.Connect([this](const std::string& d, int) { dialogs.push_back(d); });
 
         Engine& engine = driver.engine();
         {
@@ -104,8 +105,6 @@ struct Board {
         driver.Frame();
     }
     ~Board() {
-        seams::processExtraWord = nullptr;
-        seams::showDialog = nullptr;
         GameState::mainCells.clear();
         GameState::enablePickBox = false;
     }

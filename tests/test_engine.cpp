@@ -131,7 +131,7 @@ TEST(EngineScenes, LoadReplacesAllButSurvivorsAndNotifiesOnce) {
     Engine& e = driver.engine();
     e.LoadScene(0);
     int notified = 0;
-    e.AddSceneLoadedListener([&](int index) {
+    Connection loaded = e.sceneLoaded.Connect([&](int index) {
         ++notified;
         EXPECT_EQ(index, 2);
     });
@@ -310,7 +310,7 @@ TEST(EngineInput, ButtonsGetClicksAndTopMostGraphicWins) {
     button.transform.EnableRect();
     button.transform.SetSize({200, 100});
     button.AddComponent<Image>();
-    button.AddComponent<Button>().AddListener([&] { ++clicks; });
+    button.AddComponent<Button>().onClick.ConnectForLifetime([&] { ++clicks; });
     driver.Tap({360, 640});
     EXPECT_EQ(clicks, 1);
     driver.Tap({10, 10});
@@ -415,8 +415,8 @@ TEST(EngineScrollView, DragsContentAndSettlesInsideItsBounds) {
     content.transform.SetSize({720, 3840});
     scroll.content = &content;
     int begins = 0, ends = 0;
-    scroll.onBeginDrag = [&](const PointerEvent&) { ++begins; };
-    scroll.onEndDrag = [&](const PointerEvent&) { ++ends; };
+    scroll.onBeginDrag.ConnectForLifetime([&](const PointerEvent&) { ++begins; });
+    scroll.onEndDrag.ConnectForLifetime([&](const PointerEvent&) { ++ends; });
     EXPECT_FLOAT_EQ(scroll.normalizedPosition().y, 1);  // at the top
 
     // Dragging up by 640 screen pixels (half the screen) scrolls down 640 units.

@@ -22,10 +22,6 @@ struct GameScene {
         Preferences().ResetInMemory();
         CPrefStore::RestoreDefaults();
     }
-    ~GameScene() {
-        seams::isDialogShowing = nullptr;
-        seams::showDialog = nullptr;
-    }
     TestDriver driver{scenes::RegisterAll};
 };
 }  // namespace
@@ -63,8 +59,8 @@ TEST(GameFlow, BackKeyOpensPauseOnlyWithoutADialog) {
     g.driver.Boot(scenes::kGame);
     std::vector<std::string> opened;
     bool showing = true;
-    seams::isDialogShowing = [&] { return showing; };
-    seams::showDialog = [&](const std::string& d, int) { opened.push_back(d); };
+    Connection asked = seams::dialogShowingAsked.Connect([&](bool& s) { s = s || showing; });
+    Connection requested = seams::dialogRequested.Connect([&](const std::string& d, int) { opened.push_back(d); });
     g.driver.PressKey(Key::Escape);
     EXPECT_TRUE(opened.empty());
     showing = false;

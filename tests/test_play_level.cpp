@@ -31,7 +31,6 @@ protected:
         Preferences().ResetInMemory();
         CPrefStore::RestoreDefaults();
     }
-    void TearDown() override { seams::processExtraWord = nullptr; }
 
     void Boot(int level) {
         Prefs::SetCurrentLevel(level);
@@ -66,7 +65,7 @@ protected:
 TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
     Boot(30);  // FACT, ACT, CAT; extra words aft, fat
     std::vector<std::string> extras;
-    seams::processExtraWord = [&](const std::string& w) { extras.push_back(w); };
+    Connection extraWords = seams::extraWordFound.Connect([&](const std::string& w) { extras.push_back(w); });
     auto& lines = WordRegion::instance->lines;
     ASSERT_EQ(lines.size(), 3u);
 

@@ -166,7 +166,7 @@ TEST(ScreenFit, AResizeRefitsOnceOnTheNextFrame) {
     FitScene s(driver.engine());
     driver.Frame();
     int raised = 0;
-    s.ui->onScreenSizeChanged.Add([&] { ++raised; });
+    Connection counting = s.ui->onScreenSizeChanged.Connect([&] { ++raised; });
 
     driver.engine().SetScreenSize(1080, 2400);
     EXPECT_EQ(raised, 0);
@@ -198,7 +198,7 @@ TEST(ScreenFit, SubscriptionsEndWithTheirAdjusterAndAreNotRepeatedAtSceneLoads) 
     driver.engine().DontDestroyOnLoad(kept.ui->gameObject());
     driver.engine().DontDestroyOnLoad(kept.fullScreen->gameObject());  // the whole kept UI root
     driver.Frame();
-    CallbackList& listeners = kept.ui->onScreenSizeChanged;
+    Signal<>& listeners = kept.ui->onScreenSizeChanged;
     const size_t keptCount = listeners.size();  // two refiners and the cover
     ASSERT_EQ(keptCount, 3u);
 
@@ -211,7 +211,7 @@ TEST(ScreenFit, SubscriptionsEndWithTheirAdjusterAndAreNotRepeatedAtSceneLoads) 
 
     // Nothing left behind by the destroyed adjusters is called.
     int raised = 0;
-    listeners.Add([&] { ++raised; });
+    Connection counting = listeners.Connect([&] { ++raised; });
     driver.engine().SetScreenSize(1536, 2048);
     driver.Frame();
     EXPECT_EQ(raised, 1);

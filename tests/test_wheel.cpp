@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        seams::isDialogShowing = {};
         ConfigController::Install(GameConfig{});
         Preferences().ResetInMemory();
     }
@@ -160,7 +159,7 @@ TEST_F(WheelTest, SevenLettersAndTheFingerGiveEightyLinePoints) {
 TEST_F(WheelTest, PointerIgnoredWhileADialogShowsKeepsTheSelection) {
     Load("ABCD", 5, {0, 1, 2, 3});
     bool dialog = false;
-    seams::isDialogShowing = [&] { return dialog; };
+    Connection asked = seams::dialogShowingAsked.Connect([&](bool& showing) { showing = showing || dialog; });
     Press(0);
     Move(1);
     dialog = true;

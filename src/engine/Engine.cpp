@@ -283,13 +283,6 @@ void Engine::LoadScene(int index) {
     else DoLoadScene(index);
 }
 
-int Engine::AddSceneLoadedListener(std::function<void(int)> listener) {
-    sceneLoadedListeners_[++nextListener_] = std::move(listener);
-    return nextListener_;
-}
-
-void Engine::RemoveSceneLoadedListener(int handle) { sceneLoadedListeners_.erase(handle); }
-
 void Engine::DoLoadScene(int index) {
     for (auto& root : roots_)
         if (!root->persistent_) {
@@ -308,9 +301,7 @@ void Engine::DoLoadScene(int index) {
         ConstructionScope scope;
         scenes_[index].builder(*this);
     }
-    auto listeners = sceneLoadedListeners_;
-    for (auto& [handle, fn] : listeners)
-        if (sceneLoadedListeners_.count(handle)) fn(index);
+    sceneLoaded.Emit(index);
 }
 
 // ---- routines --------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/Backend.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/Signal.h"
 
 namespace engine {
 
@@ -81,8 +82,8 @@ public:
     // components have started) and no other load is pending.
     bool sceneStarted() const { return activeScene_ >= 0 && pendingScene_ < 0 && frameCount_ > sceneLoadFrame_; }
     const std::string& activeSceneName() const;
-    int AddSceneLoadedListener(std::function<void(int)> listener);
-    void RemoveSceneLoadedListener(int handle);
+    // Raised with the scene's index after each load, once its builder has run.
+    Signal<int> sceneLoaded;
     void UnloadUnusedAssets() { ++unloadRequests_; }
     int unloadRequests() const { return unloadRequests_; }
 
@@ -160,8 +161,6 @@ private:
     std::vector<Animator*> animators_;
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::map<int, Scene> scenes_;
-    std::map<int, std::function<void(int)>> sceneLoadedListeners_;
-    int nextListener_ = 0;
     int activeScene_ = -1;
     int pendingScene_ = -1;
     long long sceneLoadFrame_ = 0;  // frameCount_ when the active scene loaded

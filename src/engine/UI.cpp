@@ -50,19 +50,9 @@ void Text::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
 
 // ---- Button ----------------------------------------------------------------
 
-int Button::AddListener(std::function<void()> listener) {
-    listeners_[++next_] = std::move(listener);
-    return next_;
-}
-
-void Button::RemoveListener(int handle) { listeners_.erase(handle); }
-
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
-    // A listener may remove listeners or destroy the button: run a copy.
-    auto copy = listeners_;
-    for (auto& [handle, fn] : copy)
-        if (fn) fn();
+    onClick.Emit();
 }
 
 void Button::OnPointerDown(const PointerEvent&) {
@@ -133,13 +123,13 @@ void ScrollView::SetNormalizedPosition(Vec2 position) {
     if (horizontal) p.x = -Clamp01(position.x) * range.x;
     if (vertical) p.y = (1 - Clamp01(position.y)) * range.y;
     velocity = {};
-    if (onValueChanged) onValueChanged(normalizedPosition());
+    onValueChanged.Emit(normalizedPosition());
 }
 
 void ScrollView::OnBeginDrag(const PointerEvent& e) {
     dragging_ = true;
     velocity = {};
-    if (onBeginDrag) onBeginDrag(e);
+    onBeginDrag.Emit(e);
 }
 
 void ScrollView::OnDrag(const PointerEvent& e) {
@@ -154,15 +144,15 @@ void ScrollView::OnDrag(const PointerEvent& e) {
     content->transform.anchoredPosition += d;
     const float dt = Engine::Current().deltaTime();
     if (dt > 0) lastDragVelocity_ = d / dt;
-    if (onDrag) onDrag(e);
-    if (onValueChanged) onValueChanged(normalizedPosition());
+    onDrag.Emit(e);
+    onValueChanged.Emit(normalizedPosition());
 }
 
 void ScrollView::OnEndDrag(const PointerEvent& e) {
     dragging_ = false;
     velocity = inertia ? lastDragVelocity_ : Vec2{};
     lastDragVelocity_ = {};
-    if (onEndDrag) onEndDrag(e);
+    onEndDrag.Emit(e);
 }
 
 void ScrollView::Update() {
@@ -187,7 +177,7 @@ void ScrollView::Update() {
             pos += vel * dt;
         }
     }
-    if (!(before == p) && onValueChanged) onValueChanged(normalizedPosition());
+    if (!(before == p)) onValueChanged.Emit(normalizedPosition());
 }
 
 // ---- EventSystem -----------------------------------------------------------

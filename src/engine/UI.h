@@ -3,12 +3,12 @@
 // routes pointer presses to the top-most one.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 
 #include "engine/Backend.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
+#include "engine/Signal.h"
 
 namespace engine {
 
@@ -87,9 +87,8 @@ public:
     bool interactable = true;
     float pressedScale = 0.94f;  // visual feedback while held
 
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int handle);
-    void RemoveAllListeners() { listeners_.clear(); }
+    // Raised on every click of an interactable, active button.
+    Signal<> onClick;
     // Runs the click as if pressed (scripts and keyboard use it).
     void Click();
 
@@ -102,8 +101,6 @@ protected:
     void OnDisable() override;
 
 private:
-    std::map<int, std::function<void()>> listeners_;
-    int next_ = 0;
     bool pressed_ = false;
     Vec3 restScale_{1, 1, 1};
 };
@@ -125,8 +122,8 @@ public:
     void SetNormalizedPosition(Vec2 position);
     bool dragging() const { return dragging_; }
 
-    std::function<void(const PointerEvent&)> onBeginDrag, onDrag, onEndDrag;
-    std::function<void(Vec2)> onValueChanged;
+    Signal<const PointerEvent&> onBeginDrag, onDrag, onEndDrag;
+    Signal<Vec2> onValueChanged;
 
     bool WantsDrag() const override { return true; }
     void OnBeginDrag(const PointerEvent& e) override;

@@ -1,28 +1,8 @@
 #include "presentation/CCamera.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/Engine.h"
-
-int CallbackList::Add(std::function<void()> callback) {
-    callbacks_[++next_] = std::move(callback);
-    return next_;
-}
-
-void CallbackList::Remove(int handle) { callbacks_.erase(handle); }
-
-void CallbackList::Invoke() {
-    std::vector<int> handles;
-    handles.reserve(callbacks_.size());
-    for (const auto& [handle, callback] : callbacks_) handles.push_back(handle);
-    for (int handle : handles) {
-        auto it = callbacks_.find(handle);
-        if (it == callbacks_.end()) continue;
-        auto callback = it->second;  // the callback may remove itself
-        if (callback) callback();
-    }
-}
 
 void DesignAspectRange(bool landscape, float minWidth, float minHeight, float maxWidth, float maxHeight,
                        float& minAspect, float& maxAspect) {
@@ -82,5 +62,5 @@ void CCamera::UpdateCamera() {
 
     virtualHeight = halfHeight * 200;
     virtualWidth = landscape ? virtualHeight * aspect : virtualHeight / aspect;
-    if (!onScreenSizeChanged.empty()) onScreenSizeChanged.Invoke();
+    onScreenSizeChanged.Emit();
 }

@@ -3,29 +3,11 @@
 // tells its listeners after every fit. UICamera is the one the layout
 // adjusters read.
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
 
 #include "engine/Object.h"
 #include "engine/Render.h"
-
-// Callbacks without arguments, each under the handle that Add returned. A
-// callback removed while the list is being raised is not called any more;
-// one added meanwhile waits for the next raise.
-class CallbackList {
-public:
-    int Add(std::function<void()> callback);
-    void Remove(int handle);
-    void Invoke();
-    size_t size() const { return callbacks_.size(); }
-    bool empty() const { return callbacks_.empty(); }
-
-private:
-    std::map<int, std::function<void()>> callbacks_;
-    int next_ = 0;
-};
+#include "engine/Signal.h"
 
 // The range of screen aspects a design area between a minimum and a maximum
 // size can follow: height / width in portrait, width / height in landscape.
@@ -48,7 +30,7 @@ public:
     float width = 0, height = 0;  // half-extents of the fitted design area, world units
     float minAspect = 0, maxAspect = 0;
 
-    CallbackList onScreenSizeChanged;
+    engine::Signal<> onScreenSizeChanged;
 
     void UpdateCamera();
     float GetWidth() const { return width; }

@@ -1,9 +1,10 @@
 #include "presentation/CanvasRefiner.h"
 
+#include "engine/Engine.h"
 #include "presentation/CCamera.h"
 
 void CanvasRefiner::Awake() {
-    sceneLoaded_.Set([this] {
+    sceneLoaded_ = engine::Engine::Current().sceneLoaded.Connect([this](int) {
         if (isActiveAndEnabled()) RefreshAndFollow();
     });
 }
@@ -12,7 +13,7 @@ void CanvasRefiner::Start() { RefreshAndFollow(); }
 
 void CanvasRefiner::OnDestroy() {
     subscription_.Cancel();
-    sceneLoaded_.Cancel();
+    sceneLoaded_.Disconnect();
 }
 
 void CanvasRefiner::RefreshAndFollow() {

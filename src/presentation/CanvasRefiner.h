@@ -20,5 +20,5 @@ protected:
 private:
     void RefreshAndFollow();
     ScreenSizeSubscription subscription_;
-    SceneLoadedHook sceneLoaded_;
+    engine::Connection sceneLoaded_;
 };

@@ -1,5 +1,6 @@
 #include "presentation/Cover.h"
 
+#include "engine/Engine.h"
 #include "presentation/CCamera.h"
 
 namespace {
@@ -9,7 +10,7 @@ void Show(engine::GameObject* bar, bool on) {
 }  // namespace
 
 void Cover::Awake() {
-    sceneLoaded_.Set([this] {
+    sceneLoaded_ = engine::Engine::Current().sceneLoaded.Connect([this](int) {
         if (isActiveAndEnabled()) UpdateAndFollow();
     });
 }
@@ -18,7 +19,7 @@ void Cover::Start() { UpdateAndFollow(); }
 
 void Cover::OnDestroy() {
     subscription_.Cancel();
-    sceneLoaded_.Cancel();
+    sceneLoaded_.Disconnect();
 }
 
 void Cover::UpdateAndFollow() {

@@ -23,5 +23,5 @@ protected:
 private:
     void UpdateAndFollow();
     ScreenSizeSubscription subscription_;
-    SceneLoadedHook sceneLoaded_;
+    engine::Connection sceneLoaded_;
 };

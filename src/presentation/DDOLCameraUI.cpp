@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 
 void DDOLCameraUI::Awake() {
-    sceneLoaded_.Set([this] {
+    sceneLoaded_ = engine::Engine::Current().sceneLoaded.Connect([this](int) {
         if (isActiveAndEnabled()) SetCamera();
     });
 }

@@ -17,9 +17,9 @@ public:
 protected:
     void Awake() override;
     void Start() override { SetCamera(); }
-    void OnDestroy() override { sceneLoaded_.Cancel(); }
+    void OnDestroy() override { sceneLoaded_.Disconnect(); }
 
 private:
     uint64_t cameraId_ = 0;
-    SceneLoadedHook sceneLoaded_;
+    engine::Connection sceneLoaded_;
 };

@@ -106,7 +106,7 @@ void BuildCell(GameObject& o) {
     letterText.SetActive(false);
 
     cell.letterText = &letterText;
-    button.AddListener([&cell] { cell.OnCellClick(); });
+    button.onClick.ConnectForLifetime([&cell] { cell.OnCellClick(); });
 }
 
 void BuildLineWord(GameObject& o) {
@@ -200,10 +200,10 @@ void BuildBoardView(GameSceneContext& ctx) {
     const float buttonY = GameSceneContext::kWheelCenterY - kButtonDrop;
     TokenButton hint = MakeTokenButton(canvas, "HintButton", {-kButtonX, buttonY}, "?", config.hintCost);
     TokenButton pick = MakeTokenButton(canvas, "PickBoxButton", {kButtonX, buttonY}, "+", config.pickBoxCost);
-    hint.root->GetComponent<engine::Button>()->AddListener([] {
+    hint.root->GetComponent<engine::Button>()->onClick.ConnectForLifetime([] {
         if (WordRegion::instance) WordRegion::instance->HintClick();
     });
-    pick.root->GetComponent<engine::Button>()->AddListener([] {
+    pick.root->GetComponent<engine::Button>()->onClick.ConnectForLifetime([] {
         if (WordRegion::instance) WordRegion::instance->PickBoxClick();
     });
     Pin(*hint.root, Edge::Bottom);

@@ -168,7 +168,7 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     Label(card, "WinMessage", "Well played!", 36, {520, 60}, {0, 10}, palette::kTextMuted);
     GameObject& next = Panel(card, "NextButton", {300, 110}, {0, -140}, palette::kPreviewAnswer, 55);
     Label(next, "NextLabel", "NEXT", 48, {300, 110}, {});
-    next.AddComponent<engine::Button>().AddListener([&win] { win.Next(); });
+    next.AddComponent<engine::Button>().onClick.ConnectForLifetime([&win] { win.Next(); });
 
     screen.AddComponent<engine::Animator>().SetController(WinScreenAppear());
     screen.SetActive(false);

@@ -172,7 +172,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
     arrows.fillMethod = engine::FillMethod::Radial;
     arrows.fillAmount = 0.8f;
     arrows.raycast = false;
-    shuffle.AddComponent<engine::Button>().AddListener([] {
+    shuffle.AddComponent<engine::Button>().onClick.ConnectForLifetime([] {
         if (Pan::instance) Pan::instance->Shuffle();
     });
     drawer.shuffle = &shuffle;

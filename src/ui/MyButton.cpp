@@ -4,7 +4,7 @@
 
 void MyButton::Start() {
     button = gameObject().GetComponent<engine::Button>();
-    if (button) button->AddListener([this] { OnButtonClick(); });
+    if (button) click_ = button->onClick.Connect([this] { OnButtonClick(); });
 }
 
 void MyButton::OnButtonClick() {

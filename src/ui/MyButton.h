@@ -12,4 +12,7 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    engine::Connection click_;
 };

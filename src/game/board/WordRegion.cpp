@@ -148,7 +148,7 @@ void WordRegion::CheckAnswer(std::string_view checkWord) {
     if (found == lines.end()) {
         const std::string lower = engine::utf8::ToLower(word);
         if (std::find(validWords.begin(), validWords.end(), lower) != validWords.end()) {
-            if (seams::processExtraWord) seams::processExtraWord(word);
+            seams::extraWordFound.Emit(word);
         } else if (preview) {
             preview->SetWrongColor();
         }

@@ -14,7 +14,5 @@ void BaseController::Awake() {
 
 void BaseController::Start() {
     CPrefStore::Save();
-    if (JobWorker::instance)
-        for (auto& listener : JobWorker::instance->onEnterScene)
-            if (listener) listener(sceneName);
+    if (JobWorker::instance) JobWorker::instance->onEnterScene.Emit(sceneName);
 }

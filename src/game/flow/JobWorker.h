@@ -1,19 +1,18 @@
-// Hook lists for platform-specific extensions. Nothing in the game listens;
-// a port may subscribe.
+// Signals for platform-specific extensions. Nothing in the game listens; a
+// port may connect.
 #pragma once
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 class JobWorker : public engine::Component, public engine::SceneInstance<JobWorker> {
 public:
-    std::vector<std::function<void(const std::string&)>> onEnterScene;
-    std::vector<std::function<void()>> onLink2Store;
-    std::vector<std::function<void()>> onDailyGiftReceived;
-    std::vector<std::function<void()>> onShowBanner;
-    std::vector<std::function<void()>> onCloseBanner;
-    std::vector<std::function<void()>> onShowFixedBanner;
-    std::vector<std::function<void()>> onShowInterstitial;
+    engine::Signal<const std::string&> onEnterScene;  // a scene controller's first frame, with its scene name
+    engine::Signal<> onLink2Store;
+    engine::Signal<> onDailyGiftReceived;
+    engine::Signal<> onShowBanner;
+    engine::Signal<> onCloseBanner;
+    engine::Signal<> onShowFixedBanner;
+    engine::Signal<> onShowInterstitial;
 };

@@ -47,10 +47,8 @@ void MainController::Start() {
     if (Pan::instance) Pan::instance->Load(gameLevel);
     if (WordRegion::instance) WordRegion::instance->Load(gameLevel);
     if (Music::instance) Music::instance->ChangeMusic();
-    if (level != 0 && seams::showBanner) seams::showBanner();
-    Timer::Schedule(*this, 0.5f, [] {
-        if (seams::runInterstitialPacing) seams::runInterstitialPacing();
-    });
+    if (level != 0) seams::bannerRequested.Emit();
+    Timer::Schedule(*this, 0.5f, [] { seams::interstitialPacingDue.Emit(); });
 }
 
 void MainController::FailLevelLoad() {
@@ -79,7 +77,7 @@ void MainController::CompletionStep() {
     Analytics::LogCurrentLevel();
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
-    if (seams::adLevelCounter % 5 == 0 && seams::showDialog) {
+    if (seams::adLevelCounter % 5 == 0 && seams::DialogsAnswer()) {
         ShowWinDialogAfterReceivingReward = true;
         seams::ShowDialog("RewardedVideo", ConfigController::Config().rewardedVideoAmount);
     }

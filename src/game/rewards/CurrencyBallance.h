@@ -2,17 +2,14 @@
 // balance from its first frame on.
 #pragma once
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 class CurrencyBallance : public engine::Component {
-public:
-    ~CurrencyBallance() override;
-
 protected:
     void Start() override;
-    void OnDestroy() override;
+    void OnDestroy() override { balanceChanged_.Disconnect(); }
 
 private:
     void Refresh();
-    void Unsubscribe();
-    int handle_ = 0;  // 0: not listening
+    engine::Connection balanceChanged_;  // ends with the label
 };

@@ -25,8 +25,8 @@ void CurrencyController::SetBalance(int32_t value) {
 void CurrencyController::CreditBalance(int32_t value) {
     // The balance stops at the int32 limit rather than wrapping around.
     SetBalance(engine::SaturatingAdd(GetBalance(), value));
-    onBalanceChanged.Raise();
-    onBallanceIncreased.Raise(value);
+    onBalanceChanged.Emit();
+    onBallanceIncreased.Emit(value);
 }
 
 bool CurrencyController::DebitBalance(int32_t value) {
@@ -37,6 +37,6 @@ bool CurrencyController::DebitBalance(int32_t value) {
     const int32_t balance = GetBalance();
     if (balance < value) return false;
     SetBalance(balance - value);
-    onBalanceChanged.Raise();
+    onBalanceChanged.Emit();
     return true;
 }
