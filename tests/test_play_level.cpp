@@ -134,7 +134,7 @@ TEST_F(PlayLevel, AccentedLevelPlaysAndSolves) {
     }
     driver.engine().resources().SetRoot(root);
     std::vector<std::string> extras;
-    seams::processExtraWord = [&](const std::string& w) { extras.push_back(w); };
+    Connection extraWords = seams::extraWordFound.Connect([&](const std::string& w) { extras.push_back(w); });
     Boot(5);
 
     EXPECT_EQ(Pan::instance->numLetters, 4);
