@@ -2,6 +2,7 @@
 // sound and application services. The headless backend implements all of
 // them without a window; the SDL backend draws and plays for real.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ struct ShapeDraw {
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
     bool outline = false;   // draw only the border, cornerRadius thick
+    bool operator==(const ShapeDraw&) const = default;
 };
 
 struct TextDraw {
@@ -38,12 +40,17 @@ struct TextDraw {
     TextAlign align = TextAlign::Center;
     bool bold = true;
     float rotation = 0;
+    bool operator==(const TextDraw&) const = default;
 };
 
 class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void BeginFrame(int width, int height, Color clear) = 0;
+    // Names the drawable whose drawing follows, until the next call: a
+    // renderer that keeps frames matches a drawable's drawing across frames
+    // by it. Keys are unique within a frame.
+    virtual void SetDrawKey(uint64_t /*key*/) {}
     virtual void DrawShape(const ShapeDraw& shape) = 0;
     virtual void DrawText(const TextDraw& text) = 0;
     virtual void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color) = 0;

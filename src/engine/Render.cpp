@@ -82,10 +82,11 @@ void Collect(GameObject& obj, const Affine& parent, float alpha, bool raycastabl
         }
     }
     if (alpha <= 0.0f && !raycastable) return;
+    uint64_t key = obj.id() << 4;  // up to 16 drawables of one object keep their own keys
     for (const auto& c : obj.components()) {
         if (!c->enabled() || c->destroyed()) continue;
         if (auto* d = dynamic_cast<Drawable*>(c.get()))
-            out.push_back({d, c.get(), world, alpha, raycastable, interactable, static_cast<int>(out.size())});
+            out.push_back({d, c.get(), world, alpha, raycastable, interactable, static_cast<int>(out.size()), key++});
     }
     for (const auto& child : obj.children()) Collect(*child, world, alpha, raycastable, interactable, out);
 }
@@ -107,7 +108,10 @@ void DrawScene(Engine& engine, Renderer& renderer) {
     DrawContext ctx{renderer, cam, engine.screenWidth(), engine.screenHeight(), ppu};
     renderer.BeginFrame(engine.screenWidth(), engine.screenHeight(), cam ? cam->backgroundColor : engine.clearColor);
     for (const DrawItem& item : items)
-        if (item.alpha > 0.001f) item.drawable->Draw(ctx, item.world, item.alpha);
+        if (item.alpha > 0.001f) {
+            renderer.SetDrawKey(item.key);
+            item.drawable->Draw(ctx, item.world, item.alpha);
+        }
     renderer.EndFrame();
 }
 

@@ -21,6 +21,7 @@ struct SDL_Window;
 namespace engine {
 
 class Engine;
+class SoftRenderer;
 
 struct SdlOptions {
     int width = 450, height = 800;  // window size in screen points
@@ -88,11 +89,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Draws on an SDL_Renderer (GPU or software). Shapes are cut from cached
-// coverage textures (one per corner radius and border), so their edges are
-// anti-aliased at any size and rotation; text textures are cached per text,
-// pixel size and weight. Radial fills start at the top and run clockwise;
-// vertical fills rise from the bottom, horizontal ones grow from the left.
+// Draws on an SDL_Renderer: a GPU one, or in software through SoftRenderer
+// into the window's pixels. Shapes are cut from cached coverage masks (one
+// per corner radius and border), so their edges are anti-aliased at any size
+// and rotation; text is cached per text, pixel size and weight. Radial fills
+// start at the top and run clockwise; vertical fills rise from the bottom,
+// horizontal ones grow from the left. A frame the same as the one on screen
+// is not drawn again; in software only what changed is.
 class SdlRenderer final : public Renderer {
 public:
     // spriteDir holds <name>.png for named sprites.
@@ -100,14 +103,18 @@ public:
     ~SdlRenderer() override;
 
     void BeginFrame(int width, int height, Color clear) override;
+    void SetDrawKey(uint64_t key) override;
     void DrawShape(const ShapeDraw& shape) override;
     void DrawText(const TextDraw& text) override;
     void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color) override;
-    void EndFrame() override;  // presents the frame
-    // Draws the last presented frame again, off screen, and writes it.
+    void EndFrame() override;  // draws and presents what changed
+    // Writes the last presented frame.
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    // The window lost what was shown: the next frame is drawn and presented whole.
+    void Invalidate();
 
     bool software() const;
+    SoftRenderer* softRenderer();  // null on a GPU
     size_t cachedTextTextures() const;
     size_t cachedShapeTextures() const;
 

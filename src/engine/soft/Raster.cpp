@@ -1,4 +1,4 @@
-#include "engine/sdl/SdlRaster.h"
+#include "engine/soft/Raster.h"
 
 #include <algorithm>
 #include <cmath>

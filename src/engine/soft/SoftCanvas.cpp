@@ -1,4 +1,4 @@
-#include "engine/sdl/SoftCanvas.h"
+#include "engine/soft/SoftCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,28 +36,41 @@ inline void BlendTinted(uint32_t& dst, uint32_t src, SoftColor c) {
     dst = Mix(dst, (r << 16) | b, g << 8, Weight(sa, c.a));
 }
 
+// A run of pixels blended towards one colour by one weight; kept simple so
+// that the compiler can vectorise it.
+void MixSpan(uint32_t* __restrict d, int n, uint32_t rb, uint32_t g, uint32_t a) {
+    const uint32_t na = 256 - a, srb = rb * a, sg = g * a;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t p = d[i];
+        d[i] = 0xFF000000u | (((srb + (p & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu) |
+               (((sg + (p & 0x0000FF00u) * na) >> 8) & 0x0000FF00u);
+    }
+}
+
 }  // namespace
 
-bool SoftCanvas::Clip(int& x, int& y, int& w, int& h, int& skipX, int& skipY) const {
-    skipX = std::max(0, -x);
-    skipY = std::max(0, -y);
+bool SoftCanvas::Clip(int& x, int& y, int& w, int& h, int& skipX, int& skipY) {
+    if (w <= 0 || h <= 0) return false;
+    touched_ = touched_.Union(IntRect{x, y, w, h}.Intersection({0, 0, width_, height_}));
+    skipX = std::max(0, clip_.x - x);
+    skipY = std::max(0, clip_.y - y);
     x += skipX, w -= skipX;
     y += skipY, h -= skipY;
-    w = std::min(w, width_ - x);
-    h = std::min(h, height_ - y);
+    w = std::min(w, clip_.right() - x);
+    h = std::min(h, clip_.bottom() - y);
     return w > 0 && h > 0;
 }
 
 void SoftCanvas::ClearNow() {
     pendingClear_ = false;
     const uint32_t v = Pack(clearColor_);
-    for (int y = 0; y < height_; ++y) std::fill_n(row(y), width_, v);
+    for (int y = clip_.y; y < clip_.bottom(); ++y) std::fill_n(row(y) + clip_.x, clip_.w, v);
 }
 
 void SoftCanvas::Fill(int x, int y, int w, int h, SoftColor c) {
     int sx, sy;
     if (c.a == 0 || !Clip(x, y, w, h, sx, sy)) return;
-    if (pendingClear_ && !(c.a == 255 && x == 0 && y == 0 && w == width_ && h == height_)) ClearNow();
+    if (pendingClear_ && !(c.a == 255 && IntRect{x, y, w, h} == clip_)) ClearNow();
     pendingClear_ = false;
     const uint32_t v = Pack(c);
     if (c.a == 255) {
@@ -65,10 +78,7 @@ void SoftCanvas::Fill(int x, int y, int w, int h, SoftColor c) {
         return;
     }
     const uint32_t rb = v & 0x00FF00FFu, g = v & 0x0000FF00u, a = Weight(255, c.a);
-    for (int j = 0; j < h; ++j) {
-        uint32_t* d = row(y + j) + x;
-        for (int i = 0; i < w; ++i) d[i] = Mix(d[i], rb, g, a);
-    }
+    for (int j = 0; j < h; ++j) MixSpan(row(y + j) + x, w, rb, g, a);
 }
 
 void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor c) {
@@ -77,6 +87,7 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
     SettleClear();
     const uint32_t v = Pack(c);
     const uint32_t rb = v & 0x00FF00FFu, g = v & 0x0000FF00u, alpha = c.a;
+    const uint32_t full = Weight(255, alpha);
     for (int j = 0; j < h; ++j) {
         const uint8_t* m = mask.data + static_cast<long>(j + sy) * mask.strideY + static_cast<long>(sx) * mask.strideX;
         uint32_t* d = row(y + j) + x;
@@ -87,19 +98,36 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
                 std::fill_n(d, w, v);
                 continue;
             }
-            const uint32_t a = Weight(cover, alpha);
-            for (int i = 0; i < w; ++i) d[i] = Mix(d[i], rb, g, a);
+            MixSpan(d, w, rb, g, Weight(cover, alpha));
             continue;
         }
-        for (int i = 0; i < w; ++i) {
-            const uint32_t cover = m[static_cast<long>(i) * mask.strideX];
-            if (cover == 0) continue;
-            if (cover == 255 && alpha == 255) {
-                d[i] = v;
-                continue;
-            }
-            d[i] = Mix(d[i], rb, g, Weight(cover, alpha));
+        // The fully covered run of this mask row, in this span's pixels.
+        int solid0 = 0, solid1 = 0;
+        if (mask.solidBegin && mask.strideX == 1) {
+            const long maskRow = mask.row0 + (mask.strideY == 0 ? 0 : j + sy);
+            const int first = mask.col0 + sx;  // mask column of d[0]
+            solid0 = std::clamp(mask.solidBegin[maskRow] - first, 0, w);
+            solid1 = std::clamp(mask.solidEnd[maskRow] - first, solid0, w);
         }
+        auto edge = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                const uint32_t cover = m[static_cast<long>(i) * mask.strideX];
+                if (cover == 0) continue;
+                if (cover == 255 && alpha == 255) {
+                    d[i] = v;
+                    continue;
+                }
+                d[i] = Mix(d[i], rb, g, Weight(cover, alpha));
+            }
+        };
+        if (solid1 <= solid0) {
+            edge(0, w);
+            continue;
+        }
+        edge(0, solid0);
+        if (alpha == 255) std::fill(d + solid0, d + solid1, v);
+        else MixSpan(d + solid0, solid1 - solid0, rb, g, full);
+        edge(solid1, w);
     }
 }
 
@@ -129,16 +157,20 @@ void SoftCanvas::BlitImage(const uint32_t* image, int imagePitch, int sx0, int s
 void SoftCanvas::BlitImageRotated(const uint32_t* image, int imagePitch, int iw, int ih, float cx, float cy, float w,
                                   float h, float degrees, SoftColor c, float sweep) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
-    SettleClear();
     const float rad = degrees * std::numbers::pi_v<float> / 180.f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float ex = std::fabs(w / 2 * cs) + std::fabs(h / 2 * sn), ey = std::fabs(w / 2 * sn) + std::fabs(h / 2 * cs);
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - ex))), x1 = std::min(width_, static_cast<int>(std::ceil(cx + ex)));
     const int y0 = std::max(0, static_cast<int>(std::floor(cy - ey))), y1 = std::min(height_, static_cast<int>(std::ceil(cy + ey)));
-    for (int y = y0; y < y1; ++y) {
+    touched_ = touched_.Union(IntRect{x0, y0, x1 - x0, y1 - y0});
+    const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.right());
+    const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.bottom());
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    SettleClear();
+    for (int y = cy0; y < cy1; ++y) {
         uint32_t* d = row(y);
         const float py = static_cast<float>(y) + 0.5f - cy;
-        for (int x = x0; x < x1; ++x) {
+        for (int x = cx0; x < cx1; ++x) {
             const float px = static_cast<float>(x) + 0.5f - cx;
             const float lx = px * cs - py * sn, ly = px * sn + py * cs;  // back into the picture's frame
             const float u = (lx / w + 0.5f) * static_cast<float>(iw), v = (ly / h + 0.5f) * static_cast<float>(ih);
@@ -157,20 +189,24 @@ void SoftCanvas::BlitImageRotated(const uint32_t* image, int imagePitch, int iw,
 void SoftCanvas::BlendMaskRotated(const uint8_t* mask, int mw, int mh, float cx, float cy, float w, float h,
                                   float degrees, SoftColor c) {
     if (w <= 0 || h <= 0 || c.a == 0 || mw <= 0 || mh <= 0) return;
-    SettleClear();
     const float rad = degrees * std::numbers::pi_v<float> / 180.f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float ex = std::fabs(w / 2 * cs) + std::fabs(h / 2 * sn), ey = std::fabs(w / 2 * sn) + std::fabs(h / 2 * cs);
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - ex))), x1 = std::min(width_, static_cast<int>(std::ceil(cx + ex)));
     const int y0 = std::max(0, static_cast<int>(std::floor(cy - ey))), y1 = std::min(height_, static_cast<int>(std::ceil(cy + ey)));
+    touched_ = touched_.Union(IntRect{x0, y0, x1 - x0, y1 - y0});
+    const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.right());
+    const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.bottom());
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    SettleClear();
     const uint32_t v = Pack(c), rb = v & 0x00FF00FFu, g = v & 0x0000FF00u;
     auto at = [&](int x, int y) -> float {
         return x < 0 || y < 0 || x >= mw || y >= mh ? 0.f : static_cast<float>(mask[static_cast<long>(y) * mw + x]);
     };
-    for (int y = y0; y < y1; ++y) {
+    for (int y = cy0; y < cy1; ++y) {
         uint32_t* d = row(y);
         const float py = static_cast<float>(y) + 0.5f - cy;
-        for (int x = x0; x < x1; ++x) {
+        for (int x = cx0; x < cx1; ++x) {
             const float px = static_cast<float>(x) + 0.5f - cx;
             const float lx = px * cs - py * sn, ly = px * sn + py * cs;
             const float u = (lx / w + 0.5f) * static_cast<float>(mw) - 0.5f;

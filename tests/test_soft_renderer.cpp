@@ -1,0 +1,316 @@
+// The software renderer draws only what changed: over random sequences of
+// frames, and through a real game scene, the pixels it leaves are the ones a
+// full redraw gives; a frame in which nothing changed draws and presents
+// nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/PreferenceStore.h"
+#include "engine/headless/TestDriver.h"
+#include "engine/soft/SoftRenderer.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/Prefs.h"
+#include "game/wheel/Pan.h"
+#include "scenes/Scenes.h"
+
+using namespace engine;
+
+namespace {
+
+// Pixels in memory; text is a striped box of 0.6 em per character, so that
+// every glyph pixel has its own coverage; one picture, "dots".
+class MemoryPlatform final : public SoftPlatform {
+public:
+    MemoryPlatform(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
+
+    Buffer Acquire() override { return {pixels.data(), width, height, width, false}; }
+    void Present(const std::vector<IntRect>& changed) override {
+        ++presents;
+        presented = changed;
+    }
+    bool RenderText(const std::string& text, int px, bool, TextAlign, AlphaImage& out) override {
+        out.w = std::max(1, static_cast<int>(static_cast<float>(text.size()) * 0.6f * static_cast<float>(px)));
+        out.h = px + px / 5;
+        out.cover.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
+        for (int y = 0; y < out.h; ++y)
+            for (int x = 0; x < out.w; ++x)
+                out.cover[static_cast<size_t>(y * out.w + x)] =
+                    static_cast<uint8_t>((x * 37 + y * 11 + static_cast<int>(text[0])) % 256);
+        return true;
+    }
+    FaceMetrics Metrics(int px, bool) override { return {px + px / 5, px, px * 7 / 10}; }
+    bool LoadPicture(const std::string& name, ArgbImage& out) override {
+        if (name != "dots") return false;
+        out.w = out.h = 16;
+        out.pixels.resize(256);
+        for (int i = 0; i < 256; ++i)
+            out.pixels[static_cast<size_t>(i)] = (static_cast<uint32_t>((i * 53) % 256) << 24) | 0x3080F0u;
+        return true;
+    }
+    bool WritePng(const std::filesystem::path&, const uint32_t*, int, int, int) override { return false; }
+
+    int width, height;
+    std::vector<uint32_t> pixels;
+    int presents = 0;
+    std::vector<IntRect> presented;
+};
+
+// Hands every call to two renderers: one that draws only what changed and
+// one that draws every frame whole.
+class Tee final : public Renderer {
+public:
+    Tee(Renderer& a, Renderer& b) : a_(a), b_(b) {}
+    void BeginFrame(int w, int h, Color c) override { a_.BeginFrame(w, h, c), b_.BeginFrame(w, h, c); }
+    void SetDrawKey(uint64_t k) override { a_.SetDrawKey(k), b_.SetDrawKey(k); }
+    void DrawShape(const ShapeDraw& s) override { a_.DrawShape(s), b_.DrawShape(s); }
+    void DrawText(const TextDraw& t) override { a_.DrawText(t), b_.DrawText(t); }
+    void DrawPolyline(const std::vector<Vec2>& p, float w, Color c) override {
+        a_.DrawPolyline(p, w, c), b_.DrawPolyline(p, w, c);
+    }
+    void EndFrame() override { a_.EndFrame(), b_.EndFrame(); }
+    bool SaveScreenshot(const std::filesystem::path&) override { return false; }
+
+private:
+    Renderer& a_;
+    Renderer& b_;
+};
+
+// Pixels that differ by more than `tolerance` in any channel.
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance = 0) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) >
+                tolerance) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// One drawable of the random scenes.
+struct Item {
+    uint64_t key;
+    int kind;  // 0 shape, 1 text, 2 line
+    ShapeDraw shape;
+    TextDraw text;
+    std::vector<Vec2> points;
+    float width = 6;
+    Color color;
+};
+
+Color RandomColor(std::mt19937& rng) {
+    std::uniform_real_distribution<float> u(0, 1);
+    const float a = u(rng) < 0.5f ? 1.f : u(rng);
+    return {u(rng), u(rng), u(rng), a};
+}
+
+Item RandomItem(std::mt19937& rng, uint64_t key, int w, int h) {
+    std::uniform_real_distribution<float> u(0, 1);
+    Item it;
+    it.key = key;
+    it.kind = static_cast<int>(rng() % 3);
+    it.color = RandomColor(rng);
+    const Vec2 at{u(rng) * static_cast<float>(w), u(rng) * static_cast<float>(h)};
+    if (it.kind == 0) {
+        ShapeDraw& s = it.shape;
+        s.center = at;
+        s.size = {4 + u(rng) * 90, 4 + u(rng) * 90};
+        s.shape = static_cast<Shape>(rng() % 4);
+        if (rng() % 3 == 0) s.size.y = s.size.x;  // true circles too
+        s.cornerRadius = u(rng) * 20;
+        s.outline = rng() % 5 == 0;
+        if (rng() % 4 == 0) s.rotation = u(rng) * 360;
+        if (rng() % 5 == 0) {
+            s.fillMethod = static_cast<FillMethod>(1 + rng() % 3);
+            s.fillAmount = u(rng);
+        }
+        if (rng() % 8 == 0) s.sprite = "dots";
+        s.color = it.color;
+    } else if (it.kind == 1) {
+        TextDraw& t = it.text;
+        t.text = std::string(1 + rng() % 6, static_cast<char>('A' + rng() % 26));
+        t.center = at;
+        t.fontSize = 8 + u(rng) * 40;
+        t.color = it.color;
+        if (rng() % 5 == 0) t.rotation = u(rng) * 60 - 30;
+    } else {
+        const int n = 2 + static_cast<int>(rng() % 12);
+        Vec2 p = at;
+        for (int i = 0; i < n; ++i) {
+            it.points.push_back(p);
+            p = p + Vec2{u(rng) * 40 - 20, u(rng) * 40 - 20};
+        }
+        it.width = 1 + u(rng) * 14;
+    }
+    return it;
+}
+
+// Moves, recolours, retexts, grows or cuts the item a little.
+void Mutate(std::mt19937& rng, Item& it) {
+    std::uniform_real_distribution<float> u(-1, 1);
+    switch (rng() % 4) {
+        case 0:  // move
+            it.shape.center = it.shape.center + Vec2{u(rng) * 12, u(rng) * 12};
+            it.text.center = it.text.center + Vec2{u(rng) * 12, u(rng) * 12};
+            if (!it.points.empty()) it.points.back() = it.points.back() + Vec2{u(rng) * 15, u(rng) * 15};
+            break;
+        case 1:  // colour or alpha
+            it.color = RandomColor(rng);
+            it.shape.color = it.text.color = it.color;
+            break;
+        case 2:  // size, text, line length
+            it.shape.size = it.shape.size * (1 + 0.3f * u(rng));
+            it.text.text += static_cast<char>('a' + rng() % 26);
+            if (it.points.size() > 2 && rng() % 2) it.points.pop_back();
+            else if (!it.points.empty()) it.points.push_back(it.points.back() + Vec2{u(rng) * 20, u(rng) * 20});
+            break;
+        default:  // a turn or a fill step
+            it.shape.rotation += u(rng) * 20;
+            it.text.rotation += u(rng) * 5;
+            it.shape.fillAmount = std::clamp(it.shape.fillAmount + u(rng) * 0.2f, 0.f, 1.f);
+            break;
+    }
+}
+
+void Issue(Renderer& r, const std::vector<Item>& items, int w, int h, Color clear) {
+    r.BeginFrame(w, h, clear);
+    for (const Item& it : items) {
+        r.SetDrawKey(it.key);
+        if (it.kind == 0) r.DrawShape(it.shape);
+        else if (it.kind == 1) r.DrawText(it.text);
+        else r.DrawPolyline(it.points, it.width, it.color);
+    }
+    r.EndFrame();
+}
+
+}  // namespace
+
+TEST(SoftRenderer, DrawingOnlyTheDamageGivesTheSamePixelsAsAFullRedraw) {
+    constexpr int kW = 240, kH = 200;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        MemoryPlatform damagePixels(kW, kH), fullPixels(kW, kH);
+        SoftRenderer damaged(damagePixels), full(fullPixels);
+        full.SetAlwaysFull(true);
+        Tee both(damaged, full);
+        std::vector<Item> items;
+        uint64_t nextKey = 1;
+        for (int i = 0; i < 30; ++i) items.push_back(RandomItem(rng, nextKey++, kW, kH));
+        long long drawn = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            const unsigned change = rng() % 10;
+            if (change < 5) {  // a few items change
+                for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k)
+                    Mutate(rng, items[rng() % items.size()]);
+            } else if (change == 5 && items.size() > 5) {  // one goes
+                items.erase(items.begin() + static_cast<long>(rng() % items.size()));
+            } else if (change == 6) {  // one comes, anywhere in the order
+                items.insert(items.begin() + static_cast<long>(rng() % (items.size() + 1)),
+                             RandomItem(rng, nextKey++, kW, kH));
+            } else if (change == 7) {  // two swap places in the drawing order
+                std::swap(items[rng() % items.size()], items[rng() % items.size()]);
+            }  // else: nothing changes
+            Issue(both, items, kW, kH, {0.1f, 0.2f, 0.3f, 1});
+            ASSERT_EQ(Differing(damagePixels.pixels, fullPixels.pixels), 0u) << "seed " << seed << " frame " << frame;
+            if (frame > 0) drawn += damaged.lastFrame().pixelsDrawn;
+        }
+        // Damage stays well below drawing every frame whole.
+        EXPECT_LT(drawn, 59LL * kW * kH / 2) << "seed " << seed;
+    }
+}
+
+TEST(SoftRenderer, AnUnchangedFrameDrawsAndPresentsNothingAndAMoveOnlyItsBoxes) {
+    MemoryPlatform pixels(400, 300);
+    SoftRenderer r(pixels);
+    std::mt19937 rng(7);
+    std::vector<Item> items;
+    for (uint64_t k = 1; k <= 20; ++k) items.push_back(RandomItem(rng, k, 400, 300));
+    Issue(r, items, 400, 300, {0, 0, 0, 1});
+    EXPECT_EQ(pixels.presents, 1);
+    EXPECT_EQ(r.lastFrame().pixelsDrawn, 400 * 300);
+
+    const std::vector<uint32_t> before = pixels.pixels;
+    Issue(r, items, 400, 300, {0, 0, 0, 1});
+    EXPECT_EQ(pixels.presents, 1);  // nothing presented
+    EXPECT_EQ(r.lastFrame().pixelsDrawn, 0);
+    EXPECT_EQ(pixels.pixels, before);
+
+    // A 10 x 10 square moved by 5 pixels: its old and new boxes, nothing more.
+    Item square;
+    square.key = 99;
+    square.kind = 0;
+    square.shape.center = {50, 50};
+    square.shape.size = {10, 10};
+    square.shape.color = {1, 1, 1, 1};
+    items.push_back(square);
+    Issue(r, items, 400, 300, {0, 0, 0, 1});
+    items.back().shape.center = {55, 50};
+    Issue(r, items, 400, 300, {0, 0, 0, 1});
+    EXPECT_EQ(pixels.presents, 3);
+    EXPECT_EQ(r.lastFrame().pixelsDrawn, 15 * 10);  // [45, 60) x [45, 55), the two boxes joined
+
+    // A new background colour is a whole new picture.
+    Issue(r, items, 400, 300, {0.5f, 0, 0, 1});
+    EXPECT_EQ(r.lastFrame().pixelsDrawn, 400 * 300);
+}
+
+namespace {
+
+class GameSceneDamage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+        Prefs::SetCurrentLevel(700);  // seven letters
+        Prefs::SetUnlockedLevel(700);
+    }
+};
+
+}  // namespace
+
+TEST_F(GameSceneDamage, ADragAndItsAnswerDrawnByDamageMatchAFullRedrawAndIdleFramesDrawNothing) {
+    constexpr int kW = 360, kH = 640;
+    TestDriver driver(scenes::RegisterAll, kW, kH);
+    MemoryPlatform damagePixels(kW, kH), fullPixels(kW, kH);
+    SoftRenderer damaged(damagePixels), full(fullPixels);
+    full.SetAlwaysFull(true);
+    Tee both(damaged, full);
+    driver.engine().SetRenderer(&both);
+    driver.Boot(scenes::kGame);
+    driver.Frame(2);
+
+    auto expectSame = [&](const char* when) {
+        ASSERT_EQ(Differing(damagePixels.pixels, fullPixels.pixels), 0u) << when;
+    };
+    expectSame("after loading");
+    const std::vector<Vec3> places = Pan::instance->PlacePositions();
+    ASSERT_EQ(places.size(), 7u);
+    // A drag over four letters, a frame at a time, then released: the
+    // preview, the line, the word check and its animations.
+    driver.PressWorld(places[0]);
+    expectSame("press");
+    for (size_t k = 1; k < 4; ++k) {
+        driver.MoveToWorld((places[k - 1] + places[k]) * 0.5f);
+        expectSame("between letters");
+        driver.MoveToWorld(places[k]);
+        expectSame("on a letter");
+    }
+    driver.Release();
+    for (int f = 0; f < 90; ++f) {
+        driver.Frame();
+        expectSame("after release");
+    }
+    // Settled: nothing moves, nothing is drawn or presented.
+    driver.Frame(120);
+    const int presents = damagePixels.presents;
+    driver.Frame(30);
+    EXPECT_EQ(damagePixels.presents, presents);
+    EXPECT_EQ(damaged.lastFrame().pixelsDrawn, 0);
+    driver.engine().SetRenderer(nullptr);
+}
