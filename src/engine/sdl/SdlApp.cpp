@@ -238,6 +238,8 @@ bool SdlBackend::PumpEvents(Engine& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                // Only what changes is drawn: a window shown again gets all of it.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     engine.SetScreenSize(drawableWidth(), drawableHeight());
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
