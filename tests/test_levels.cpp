@@ -1,6 +1,7 @@
 // Checks every shipped level record in data/levels against the rules the
 // level author follows: formable answers that all land on the board, clean
-// extra words, no offensive words, unique letter sets and the difficulty curve.
+// extra words, no offensive words, everyday answers, unique letter sets and
+// the difficulty curve.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -90,6 +91,47 @@ bool AllOf(const std::string& s, char lo, char hi) {
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// A word list of the level author: one word per line, '#' comments.
+std::set<std::string> ReadWordList(const std::string& name) {
+    std::ifstream in(kSourceDir / "tools" / "levelgen" / name);
+    EXPECT_TRUE(in) << name << " missing";
+    std::set<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] != '#') words.insert(Lower(line));
+    }
+    return words;
+}
+
+// Counts of the frequency table the answers are ranked by (occurrences in
+// 51 million words of everyday speech).
+const std::map<std::string, long long>& Frequencies() {
+    static const std::map<std::string, long long> counts = [] {
+        std::map<std::string, long long> out;
+        std::ifstream in(kSourceDir / "tools" / "levelgen" / "frequency.tsv");
+        EXPECT_TRUE(in) << "frequency.tsv missing";
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const auto tab = line.find('\t');
+            out[line.substr(0, tab)] = std::stoll(line.substr(tab + 1));
+        }
+        return out;
+    }();
+    return counts;
+}
+
+long long CountOf(const std::string& answer) {
+    const auto it = Frequencies().find(Lower(answer));
+    return it == Frequencies().end() ? 0 : it->second;
+}
+
+// A bonus level has a longer wheel than the level after it: a seven-letter
+// word among the shorter wheels of its band.
+bool IsBonus(int n) {
+    return n > 0 && n + 1 < kLevels && Levels()[static_cast<std::size_t>(n)].word.size() >
+                                           Levels()[static_cast<std::size_t>(n + 1)].word.size();
 }
 
 }  // namespace
@@ -183,22 +225,94 @@ TEST(ShippedLevels, BaseWordsAndLetterSetsDoNotRepeat) {
     }
 }
 
-TEST(ShippedLevels, DifficultyGrows) {
-    std::size_t letters = 0;
+TEST(ShippedLevels, DifficultyGrowsBandByBandWithAFewBonusLevels) {
+    std::vector<int> bonus;
+    int previous = 0;  // the last level that is not a bonus
     for (int n = 1; n < kLevels; ++n) {
         const Level& level = Levels()[static_cast<std::size_t>(n)];
         SCOPED_TRACE("Level_" + std::to_string(n));
-        EXPECT_GE(level.word.size(), letters) << "wheel shrinks";
-        letters = level.word.size();
-        EXPECT_LE(letters, 7u);
-        if (n <= 20) {
-            EXPECT_EQ(letters, 3u);
-            EXPECT_GE(level.answers.size(), 2u);
-            EXPECT_LE(level.answers.size(), 3u);
+        const std::size_t letters = level.word.size(), answers = level.answers.size();
+        EXPECT_GE(letters, 3u);
+        EXPECT_LE(letters, 7u) << "the wheel holds seven letters at most";
+        if (IsBonus(n)) {
+            bonus.push_back(n);
+            EXPECT_EQ(letters, 7u);
+            continue;
+        }
+        if (n <= 4) {
+            EXPECT_EQ(letters, 3u) << "three-letter wheels only for a handful of levels";
+        }
+        if (n >= 25) {
+            EXPECT_GE(letters, 5u) << "four letters soon after";
         }
         if (n >= kLevels - 100) {
-            EXPECT_GE(level.answers.size(), 8u);
-            EXPECT_LE(level.answers.size(), 12u);
+            EXPECT_EQ(letters, 7u);
+            EXPECT_GE(answers, 10u);
+            EXPECT_LE(answers, 12u);
         }
+        if (previous > 0) {
+            const Level& before = Levels()[static_cast<std::size_t>(previous)];
+            EXPECT_GE(letters, before.word.size()) << "wheel shrinks";
+            if (letters == before.word.size()) {
+                EXPECT_GE(answers, before.answers.size()) << "the answer count falls inside a band";
+            } else {
+                EXPECT_EQ(letters, before.word.size() + 1) << "a band skipped";
+                if (letters > 4) {
+                    EXPECT_LT(answers, before.answers.size()) << "no dip at the start of the band";
+                }
+            }
+        }
+        previous = n;
+    }
+    EXPECT_GE(bonus.size(), 3u);
+    EXPECT_LE(bonus.size(), 10u);
+}
+
+TEST(ShippedLevels, AnswersAreEverydayWordsAndEarlyOnesAChildKnows) {
+    std::size_t total = 0;
+    std::vector<std::string> uncommon;
+    for (int n = 1; n < kLevels; ++n) {
+        for (const std::string& answer : Levels()[static_cast<std::size_t>(n)].answers) {
+            ++total;
+            const long long count = CountOf(answer);
+            // Fewer than one in a million words: most players would not say it in a year.
+            if (count < 51) uncommon.push_back(answer + " (level " + std::to_string(n) + ")");
+            // Ten per million or more: the words of the first forty levels.
+            if (n <= 40) {
+                EXPECT_GE(count, 510) << "level " << n << ": " << answer;
+            }
+        }
+    }
+    ASSERT_GT(total, 5000u);
+    EXPECT_LT(uncommon.size() * 200, total) << testing::PrintToString(uncommon);
+}
+
+TEST(ShippedLevels, SensitiveWordsAreNeverAnswers) {
+    const std::set<std::string> sensitive = ReadWordList("sensitive.txt");
+    ASSERT_GT(sensitive.size(), 50u);
+    EXPECT_TRUE(sensitive.count("weed") && sensitive.count("butt"));
+    for (int n = 0; n < kLevels; ++n) {
+        for (const std::string& a : Levels()[static_cast<std::size_t>(n)].answers)
+            EXPECT_FALSE(sensitive.count(Lower(a))) << n << ": " << a;
+    }
+}
+
+// A plural or third person (the answer less its s, es or ies-to-y is a word
+// of the same level) takes at most a third of a board.
+TEST(ShippedLevels, PluralsNeverDominateABoard) {
+    for (int n = 1; n < kLevels; ++n) {
+        const Level& level = Levels()[static_cast<std::size_t>(n)];
+        std::set<std::string> words(level.validWords.begin(), level.validWords.end());
+        for (const std::string& a : level.answers) words.insert(Lower(a));
+        std::size_t sForms = 0;
+        for (const std::string& answer : level.answers) {
+            const std::string a = Lower(answer);
+            if (a.size() < 4 || a.back() != 's' || a.ends_with("ss")) continue;
+            const std::string stem = a.substr(0, a.size() - 1);
+            const bool es = a.ends_with("es") && words.count(a.substr(0, a.size() - 2));
+            const bool ies = a.ends_with("ies") && words.count(a.substr(0, a.size() - 3) + "y");
+            if (words.count(stem) || es || ies) ++sForms;
+        }
+        EXPECT_LE(sForms * 3, level.answers.size()) << "level " << n;
     }
 }

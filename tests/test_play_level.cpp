@@ -63,17 +63,17 @@ protected:
 }  // namespace
 
 TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
-    Boot(30);  // FACT, ACT, CAT; extra words aft, fat
+    Boot(6);  // THIS, HIS, SIT; extra words hit, hits, its
     std::vector<std::string> extras;
     Connection extraWords = seams::extraWordFound.Connect([&](const std::string& w) { extras.push_back(w); });
     auto& lines = WordRegion::instance->lines;
     ASSERT_EQ(lines.size(), 3u);
 
-    Spell("TAC");  // not a word
+    Spell("TSI");  // not a word
     EXPECT_TRUE(ShownLines().empty());
-    Spell("FAT");  // an extra word
+    Spell("HIT");  // an extra word
     EXPECT_TRUE(ShownLines().empty());
-    EXPECT_EQ(extras, std::vector<std::string>{"FAT"});
+    EXPECT_EQ(extras, std::vector<std::string>{"HIT"});
 
     size_t revealed = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -97,7 +97,7 @@ TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
     driver.Advance(1.5f);
     EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
     EXPECT_EQ(driver.audio().CountOf("level_win"), 1);
-    EXPECT_EQ(Prefs::UnlockedLevel(), 31);
+    EXPECT_EQ(Prefs::UnlockedLevel(), 7);
 }
 
 TEST_F(PlayLevel, TutorialAcceptsTheThenHe) {
@@ -112,7 +112,7 @@ TEST_F(PlayLevel, TutorialAcceptsTheThenHe) {
 }
 
 TEST_F(PlayLevel, ProgressSurvivesARestartOfTheScene) {
-    Boot(30);
+    Boot(6);
     const std::string first = WordRegion::instance->lines[0]->answer;
     Spell(first);
     driver.Boot(scenes::kGame);
@@ -160,4 +160,25 @@ TEST_F(PlayLevel, AccentedLevelPlaysAndSolves) {
     driver.Advance(1.5f);
     EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
     EXPECT_EQ(Prefs::UnlockedLevel(), 6);
+}
+
+// Level records change between versions of the game while stored progress
+// stays. Progress saved on the board of an earlier Level_30 (FACT, ACT, CAT:
+// lines of 4, 3 and 3 letters) does not fit the level's new board (THOSE,
+// SHOT, THE, SHE, SET): the board starts afresh and stores entries that fit.
+TEST_F(PlayLevel, ProgressOfAnOlderBoardOfTheLevelStartsItAfresh) {
+    Prefs::SetLevelProgress(std::vector<std::string>{"1111", "111", "000"});
+    Boot(30);
+    auto& lines = WordRegion::instance->lines;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(ShownLines().empty());
+    const auto progress = Prefs::LevelProgress();
+    ASSERT_EQ(progress.size(), lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(progress[k], std::string(lines[k]->answer.size(), '0'));
+
+    // Entries that fit the new board are kept across a restart as before.
+    Spell("SHOT");
+    driver.Boot(scenes::kGame);
+    driver.Frame(2);
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"SHOT"});
 }

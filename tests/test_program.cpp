@@ -5,11 +5,13 @@
 
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sqlite3.h>
@@ -233,6 +235,26 @@ TEST_F(ProgramTest, EveryShippedLevelLaysOutAllItsAnswers) {
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Level_720\n"), std::string::npos);
     EXPECT_EQ(r.out.find("unplaced"), std::string::npos);
+
+    // One placement line per answer of every record.
+    std::size_t answers = 0;
+    for (int n = 0; n <= 720; ++n) {
+        std::ifstream in(fs::path(WORDGAME_SOURCE_DIR) / "data" / "levels" / ("Level_" + std::to_string(n) + ".json"));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto key = text.find("\"answers\"");
+        ASSERT_NE(key, std::string::npos) << n;
+        const auto open = text.find('"', text.find(':', key)) + 1;
+        const std::string list = text.substr(open, text.find('"', open) - open);
+        answers += static_cast<std::size_t>(std::count(list.begin(), list.end(), '|')) + 1;
+    }
+    std::size_t headers = 0, placements = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Level_")) ++headers;
+        else if (std::count(line.begin(), line.end(), '\t') == 3) ++placements;
+    }
+    EXPECT_EQ(headers, 721u);
+    EXPECT_EQ(placements, answers);
 }
 
 // Letters are code points end to end: the layout tool lays an accented level

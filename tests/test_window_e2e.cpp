@@ -76,11 +76,11 @@ TEST(WindowPlay, ALevelPlayedToTheEndLeavesItsProgressAndTwoScreenshots) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path half = dir / "half.png", end = dir / "end.png", script = dir / "play.txt";
-    // Level 31: FACT, ACT, CAT. One answer by drag, then the rest.
-    std::ofstream(script) << "wait 0.5\nspell CAT\nwait 0.5\nscreenshot " << half.string() << "\nsolve\nwait 2\n"
+    // Level 7: THIS, HIS, SIT. One answer by drag, then the rest.
+    std::ofstream(script) << "wait 0.5\nspell HIS\nwait 0.5\nscreenshot " << half.string() << "\nsolve\nwait 2\n"
                           << "screenshot " << end.string() << "\nquit\n";
     const std::string dataDir = "--data-dir " + (dir / "data").string();
-    const Result play = RunProgram("--video-driver offscreen --size 450x800 --quiet --level 30 --script " +
+    const Result play = RunProgram("--video-driver offscreen --size 450x800 --quiet --level 6 --script " +
                                    script.string() + " " + dataDir);
     ASSERT_EQ(play.status, 0) << play.out;
 
@@ -173,7 +173,7 @@ protected:
 }  // namespace
 
 TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereItsLettersAre) {
-    Boot(700);  // ELGRLAY: seven letters, twelve answers
+    Boot(700);  // HFTAEER: seven letters, twelve answers
 
     // 3:4 is wider than the design: the design area, with bars at its sides.
     EXPECT_FLOAT_EQ(CanvasSize().x, 720);
@@ -196,8 +196,8 @@ TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereIts
     EXPECT_FALSE(BarShown("CoverLeft") || BarShown("CoverAbove"));
     EXPECT_NEAR(Pan::instance->centerPoint->transform.position().y, wheelY - 1.4f, 1e-4);
     ExpectPlacesOnTheLetters("450x975");
-    SpellOnTheLetters("REAL");
-    EXPECT_TRUE(Shown("REAL"));
+    SpellOnTheLetters("HATE");
+    EXPECT_TRUE(Shown("HATE"));
 
     // Taller still: bars above and below the tallest design.
     Resize(1080, 2400);
@@ -211,6 +211,6 @@ TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereIts
     EXPECT_GE(aboveReach.y, 0.2f - 1e-4);
     EXPECT_GE(belowReach.y, 0.2f - 1e-4);
     ExpectPlacesOnTheLetters("1080x2400");
-    SpellOnTheLetters("YEAR");
-    EXPECT_TRUE(Shown("YEAR"));
+    SpellOnTheLetters("EARTH");
+    EXPECT_TRUE(Shown("EARTH"));
 }

@@ -47,7 +47,24 @@ bool IsPlainLowerWord(const std::string& w) {
 
 }  // namespace
 
-Dictionary Dictionary::Load(const std::filesystem::path& dir, const std::set<std::string>& blocked) {
+Frequencies LoadFrequencies(const std::filesystem::path& file) {
+    Frequencies freq;
+    int rank = 0;
+    for (const std::string& line : ReadLines(file)) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) throw std::runtime_error(file.string() + ": a row without a count: " + line);
+        const std::string word = line.substr(0, tab);
+        const int64_t count = std::stoll(line.substr(tab + 1));
+        if (!freq.entries.emplace(word, Frequencies::Entry{count, ++rank}).second) {
+            throw std::runtime_error(file.string() + ": " + word + " listed twice");
+        }
+    }
+    return freq;
+}
+
+Dictionary Dictionary::Load(const std::filesystem::path& dir, const std::set<std::string>& blocked,
+                            const Frequencies& freq) {
     // Abbreviations and proper names of every size, in both spellings.
     std::set<std::string> excluded;
     std::vector<std::filesystem::path> exclusionFiles;
@@ -74,8 +91,20 @@ Dictionary Dictionary::Load(const std::filesystem::path& dir, const std::set<std
 
     Dictionary dict;
     dict.words_.reserve(sizeOf.size());
+    const auto isWord = [&](std::string_view w) { return w.size() >= 3 && sizeOf.count(std::string(w)) != 0; };
     for (const auto& [text, size] : sizeOf) {
-        dict.words_.push_back(DictWord{text, size, LetterCounts::Of(text)});
+        DictWord w{text, size, 0, freq.Size() + 1, false, LetterCounts::Of(text)};
+        if (const auto it = freq.entries.find(text); it != freq.entries.end()) {
+            w.count = it->second.count;
+            w.rank = it->second.rank;
+        }
+        const std::string_view t = text;
+        if (t.ends_with('s') && !t.ends_with("ss")) {
+            w.sForm = isWord(t.substr(0, t.size() - 1)) ||
+                      (t.ends_with("es") && isWord(t.substr(0, t.size() - 2))) ||
+                      (t.ends_with("ies") && isWord(std::string(t.substr(0, t.size() - 3)) + "y"));
+        }
+        dict.words_.push_back(std::move(w));
     }
     return dict;
 }
@@ -87,7 +116,7 @@ std::set<std::string> LoadBlocklist(const std::filesystem::path& file) {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         line.erase(0, line.find_first_not_of(" \t"));
         line.erase(line.find_last_not_of(" \t") + 1);
-        if (!line.empty()) out.insert(std::move(line));
+        if (!line.empty() && line[0] != '#') out.insert(std::move(line));
     }
     return out;
 }

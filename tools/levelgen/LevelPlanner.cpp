@@ -48,35 +48,97 @@ std::vector<std::string> ShipOrder(std::vector<std::string> answers) {
     return answers;
 }
 
-// Answer preference: common words first, then longer ones, then words that
-// do not end in s (plurals and third persons read as filler), then alphabetical.
-bool PreferredAnswer(const DictWord& a, const DictWord& b) {
-    const auto key = [](const DictWord& w) {
-        return std::make_tuple(w.size, -static_cast<int>(w.text.size()), w.text.back() == 's', std::cref(w.text));
-    };
-    return key(a) < key(b);
+// Answer preference: everyday words, and longer ones over shorter ones, with
+// one letter more worth about three times fewer occurrences; a plural or
+// third person counts one letter less (they read as filler). Integer
+// arithmetic keeps the order the same on every machine.
+int64_t AnswerScore(const DictWord& w) {
+    int64_t weight = 1;
+    const int letters = static_cast<int>(w.text.size()) - (w.sForm ? 1 : 0);
+    for (int k = 0; k < letters; ++k) weight *= 3;
+    return w.count * weight;
 }
 
-int TargetAnswers(const Band& band, int level) {
-    const double t = static_cast<double>(level - band.firstLevel) / (band.lastLevel - band.firstLevel);
-    return band.minAnswers + static_cast<int>(std::lround(t * (band.maxAnswers - band.minAnswers)));
+bool PreferredAnswer(const DictWord& a, const DictWord& b) {
+    const int64_t sa = AnswerScore(a), sb = AnswerScore(b);
+    if (sa != sb) return sa > sb;
+    return a.text < b.text;
+}
+
+// The base word of a letter set: its most frequent word that is not a plural
+// or third person.
+bool PreferredBase(const DictWord& a, const DictWord& b) {
+    if (a.count != b.count) return a.count > b.count;
+    return a.text < b.text;
+}
+
+// Quarter steps of the count's order of magnitude: bases of one step are
+// about equally common and are taken in a seeded order.
+int CommonnessStep(int64_t count) {
+    int step = 0;
+    for (double c = static_cast<double>(count); c >= 1.7782794100389228; c /= 1.7782794100389228) ++step;
+    return step;
+}
+
+bool IsBonus(int level) {
+    return std::find(kBonusLevels.begin(), kBonusLevels.end(), level) != kBonusLevels.end();
 }
 
 }  // namespace
 
+// Looser with each band of longer wheels, which need more words to fill.
+Vocabulary VocabularyFor(int level) {
+    if (level <= kChildLevels) return {510, 20};  // 10 per million
+    if (level <= 100) return {255, 35};            // 5 per million: five-letter wheels
+    if (level <= 290) return {153, 35};            // 3 per million: six letters
+    return {102, 35};                              // 2 per million: seven letters
+}
+
+int TargetAnswers(const Band& band, int level) {
+    const double t = static_cast<double>(level - band.firstLevel) / (band.lastLevel - band.firstLevel);
+    const double rise = band.linear ? t : std::sqrt(t);
+    return band.minAnswers + static_cast<int>(std::lround(rise * (band.maxAnswers - band.minAnswers)));
+}
+
+BoardSize BoundingBox(const std::vector<CrossedWord>& layout) {
+    if (layout.empty()) return {};
+    int minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    for (const CrossedWord& c : layout) {
+        const int last = static_cast<int>(c.word.size()) - 1;
+        const int endX = c.horizontal ? c.position.x + last : c.position.x;
+        const int endY = c.horizontal ? c.position.y : c.position.y - last;  // vertical words run down
+        minX = std::min({minX, c.position.x, endX});
+        maxX = std::max({maxX, c.position.x, endX});
+        minY = std::min({minY, c.position.y, endY});
+        maxY = std::max({maxY, c.position.y, endY});
+    }
+    return {maxX - minX + 1, maxY - minY + 1};
+}
+
 struct LevelPlanner::Candidate {
     LetterCounts letters;
     const DictWord* base = nullptr;
+    int step = 0;
     uint64_t order = 0;
     bool used = false;
-    bool evaluated = false;
-    // Answers in the order they were accepted, base first. Every prefix of
-    // this list is laid out completely by the generator.
-    std::vector<std::string> placeable;
+    // Per vocabulary and target: the answers in the order they were
+    // accepted, base first. Every prefix of such a list is laid out
+    // completely by the generator.
+    std::map<std::pair<Vocabulary, int>, std::vector<const DictWord*>> placeable;
 };
 
-LevelPlanner::LevelPlanner(const Dictionary& dict, const std::set<std::string>& blocked, uint64_t seed)
-    : dict_(dict), blocked_(blocked), seed_(seed) {}
+LevelPlanner::LevelPlanner(const Dictionary& dict, const std::set<std::string>& blocked,
+                           const std::set<std::string>& sensitive, uint64_t seed)
+    : dict_(dict), blocked_(blocked), sensitive_(sensitive), seed_(seed) {
+    const Vocabulary loosest = VocabularyFor(kLevelCount - 1);
+    for (const DictWord& w : dict_.Words()) {
+        if (Eligible(w, loosest)) answerable_.push_back(&w);
+    }
+}
+
+bool LevelPlanner::Eligible(const DictWord& w, const Vocabulary& vocab) const {
+    return w.count >= vocab.minCount && w.size <= vocab.maxSize && !sensitive_.count(w.text);
+}
 
 std::vector<CrossedWord> LayoutOf(const std::vector<std::string>& answers) {
     CrosswordGenerator gen;
@@ -86,13 +148,14 @@ std::vector<CrossedWord> LayoutOf(const std::vector<std::string>& answers) {
 }
 
 std::vector<LevelPlanner::Candidate> LevelPlanner::CandidatesFor(int letters) const {
-    // One candidate per letter multiset; its base word is the most common
-    // answer-list word spelled with all of those letters.
+    // One candidate per letter multiset; its base word is the most frequent
+    // word spelled with all of those letters that could be an answer at all.
+    const Vocabulary loosest = VocabularyFor(kLevelCount - 1);
     std::map<LetterCounts, const DictWord*> bases;
     for (const DictWord& w : dict_.Words()) {
-        if (static_cast<int>(w.text.size()) != letters || w.size > kMaxAnswerSize) continue;
+        if (static_cast<int>(w.text.size()) != letters || w.sForm || !Eligible(w, loosest)) continue;
         auto [it, added] = bases.emplace(w.letters, &w);
-        if (!added && PreferredAnswer(w, *it->second)) it->second = &w;
+        if (!added && PreferredBase(w, *it->second)) it->second = &w;
     }
     std::vector<Candidate> out;
     out.reserve(bases.size());
@@ -100,36 +163,83 @@ std::vector<LevelPlanner::Candidate> LevelPlanner::CandidatesFor(int letters) co
         Candidate c;
         c.letters = counts;
         c.base = base;
+        c.step = CommonnessStep(base->count);
         c.order = Rng{seed_ ^ Fnv1a(base->text)}.Next();
         out.push_back(std::move(c));
     }
-    // Common base words first; within one list size a seeded order, so that
-    // neighbouring levels do not run through the alphabet.
+    // Common base words first; within one step of commonness a seeded
+    // order, so that neighbouring levels do not run through the alphabet.
     std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.base->size, a.order, a.base->text) < std::tie(b.base->size, b.order, b.base->text);
+        if (a.step != b.step) return a.step > b.step;
+        return std::tie(a.order, a.base->text) < std::tie(b.order, b.base->text);
     });
     return out;
 }
 
-const std::vector<std::string>& LevelPlanner::PlaceableAnswers(Candidate& c, int limit) const {
-    if (c.evaluated) return c.placeable;
-    c.evaluated = true;
+const std::vector<const DictWord*>& LevelPlanner::PlaceableAnswers(Candidate& c, const Vocabulary& vocab,
+                                                                   int target) const {
+    const auto key = std::make_pair(vocab, target);
+    if (const auto it = c.placeable.find(key); it != c.placeable.end()) return it->second;
+    std::vector<const DictWord*>& placeable = c.placeable[key];
+    if (!Eligible(*c.base, vocab)) return placeable;  // empty: the base itself is too rare here
 
     std::vector<const DictWord*> pool;
-    for (const DictWord& w : dict_.Words()) {
-        if (w.size <= kMaxAnswerSize && &w != c.base && w.letters.FitsIn(c.letters)) pool.push_back(&w);
+    for (const DictWord* w : answerable_) {
+        if (w != c.base && Eligible(*w, vocab) && w->letters.FitsIn(c.letters)) pool.push_back(w);
     }
     std::sort(pool.begin(), pool.end(), [](const DictWord* a, const DictWord* b) { return PreferredAnswer(*a, *b); });
 
-    c.placeable = {Upper(c.base->text)};
+    // Plurals and third persons never take more than a third of a board.
+    const int maxSForms = target / 3;
+    int sForms = 0;
+    placeable = {c.base};
+    std::vector<std::string> texts = {Upper(c.base->text)};
     for (const DictWord* w : pool) {
-        if (static_cast<int>(c.placeable.size()) >= limit) break;
-        std::vector<std::string> trial = c.placeable;
+        if (static_cast<int>(placeable.size()) >= target) break;
+        if (w->sForm && sForms >= maxSForms) continue;
+        std::vector<std::string> trial = texts;
         trial.push_back(Upper(w->text));
         trial = ShipOrder(std::move(trial));
-        if (LayoutOf(trial).size() == trial.size()) c.placeable.push_back(Upper(w->text));
+        const std::vector<CrossedWord> layout = LayoutOf(trial);
+        if (layout.size() != trial.size()) continue;
+        const BoardSize box = BoundingBox(layout);
+        if (box.width > kMaxBoardWidth || box.height > kMaxBoardHeight) continue;
+        placeable.push_back(w);
+        texts.push_back(Upper(w->text));
+        if (w->sForm) ++sForms;
     }
-    return c.placeable;
+    return placeable;
+}
+
+PlannedLevel LevelPlanner::PlanLevel(int number, int band, bool bonus, std::vector<Candidate>& candidates,
+                                     std::set<LetterCounts>& usedLetters) const {
+    const Band& b = kBands[static_cast<std::size_t>(band)];
+    const int target = TargetAnswers(b, number);
+    const Vocabulary vocab = bonus ? VocabularyFor(0) : VocabularyFor(number);
+    Candidate* chosen = nullptr;
+    // The most common unused base that reaches the target; failing that,
+    // the first that reaches the band's minimum.
+    for (int need : {target, b.minAnswers}) {
+        for (Candidate& c : candidates) {
+            if (c.used || usedLetters.count(c.letters)) continue;
+            if (static_cast<int>(PlaceableAnswers(c, vocab, target).size()) >= need) {
+                chosen = &c;
+                break;
+            }
+        }
+        if (chosen) break;
+    }
+    if (!chosen) throw std::runtime_error("no base word left for level " + std::to_string(number));
+    chosen->used = true;
+    usedLetters.insert(chosen->letters);
+
+    const std::vector<const DictWord*>& words = PlaceableAnswers(*chosen, vocab, target);
+    std::vector<std::string> answers;
+    for (const DictWord* w : words) answers.push_back(Upper(w->text));
+    PlannedLevel level = MakeLevel(number, band, Upper(chosen->base->text), ShipOrder(std::move(answers)));
+    level.bonus = bonus;
+    level.target = target;
+    return level;
 }
 
 std::string LevelPlanner::MixWheel(const std::string& base, int number, const std::set<std::string>& avoid) const {
@@ -164,7 +274,14 @@ PlannedLevel LevelPlanner::MakeLevel(int number, int band, const std::string& ba
         if (w.letters.FitsIn(pool) && !answerSet.count(w.text)) level.validWords.push_back(w.text);
     }
 
+    for (const std::string& a : level.answers) {
+        const auto it = std::lower_bound(dict_.Words().begin(), dict_.Words().end(), Lower(a),
+                                         [](const DictWord& w, const std::string& t) { return w.text < t; });
+        level.answerWords.push_back(it != dict_.Words().end() && it->text == Lower(a) ? &*it : nullptr);
+    }
+
     std::set<std::string> avoid = blocked_;
+    avoid.insert(sensitive_.begin(), sensitive_.end());
     avoid.insert(answerSet.begin(), answerSet.end());
     avoid.insert(level.validWords.begin(), level.validWords.end());
     level.wheel = MixWheel(base, number, avoid);
@@ -180,34 +297,19 @@ std::vector<PlannedLevel> LevelPlanner::Plan() {
     tutorial.wheel = "TEH";
     levels.push_back(std::move(tutorial));
 
+    std::map<int, std::vector<Candidate>> candidates;  // by letter count
+    const auto candidatesFor = [&](int letters) -> std::vector<Candidate>& {
+        auto it = candidates.find(letters);
+        if (it == candidates.end()) it = candidates.emplace(letters, CandidatesFor(letters)).first;
+        return it->second;
+    };
     std::set<LetterCounts> usedLetters = {LetterCounts::Of("the")};
     for (std::size_t b = 0; b < kBands.size(); ++b) {
         const Band& band = kBands[b];
-        std::vector<Candidate> candidates = CandidatesFor(band.letters);
         for (int number = band.firstLevel; number <= band.lastLevel; ++number) {
-            const int target = TargetAnswers(band, number);
-            Candidate* chosen = nullptr;
-            // The most common unused base that reaches the target; failing
-            // that, the first that reaches the band's minimum.
-            for (int need : {target, band.minAnswers}) {
-                for (Candidate& c : candidates) {
-                    if (c.used || usedLetters.count(c.letters)) continue;
-                    if (static_cast<int>(PlaceableAnswers(c, band.maxAnswers).size()) >= need) {
-                        chosen = &c;
-                        break;
-                    }
-                }
-                if (chosen) break;
-            }
-            if (!chosen) throw std::runtime_error("no base word left for level " + std::to_string(number));
-            chosen->used = true;
-            usedLetters.insert(chosen->letters);
-
-            const auto count = std::min<std::size_t>(static_cast<std::size_t>(target), chosen->placeable.size());
-            std::vector<std::string> answers(chosen->placeable.begin(),
-                                             chosen->placeable.begin() + static_cast<std::ptrdiff_t>(count));
-            levels.push_back(MakeLevel(number, static_cast<int>(b), Upper(chosen->base->text),
-                                       ShipOrder(std::move(answers))));
+            const bool bonus = IsBonus(number) && band.letters < kBonusLetters;
+            levels.push_back(PlanLevel(number, static_cast<int>(b), bonus,
+                                       candidatesFor(bonus ? kBonusLetters : band.letters), usedLetters));
         }
     }
     return levels;

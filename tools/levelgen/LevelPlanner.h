@@ -1,6 +1,8 @@
 // Chooses the base word, wheel order, answers and extra words of every level.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,41 +12,79 @@
 
 namespace levelgen {
 
-// A run of levels with one wheel size; the number of answers grows linearly
-// from minAnswers at the first level to maxAnswers at the last.
+// A run of levels with one wheel size. The number of answers grows from
+// minAnswers at the first level to maxAnswers at the last, quickly at first
+// (with the square root of the distance into the band) unless `linear`: each
+// band starts with a short dip below the end of the band before, as its wheel
+// has one letter more.
 struct Band {
     int firstLevel;
     int lastLevel;
     int letters;
     int minAnswers;
     int maxAnswers;
+    bool linear = false;
 };
 
 inline constexpr int kLevelCount = 721;
 
 // Level 0 is the tutorial and is fixed; the bands cover levels 1 to 720.
 inline const std::vector<Band> kBands = {
-    {1, 20, 3, 2, 3},
-    {21, 100, 4, 3, 5},
-    {101, 250, 5, 4, 7},
-    {251, 450, 6, 5, 9},
-    {451, 720, 7, 7, 12},
+    {1, 4, 3, 2, 3, true},
+    {5, 24, 4, 3, 5},
+    {25, 100, 5, 4, 8},
+    {101, 290, 6, 5, 10},
+    {291, 720, 7, 7, 12},
 };
+
+// Bonus levels: a seven-letter base word, spelled across the top of the
+// board, among the shorter wheels, with as many answers as their band's
+// level would have and only the commonest words.
+inline constexpr std::array<int, 6> kBonusLevels = {45, 80, 130, 180, 230, 270};
+inline constexpr int kBonusLetters = 7;
+
+// The wheel holds at most seven letters; boards wider or taller than this get
+// cells too small to read on a phone, so an answer that would make the board
+// larger is not taken.
+inline constexpr int kMaxBoardWidth = 11;
+inline constexpr int kMaxBoardHeight = 10;
+
+// Which words may be answers at a level: at least minCount occurrences in
+// the frequency table and in a SCOWL list no larger than maxSize.
+struct Vocabulary {
+    int64_t minCount;
+    int maxSize;
+    friend auto operator<=>(const Vocabulary&, const Vocabulary&) = default;
+};
+// Levels 1-40 (and the bonus levels) use only words a ten-year-old knows:
+// ten or more per million words of everyday speech and in the two smallest
+// SCOWL lists. Later levels allow less frequent words, never fewer than two
+// per million.
+inline constexpr int kChildLevels = 40;
+Vocabulary VocabularyFor(int level);
+
+// The answer count the curve asks for at a level of a band.
+int TargetAnswers(const Band& band, int level);
 
 struct PlannedLevel {
     int number = 0;
     int band = -1;                        // index into kBands; -1 for the tutorial
+    bool bonus = false;
+    int target = 0;                       // the answer count the curve asks for
     std::string baseWord;                 // upper case
     std::string wheel;                    // the base word's letters, mixed up, upper case
     std::vector<std::string> answers;     // upper case, in the order they are shipped
     std::vector<std::string> validWords;  // lower case, sorted
+    std::vector<const DictWord*> answerWords;  // the answers' dictionary entries, in `answers` order
     std::vector<CrossedWord> layout;      // the board the game will build from `answers`
 };
 
 class LevelPlanner {
 public:
-    // `blocked` keeps offensive words off the wheel as well.
-    LevelPlanner(const Dictionary& dict, const std::set<std::string>& blocked, uint64_t seed);
+    // `blocked` keeps offensive words off the wheel as well; `sensitive`
+    // words are never answers nor wheels but stay valid words.
+    LevelPlanner(const Dictionary& dict, const std::set<std::string>& blocked,
+                 const std::set<std::string>& sensitive, uint64_t seed);
 
     // All levels 0..kLevelCount-1. Throws std::runtime_error if a band runs
     // out of base words.
@@ -54,16 +94,28 @@ private:
     struct Candidate;  // one letter multiset that could carry a level
 
     std::vector<Candidate> CandidatesFor(int letters) const;
-    const std::vector<std::string>& PlaceableAnswers(Candidate& c, int limit) const;
+    const std::vector<const DictWord*>& PlaceableAnswers(Candidate& c, const Vocabulary& vocab, int target) const;
+    PlannedLevel PlanLevel(int number, int band, bool bonus, std::vector<Candidate>& candidates,
+                           std::set<LetterCounts>& usedLetters) const;
     PlannedLevel MakeLevel(int number, int band, const std::string& base, std::vector<std::string> answers) const;
+    bool Eligible(const DictWord& w, const Vocabulary& vocab) const;
     std::string MixWheel(const std::string& base, int number, const std::set<std::string>& avoid) const;
 
     const Dictionary& dict_;
     const std::set<std::string>& blocked_;
+    const std::set<std::string>& sensitive_;
     uint64_t seed_;
+    std::vector<const DictWord*> answerable_;  // every word that may be an answer at some level
 };
 
 // The layout the game computes for these answers (left-to-right mode).
 std::vector<CrossedWord> LayoutOf(const std::vector<std::string>& answers);
+
+// Width and height in cells of a layout.
+struct BoardSize {
+    int width = 0, height = 0;
+    int Cells() const { return width * height; }
+};
+BoardSize BoundingBox(const std::vector<CrossedWord>& layout);
 
 }  // namespace levelgen

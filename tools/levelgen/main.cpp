@@ -1,10 +1,16 @@
 // levelgen: writes the game's level records Level_0.json ... Level_720.json.
 //
-//   levelgen --out DIR [--dict DIR] [--blocklist FILE]
+//   levelgen --out DIR [--dict DIR] [--freq FILE] [--blocklist FILE] [--sensitive FILE]
 //
-// Words come from the SCOWL lists in --dict. The same inputs always give
-// byte-identical files. Prints a summary per band of levels and the run time.
+// Words come from the SCOWL lists in --dict, ranked by how often they occur
+// in everyday English (--freq, the shipped frequency table). The same inputs
+// always give byte-identical files. Prints a summary per band of levels, the
+// share of answers per frequency rank, the least common answers and the run
+// time.
 #include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +32,12 @@ constexpr uint64_t kSeed = 0x5EED2024C0FFEEull;
 struct Options {
     std::filesystem::path out;
     std::filesystem::path dict = "/usr/share/dict/scowl";
-    std::filesystem::path blocklist = std::filesystem::path(WORDGAME_SOURCE_DIR) / "tools" / "levelgen" / "blocklist.txt";
+    std::filesystem::path blocklist = ToolDir() / "blocklist.txt";
+    std::filesystem::path sensitive = ToolDir() / "sensitive.txt";
+    std::filesystem::path freq = ToolDir() / "frequency.tsv";
+    int rarest = 30;  // how many of the least common answers to list
+
+    static std::filesystem::path ToolDir() { return std::filesystem::path(WORDGAME_SOURCE_DIR) / "tools" / "levelgen"; }
 };
 
 bool ParseArgs(int argc, char** argv, Options& opt) {
@@ -39,6 +50,12 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             opt.dict = argv[++i];
         } else if (arg == "--blocklist") {
             opt.blocklist = argv[++i];
+        } else if (arg == "--sensitive") {
+            opt.sensitive = argv[++i];
+        } else if (arg == "--freq") {
+            opt.freq = argv[++i];
+        } else if (arg == "--rarest") {
+            opt.rarest = std::stoi(argv[++i]);
         } else {
             return false;
         }
@@ -66,63 +83,108 @@ void WriteLevel(const std::filesystem::path& dir, const levelgen::PlannedLevel& 
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-struct BoardSize {
-    int width = 0, height = 0;
-    int Cells() const { return width * height; }
-};
-
-BoardSize BoundingBox(const std::vector<CrossedWord>& layout) {
-    if (layout.empty()) return {};
-    int minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-    for (const CrossedWord& c : layout) {
-        const int last = static_cast<int>(c.word.size()) - 1;
-        const int endX = c.horizontal ? c.position.x + last : c.position.x;
-        const int endY = c.horizontal ? c.position.y : c.position.y - last;  // vertical words run down
-        minX = std::min({minX, c.position.x, endX});
-        maxX = std::max({maxX, c.position.x, endX});
-        minY = std::min({minY, c.position.y, endY});
-        maxY = std::max({maxY, c.position.y, endY});
-    }
-    return {maxX - minX + 1, maxY - minY + 1};
-}
-
 template <class T>
 T Median(std::vector<T> v) {
     std::sort(v.begin(), v.end());
     return v[(v.size() - 1) / 2];
 }
 
+// Frequency-rank classes of the summary: an answer's rank is its row in the
+// frequency table (1 = most frequent); "rare" are the answers below one
+// occurrence per million words, whatever their rank.
+constexpr std::array<int, 4> kRankLimits = {1000, 2500, 5000, 10000};
+
 // Prints one row per band; returns the number of answers left off their boards.
 std::size_t PrintSummary(const std::vector<levelgen::PlannedLevel>& levels) {
-    std::printf("%-9s %-9s %7s %16s %24s %9s\n", "band", "levels", "letters", "answers min/med/max",
-                "board cells min/med/max", "unplaced");
+    std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %-39s %5s %8s\n", "band", "levels", "wheel", "answers", "short",
+                "board cells", "board", "share of answers by frequency rank", "rare", "unplaced");
+    std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %7s %7s %7s %7s %7s %5s %8s\n", "", "", "", "min/med/max", "",
+                "min/med/max", "max", "<=1k", "<=2.5k", "<=5k", "<=10k", ">10k", "", "");
     std::size_t totalUnplaced = 0;
-    for (int band = -1; band < static_cast<int>(levelgen::kBands.size()); ++band) {
+    const int bonusRow = static_cast<int>(levelgen::kBands.size());
+    for (int band = -1; band <= bonusRow; ++band) {
         std::vector<int> answers, cells;
-        std::vector<BoardSize> boxes;
-        std::size_t unplaced = 0;
-        int first = -1, last = -1, letters = 0;
+        std::array<std::size_t, kRankLimits.size() + 1> byRank{};
+        std::size_t unplaced = 0, rare = 0, total = 0, shortOfTarget = 0;
+        int maxW = 0, maxH = 0, minLetters = 99, maxLetters = 0;
+        std::string range;
         for (const auto& level : levels) {
-            if (level.band != band) continue;
-            if (first < 0) first = level.number;
-            last = level.number;
-            letters = static_cast<int>(level.wheel.size());
+            const bool inRow = band == bonusRow ? level.bonus : (!level.bonus && level.band == band);
+            if (!inRow) continue;
+            if (static_cast<int>(level.answers.size()) < level.target) ++shortOfTarget;
+            if (band == bonusRow) {
+                range = std::to_string(answers.size() + 1) + " lvls";
+            } else if (range.empty()) {
+                range = std::to_string(level.number);
+            } else {
+                range = range.substr(0, range.find('-')) + "-" + std::to_string(level.number);
+            }
+            minLetters = std::min(minLetters, static_cast<int>(level.wheel.size()));
+            maxLetters = std::max(maxLetters, static_cast<int>(level.wheel.size()));
             answers.push_back(static_cast<int>(level.answers.size()));
-            const BoardSize box = BoundingBox(level.layout);
+            const levelgen::BoardSize box = levelgen::BoundingBox(level.layout);
             cells.push_back(box.Cells());
+            maxW = std::max(maxW, box.width);
+            maxH = std::max(maxH, box.height);
             unplaced += level.answers.size() - level.layout.size();
+            if (level.band < 0) continue;  // the tutorial's HE is not in the tables
+            for (const levelgen::DictWord* w : level.answerWords) {
+                ++total;
+                std::size_t k = 0;
+                while (k < kRankLimits.size() && w->rank > kRankLimits[k]) ++k;
+                ++byRank[k];
+                if (w->count < levelgen::kUncommonBelow) ++rare;
+            }
         }
-        if (first < 0) continue;
+        if (answers.empty()) continue;
         totalUnplaced += unplaced;
-        const std::string name = band < 0 ? "tutorial" : "band " + std::to_string(band + 1);
-        const std::string range = std::to_string(first) + "-" + std::to_string(last);
-        std::printf("%-9s %-9s %7d %9d/%d/%d %16d/%d/%d %9zu\n", name.c_str(), range.c_str(), letters,
-                    *std::min_element(answers.begin(), answers.end()), Median(answers),
-                    *std::max_element(answers.begin(), answers.end()),
-                    *std::min_element(cells.begin(), cells.end()), Median(cells),
-                    *std::max_element(cells.begin(), cells.end()), unplaced);
+        const std::string name = band == bonusRow ? "bonus" : band < 0 ? "tutorial" : "band " + std::to_string(band + 1);
+        const std::string wheel = minLetters == maxLetters ? std::to_string(minLetters)
+                                                           : std::to_string(minLetters) + "-" + std::to_string(maxLetters);
+        char answerCol[32], cellCol[32], boardCol[16];
+        std::snprintf(answerCol, sizeof answerCol, "%d/%d/%d", *std::min_element(answers.begin(), answers.end()),
+                      Median(answers), *std::max_element(answers.begin(), answers.end()));
+        std::snprintf(cellCol, sizeof cellCol, "%d/%d/%d", *std::min_element(cells.begin(), cells.end()),
+                      Median(cells), *std::max_element(cells.begin(), cells.end()));
+        std::snprintf(boardCol, sizeof boardCol, "%dx%d", maxW, maxH);
+        std::printf("%-8s %-7s %5s %11s %5zu %13s %7s |", name.c_str(), range.c_str(), wheel.c_str(), answerCol,
+                    shortOfTarget, cellCol, boardCol);
+        for (std::size_t n : byRank) {
+            if (total == 0) {
+                std::printf(" %7s", "-");
+            } else {
+                std::printf(" %6.1f%%", 100.0 * static_cast<double>(n) / static_cast<double>(total));
+            }
+        }
+        std::printf(" %5zu %8zu\n", rare, unplaced);
     }
+    std::printf("bonus levels:");
+    for (int n : levelgen::kBonusLevels) std::printf(" %d", n);
+    std::printf("; short: levels with fewer answers than the curve asks; rare: below 1 per million words\n");
     return totalUnplaced;
+}
+
+// The least common answers of all levels, with their counts, ranks and levels.
+void PrintRarest(const std::vector<levelgen::PlannedLevel>& levels, int howMany) {
+    std::map<const levelgen::DictWord*, std::vector<int>> uses;
+    for (const auto& level : levels) {
+        if (level.band < 0) continue;
+        for (const levelgen::DictWord* w : level.answerWords) uses[w].push_back(level.number);
+    }
+    std::vector<const levelgen::DictWord*> words;
+    for (const auto& [w, where] : uses) words.push_back(w);
+    std::sort(words.begin(), words.end(), [](const levelgen::DictWord* a, const levelgen::DictWord* b) {
+        return std::tie(a->count, a->text) < std::tie(b->count, b->text);
+    });
+    if (words.size() > static_cast<std::size_t>(howMany)) words.resize(static_cast<std::size_t>(howMany));
+    std::printf("%d least common answers: count in %.0f million words, per million, rank, levels\n", howMany,
+                levelgen::kCorpusMillions);
+    for (const levelgen::DictWord* w : words) {
+        std::string where;
+        for (int n : uses[w]) where += (where.empty() ? "" : ",") + std::to_string(n);
+        std::printf("  %-8s %5lld %5.2f %5d  %s\n", w->text.c_str(), static_cast<long long>(w->count),
+                    static_cast<double>(w->count) / levelgen::kCorpusMillions, w->rank, where.c_str());
+    }
 }
 
 }  // namespace
@@ -131,23 +193,29 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
-        std::cerr << "usage: levelgen --out DIR [--dict DIR] [--blocklist FILE]\n";
+        std::cerr << "usage: levelgen --out DIR [--dict DIR] [--freq FILE] [--blocklist FILE] [--sensitive FILE]"
+                     " [--rarest N]\n";
         return 2;
     }
     try {
         const auto blocked = levelgen::LoadBlocklist(opt.blocklist);
-        const auto dict = levelgen::Dictionary::Load(opt.dict, blocked);
-        levelgen::LevelPlanner planner(dict, blocked, kSeed);
+        const auto sensitive = levelgen::LoadBlocklist(opt.sensitive);
+        const auto freq = levelgen::LoadFrequencies(opt.freq);
+        const auto dict = levelgen::Dictionary::Load(opt.dict, blocked, freq);
+        levelgen::LevelPlanner planner(dict, blocked, sensitive, kSeed);
         const auto levels = planner.Plan();
 
         std::filesystem::create_directories(opt.out);
         for (const auto& level : levels) WriteLevel(opt.out, level);
 
         const std::size_t unplaced = PrintSummary(levels);
+        PrintRarest(levels, opt.rarest);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - start).count();
-        std::printf("levelgen: %zu dictionary words, %zu blocked; wrote %zu records to %s in %lld ms\n",
-                    dict.Words().size(), blocked.size(), levels.size(), opt.out.string().c_str(),
+        std::printf("levelgen: %zu dictionary words, %zu blocked, %zu never answers, %d in the frequency table; "
+                    "wrote %zu records to %s in %lld ms\n",
+                    dict.Words().size(), blocked.size(), sensitive.size(), freq.Size(), levels.size(),
+                    opt.out.string().c_str(),
                     static_cast<long long>(ms));
         if (unplaced != 0) {
             std::cerr << "levelgen: " << unplaced << " answers are not on their boards\n";
