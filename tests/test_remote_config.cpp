@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -179,6 +180,16 @@ TEST(RemoteConfig, StoresWhatEachDocumentAllows) {
         EXPECT_EQ(StoredEntries(), c.expected) << c.path;
         EXPECT_FALSE(engine::Preferences().HasKey("xx")) << c.path;
     }
+}
+
+TEST(RemoteConfig, ProxyOfTheEnvironmentIsNotUsedForThisMachine) {
+    DocumentServer server;
+    ::setenv("http_proxy", "http://127.0.0.1:9", 1);  // nothing listens there
+    Fetch fetch;
+    const bool ended = fetch.Run(server.Url("/only-ra"));
+    ::unsetenv("http_proxy");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(StoredEntries(), With({{"ra", "r-new"}}));
 }
 
 TEST(RemoteConfig, FailedFetchesSayWhy) {

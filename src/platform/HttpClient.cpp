@@ -85,6 +85,8 @@ private:
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, remainingMs);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(remainingMs, 10000L));
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "wordgame");
+        // A proxy from the environment is used, but never for this machine.
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
