@@ -173,7 +173,7 @@ protected:
 }  // namespace
 
 TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereItsLettersAre) {
-    Boot(700);  // HFTAEER: seven letters, twelve answers
+    Boot(700);  // IBGNNAG: seven letters, twelve answers
 
     // 3:4 is wider than the design: the design area, with bars at its sides.
     EXPECT_FLOAT_EQ(CanvasSize().x, 720);
@@ -196,8 +196,8 @@ TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereIts
     EXPECT_FALSE(BarShown("CoverLeft") || BarShown("CoverAbove"));
     EXPECT_NEAR(Pan::instance->centerPoint->transform.position().y, wheelY - 1.4f, 1e-4);
     ExpectPlacesOnTheLetters("450x975");
-    SpellOnTheLetters("HATE");
-    EXPECT_TRUE(Shown("HATE"));
+    SpellOnTheLetters("GANG");
+    EXPECT_TRUE(Shown("GANG"));
 
     // Taller still: bars above and below the tallest design.
     Resize(1080, 2400);
@@ -211,6 +211,6 @@ TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereIts
     EXPECT_GE(aboveReach.y, 0.2f - 1e-4);
     EXPECT_GE(belowReach.y, 0.2f - 1e-4);
     ExpectPlacesOnTheLetters("1080x2400");
-    SpellOnTheLetters("EARTH");
-    EXPECT_TRUE(Shown("EARTH"));
+    SpellOnTheLetters("BANG");
+    EXPECT_TRUE(Shown("BANG"));
 }
