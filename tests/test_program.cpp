@@ -165,6 +165,12 @@ TEST_F(ProgramTest, ScriptSolvesALevel) {
     EXPECT_NE(prefs.out.find("levelComplete\tint\t1\n"), std::string::npos) << prefs.out;
     EXPECT_EQ(prefs.out.find("level_progress"), std::string::npos) << prefs.out;
     EXPECT_NE(prefs.out.find("unlocked_level\tint\t2\n"), std::string::npos) << prefs.out;
+    // The finished level is reported to analytics, in the data directory.
+    std::ifstream analytics(dir / "data" / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(analytics, line));
+    EXPECT_NE(line.find(R"("event":"Current_Level","parameter":"User_Current_Level","value":1})"), std::string::npos)
+        << line;
 }
 
 TEST_F(ProgramTest, FailingScriptLineExitsWithTwo) {
