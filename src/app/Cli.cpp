@@ -23,6 +23,9 @@ const char* UsageText() {
            "  --frames N          stop after N frames of 1/60 s\n"
            "  --level N           start on level N (0 to 720, 0-based; also unlocks it)\n"
            "  --data-dir DIR      where progress is stored\n"
+           "  --resource-dir DIR  the game data folder (levels/, config.json); by default\n"
+           "                      $WORDGAME_RESOURCE_DIR, else <prefix>/share/wordgame/data,\n"
+           "                      else data/ beside the program\n"
            "  --script FILE       run an input script (one command per line)\n"
            "  --size WxH          window size in pixels (default 450x800)\n"
            "  --video-driver NAME SDL video driver (offscreen, dummy, x11, wayland...)\n"
@@ -78,6 +81,7 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             o.level = static_cast<int>(n);
         }
         else if (a == "--data-dir") { auto v = value(a); if (!v) return std::nullopt; o.dataDir = *v; }
+        else if (a == "--resource-dir") { auto v = value(a); if (!v) return std::nullopt; o.resourceDir = *v; }
         else if (a == "--script") { auto v = value(a); if (!v) return std::nullopt; o.script = *v; }
         else if (a == "--screenshot") { auto v = value(a); if (!v) return std::nullopt; o.screenshot = *v; }
         else if (a == "--video-driver") { auto v = value(a); if (!v) return std::nullopt; o.videoDriver = *v; }

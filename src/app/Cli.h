@@ -11,6 +11,7 @@ struct CliOptions {
     long long frames = -1;  // -1: until the game quits
     std::optional<int> level;
     std::optional<std::string> dataDir;
+    std::optional<std::string> resourceDir;  // level records and settings
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
     std::optional<std::string> videoDriver;

@@ -27,6 +27,18 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The level records, settings and fonts: --resource-dir, then
+// $WORDGAME_RESOURCE_DIR, then the install prefix's share/wordgame, then
+// data/ and assets/ beside the program.
+engine::GameFiles FindGameFiles(const CliOptions& options) {
+    engine::GameFilesSearch search;
+    if (options.resourceDir) search.option = *options.resourceDir;
+    search.optionName = "--resource-dir";
+    search.envVar = "WORDGAME_RESOURCE_DIR";
+    search.shareFromBin = WORDGAME_SHARE_FROM_BIN;
+    return engine::FindGameFiles(search);
+}
+
 void ApplyStartLevel(int level) {
     Prefs::SetCurrentLevel(level);
     if (Prefs::UnlockedLevel() < level) Prefs::SetUnlockedLevel(level);
@@ -66,9 +78,17 @@ int main(int argc, char** argv) {
     }
     if (options.quiet) engine::Log::SetEcho(false);
     const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");
-    const auto dataRoot = engine::ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
-    if (options.command == CliOptions::Command::Prefs)
-        return RunPrefsCommand(dataDir, dataRoot, options.reset, std::cout, std::cerr);
+    const engine::GameFiles files = FindGameFiles(options);
+    if (options.command == CliOptions::Command::Prefs) {
+        // The data folder only supplies the keys of the coin balance here.
+        return RunPrefsCommand(dataDir, files.found() ? std::optional(files.data) : std::nullopt, options.reset,
+                               std::cout, std::cerr);
+    }
+    if (!files.found()) {
+        std::fprintf(stderr, "wordgame: %s\n", files.error.c_str());
+        return 1;
+    }
+    const std::filesystem::path& dataRoot = files.data;
     if (options.command == CliOptions::Command::Layout)
         return RunLayoutCommand(dataRoot, options.layoutLevel.value_or(0), options.all, std::cout);
 
@@ -100,6 +120,7 @@ int main(int argc, char** argv) {
             sdl.height = options.height;
             sdl.videoDriver = options.videoDriver.value_or("");
             sdl.screenshotOnExit = options.screenshot.value_or("");
+            sdl.assetsDir = files.assets;
             sdl.maxFrames = options.frames < 0 ? 0 : options.frames;
             sdl.fixedStep = script != nullptr;
             const engine::DisplayCheck display = engine::CheckDisplay(sdl.videoDriver);

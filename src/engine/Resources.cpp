@@ -28,21 +28,54 @@ bool ResourceStore::Exists(std::string_view name) const {
 }
 
 std::filesystem::path ResourceStore::FindDataRoot(const std::string& envVar) {
+    GameFilesSearch search;
+    search.envVar = envVar;
+    const GameFiles files = FindGameFiles(search);
+    return files.found() ? files.data : std::filesystem::path("data");
+}
+
+GameFiles FindGameFiles(const GameFilesSearch& search) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (const char* env = std::getenv(envVar.c_str()); env && *env) return env;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "data" / "levels", ec)) return dir / "data";
-            if (std::filesystem::is_directory(dir / "share" / "wordgame" / "data", ec))
-                return dir / "share" / "wordgame" / "data";
+    auto holds = [&](const fs::path& dir, const std::string& marker) {
+        return !dir.empty() && fs::is_directory(dir / marker, ec);
+    };
+    fs::path exe = search.executable;
+    if (exe.empty()) exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path exeDir = exe.empty() ? fs::path() : exe.parent_path();
+    const fs::path installed = exeDir.empty() || search.shareFromBin.empty()
+                                   ? fs::path()
+                                   : (exeDir / search.shareFromBin).lexically_normal();
+    const fs::path beside = exeDir;
+
+    GameFiles files;
+    std::string tried;
+    auto attempt = [&](const fs::path& dataDir, const std::string& from) {
+        if (holds(dataDir, search.marker)) {
+            files.data = dataDir;
+            return true;
         }
+        tried += "\n  " + (dataDir.empty() ? std::string("(none)") : dataDir.string()) + " (" + from + "): no " +
+                 search.marker + "/ folder";
+        return false;
+    };
+    if (search.option) {
+        attempt(*search.option, search.optionName.empty() ? "option" : search.optionName);
+    } else if (const char* env = search.envVar.empty() ? nullptr : std::getenv(search.envVar.c_str()); env && *env) {
+        attempt(env, search.envVar);
+    } else if (!(!installed.empty() && attempt(installed / "data", "install prefix"))) {
+        if (!beside.empty()) attempt(beside / "data", "beside the program");
     }
-#ifdef WORDGAME_SOURCE_DIR
-    return std::filesystem::path(WORDGAME_SOURCE_DIR) / "data";
-#else
-    return "data";
-#endif
+    if (!files.found())
+        files.error = "cannot find the game data (a folder holding " + search.marker + "/); looked in:" + tried;
+    const fs::path besideData = files.found() ? files.data.parent_path() / "assets" : fs::path();
+    for (const fs::path& dir : {besideData, installed.empty() ? fs::path() : installed / "assets",
+                                beside.empty() ? fs::path() : beside / "assets"})
+        if (holds(dir, search.assetsMarker)) {
+            files.assets = dir;
+            break;
+        }
+    return files;
 }
 
 }  // namespace engine

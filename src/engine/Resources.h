@@ -16,13 +16,45 @@ public:
     std::optional<std::string> LoadText(std::string_view name) const;
     bool Exists(std::string_view name) const;
 
-    // The first folder that exists among: the override (if any), the
-    // WORDGAME_RESOURCE_DIR-style environment variable given, ./data next to
-    // the executable's parent folders, and the source tree's data folder.
+    // The data folder that FindGameFiles finds with only the environment
+    // variable and the folder beside the executable (tests, benchmarks), or
+    // "data" when there is none.
     static std::filesystem::path FindDataRoot(const std::string& envVar);
 
 private:
     std::filesystem::path root_;
 };
+
+// Where a program looks for its read-only game files: a data folder (one
+// holding `marker`, e.g. levels/) and an assets folder (fonts). The places,
+// in this fixed order:
+//   1. `option`, the program's command-line value;
+//   2. the environment variable `envVar`;
+//   3. the install prefix's share folder, found from the executable:
+//      <executable's folder>/<shareFromBin>/data (e.g. ../share/app/data);
+//   4. the folder beside the executable: <executable's folder>/data (a
+//      build tree gets a link to the source tree's data there).
+// The first place that holds the marker wins. A place named by the option
+// or the variable that does not hold it is an error: nothing later is tried.
+// The assets are the assets/ folder beside the chosen data folder, or else
+// the one of place 3 or 4; a folder counts when it holds `assetsMarker`.
+struct GameFilesSearch {
+    std::optional<std::filesystem::path> option;
+    std::string optionName;                  // for messages, e.g. --resource-dir
+    std::string envVar;                      // empty: no variable
+    std::filesystem::path executable;        // empty: this process's own
+    std::filesystem::path shareFromBin;      // empty: no installed place
+    std::string marker = "levels";
+    std::string assetsMarker = "fonts";
+};
+
+struct GameFiles {
+    std::filesystem::path data;    // empty when none was found
+    std::filesystem::path assets;  // empty when none was found
+    std::string error;             // why data is empty: each place tried
+    bool found() const { return !data.empty(); }
+};
+
+GameFiles FindGameFiles(const GameFilesSearch& search);
 
 }  // namespace engine

@@ -88,17 +88,8 @@ DisplayCheck CheckDisplay(const std::string& videoDriver) {
 }
 
 std::filesystem::path FindAssetsDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "assets" / "fonts", ec)) return dir / "assets";
-        }
-#ifdef WORDGAME_SOURCE_DIR
-    return std::filesystem::path(WORDGAME_SOURCE_DIR) / "assets";
-#else
-    return "assets";
-#endif
+    const GameFiles files = FindGameFiles({});
+    return files.assets.empty() ? std::filesystem::path("assets") : files.assets;
 }
 
 void SdlApp::OpenUrl(const std::string& url) {
