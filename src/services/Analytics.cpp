@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "game/flow/Prefs.h"
 
@@ -34,7 +35,7 @@ int32_t Analytics::LogCountedEvent(std::string_view counterKey, std::string_view
 
 void Analytics::EnableCollection() { Client().SetAnalyticsCollectionEnabled(true); }
 
-void Analytics::LogGameLevel() { LogEvent("GameLevel", "LevelNo", Prefs::CurrentLevel() + 1); }
+void Analytics::LogGameLevel() { LogEvent("GameLevel", "LevelNo", engine::SaturatingAdd(Prefs::CurrentLevel(), 1)); }
 
 void Analytics::LogCurrentLevel() { LogEvent("Current_Level", "User_Current_Level", Prefs::CurrentLevel()); }
 
