@@ -84,3 +84,17 @@ TEST(GameFiles, LookedForInAFixedOrder) {
         EXPECT_EQ(files.assets, t.share / "assets") << c.name;
     }
 }
+
+TEST(GameFiles, AssetsBesideTheNamedDataFolderWinAndATrailingSlashChangesNothing) {
+    Tree t;
+    Tree::MakeData(t.option / "data");
+    fs::create_directories(t.option / "assets" / "fonts");
+    fs::create_directories(t.share / "assets" / "fonts");
+    engine::GameFilesSearch search;
+    search.option = (t.option / "data").string() + "/";
+    search.executable = t.exe;
+    search.shareFromBin = "../share/app";
+    const engine::GameFiles files = engine::FindGameFiles(search);
+    EXPECT_EQ(files.data, t.option / "data");
+    EXPECT_EQ(files.assets, t.option / "assets");
+}

@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
                                std::cout, std::cerr);
     }
     if (!files.found()) {
-        std::fprintf(stderr, "wordgame: %s\n", files.error.c_str());
+        std::fprintf(stderr,
+                     "wordgame: %s\nPoint --resource-dir DIR or WORDGAME_RESOURCE_DIR at the folder that holds "
+                     "levels/ and config.json, or run an installed copy (cmake --install).\n",
+                     files.error.c_str());
         return 1;
     }
     const std::filesystem::path& dataRoot = files.data;

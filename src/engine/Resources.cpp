@@ -50,7 +50,10 @@ GameFiles FindGameFiles(const GameFilesSearch& search) {
 
     GameFiles files;
     std::string tried;
-    auto attempt = [&](const fs::path& dataDir, const std::string& from) {
+    auto attempt = [&](const fs::path& given, const std::string& from) {
+        // "dir/" and "dir" are the same folder, and its parent is the same.
+        fs::path dataDir = given.lexically_normal();
+        if (!dataDir.has_filename() && dataDir.has_parent_path()) dataDir = dataDir.parent_path();
         if (holds(dataDir, search.marker)) {
             files.data = dataDir;
             return true;
