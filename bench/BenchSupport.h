@@ -5,15 +5,15 @@
 
 namespace benchsupport {
 
-// A 720 x 1280 window on SDL's offscreen driver with the software renderer
+// A window (720 x 1280 unless asked) on SDL's offscreen driver with the software renderer
 // and no sound: the same on every machine, display or not.
-inline engine::SdlOptions Offscreen() {
+inline engine::SdlOptions Offscreen(int width = 720, int height = 1280) {
     engine::SdlOptions options;
     options.videoDriver = "offscreen";
     options.software = true;
     options.audio = false;
-    options.width = 720;
-    options.height = 1280;
+    options.width = width;
+    options.height = height;
     options.resizable = false;
     return options;
 }

@@ -1,7 +1,8 @@
 // The game scene in a window: one whole frame (logic, draw and present) with
-// a seven-letter drag in progress at 720 x 1280 on the software renderer,
-// and how long the game takes to put its first frame on screen, in process
-// and as a program started from nothing. Needs the window backend.
+// a seven-letter drag in progress at 720 x 1280 and 1080 x 2400 on the
+// software renderer, the first frame of a scene loaded again, and how long
+// the game takes to put its first frame on screen, in process and as a
+// program started from nothing. Needs the window backend.
 #ifdef WORDGAME_HAVE_SDL
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/soft/SoftRenderer.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
@@ -61,7 +63,8 @@ void Frame(Engine& engine) {
 }
 
 void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
-    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
+    auto backend = std::make_unique<SdlBackend>(
+        benchsupport::Offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     if (!backend->ok()) {
         state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
         return;
@@ -100,6 +103,9 @@ void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
             return;
         }
 
+        // Third argument 1: every frame drawn whole, the cost of drawing alone.
+        SoftRenderer* soft = backend->renderer().softRenderer();
+        if (soft && state.range(2) == 1) soft->SetAlwaysFull(true);
         long long frame = 0;
         for (auto _ : state) {
             ++frame;
@@ -114,7 +120,37 @@ void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
         backend->Detach(engine);
     }
 }
-BENCHMARK(BM_GameFrameSevenLetterDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameSevenLetterDrag)
+    ->Args({720, 1280, 0})
+    ->Args({1080, 2400, 0})
+    ->Args({720, 1280, 1})
+    ->Args({1080, 2400, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A warm program loading the game scene again (as after a level): the load
+// and the first frame drawn and presented.
+void BM_SceneFirstFrame(benchmark::State& state) {
+    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
+    if (!backend->ok()) {
+        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
+        return;
+    }
+    Engine engine;
+    backend->Attach(engine);
+    StartGame(*backend, engine);
+    for (int i = 0; i < 30; ++i) Frame(engine);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.LoadScene(scenes::kGame);
+        Frame(engine);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        for (int i = 0; i < 10; ++i) Frame(engine);  // settled, as a player would see it
+        state.ResumeTiming();
+    }
+    backend->Detach(engine);
+}
+BENCHMARK(BM_SceneFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // In process: from opening the window to the first presented frame of the
 // game scene (fonts, renderer, clips, scene build, level load, one frame).

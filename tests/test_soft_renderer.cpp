@@ -1,10 +1,12 @@
-// The software renderer draws only what changed: over random sequences of
-// frames, and through a real game scene, the pixels it leaves are the ones a
-// full redraw gives; a frame in which nothing changed draws and presents
-// nothing.
+// The software renderer draws only what changed, and takes shortcuts (rows
+// of the clear that fills hide, fully covered runs of masks): over random
+// sequences of frames, and through a real game scene, the pixels it leaves
+// are the ones a plain full redraw gives; a frame in which nothing changed
+// draws and presents nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -61,7 +63,7 @@ public:
 };
 
 // Hands every call to two renderers: one that draws only what changed and
-// one that draws every frame whole.
+// the reference, which draws every frame whole without shortcuts.
 class Tee final : public Renderer {
 public:
     Tee(Renderer& a, Renderer& b) : a_(a), b_(b) {}
@@ -132,6 +134,12 @@ Item RandomItem(std::mt19937& rng, uint64_t key, int w, int h) {
         }
         if (rng() % 8 == 0) s.sprite = "dots";
         s.color = it.color;
+        if (rng() % 6 == 0) {  // an opaque band across the whole width, as backgrounds are
+            s = {};
+            s.center = {static_cast<float>(w) / 2, at.y};
+            s.size = {static_cast<float>(w) + 10 * u(rng), 10 + u(rng) * 60};
+            s.color = it.color.WithAlpha(1);
+        }
     } else if (it.kind == 1) {
         TextDraw& t = it.text;
         t.text = std::string(1 + rng() % 6, static_cast<char>('A' + rng() % 26));
@@ -197,7 +205,7 @@ TEST(SoftRenderer, DrawingOnlyTheDamageGivesTheSamePixelsAsAFullRedraw) {
         std::mt19937 rng(seed);
         MemoryPlatform damagePixels(kW, kH), fullPixels(kW, kH);
         SoftRenderer damaged(damagePixels), full(fullPixels);
-        full.SetAlwaysFull(true);
+        full.SetReference(true);
         Tee both(damaged, full);
         std::vector<Item> items;
         uint64_t nextKey = 1;
@@ -279,7 +287,7 @@ TEST_F(GameSceneDamage, ADragAndItsAnswerDrawnByDamageMatchAFullRedrawAndIdleFra
     TestDriver driver(scenes::RegisterAll, kW, kH);
     MemoryPlatform damagePixels(kW, kH), fullPixels(kW, kH);
     SoftRenderer damaged(damagePixels), full(fullPixels);
-    full.SetAlwaysFull(true);
+    full.SetReference(true);
     Tee both(damaged, full);
     driver.engine().SetRenderer(&both);
     driver.Boot(scenes::kGame);
@@ -313,4 +321,60 @@ TEST_F(GameSceneDamage, ADragAndItsAnswerDrawnByDamageMatchAFullRedrawAndIdleFra
     EXPECT_EQ(damagePixels.presents, presents);
     EXPECT_EQ(damaged.lastFrame().pixelsDrawn, 0);
     driver.engine().SetRenderer(nullptr);
+}
+
+TEST(SoftCanvas, TheClearLeftToFillsAndTheSolidRunsOfMasksGiveThePlainPixels) {
+    constexpr int kW = 64, kH = 48;
+    // A disc mask with its fully covered runs, for the mask cases.
+    std::vector<uint8_t> disc(32 * 32);
+    std::vector<int32_t> begin(32), end(32);
+    for (int y = 0; y < 32; ++y) {
+        begin[static_cast<size_t>(y)] = 32, end[static_cast<size_t>(y)] = 0;
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
+            const auto v = static_cast<uint8_t>(std::clamp(14.5f - d, 0.f, 1.f) * 255);
+            disc[static_cast<size_t>(y * 32 + x)] = v;
+            if (v == 255) {
+                begin[static_cast<size_t>(y)] = std::min(begin[static_cast<size_t>(y)], x);
+                end[static_cast<size_t>(y)] = x + 1;
+            }
+        }
+        if (end[static_cast<size_t>(y)] == 0) begin[static_cast<size_t>(y)] = 0;
+    }
+    struct Step {
+        int x, y, w, h;
+        uint8_t alpha;
+        bool mask;
+    };
+    const SoftColor colour{200, 120, 40, 255};
+    const std::vector<std::vector<Step>> cases = {
+        {{0, 0, kW, 10, 255, false}, {0, 8, kW, 12, 255, false}, {0, 20, kW, 28, 255, false}},  // bands cover all
+        {{0, 0, kW, 10, 255, false}, {0, 40, kW, 8, 255, false}, {5, 5, 30, 30, 255, true}},  // a gap in the middle
+        {{0, 30, kW, 18, 255, false}, {0, 0, kW, 5, 255, false}, {0, 12, kW, 4, 255, false}},  // a band inside the gap
+        {{0, 0, kW, 10, 255, false}, {0, 30, kW, 16, 255, false}},  // short of the bottom by two rows
+        {{0, 0, kW, 20, 128, false}, {0, 20, kW, 28, 255, false}},                            // a translucent band
+        {{0, 0, kW - 1, 48, 255, false}, {1, 0, kW - 1, 48, 255, false}},                     // not across
+        {{0, 0, kW, 10, 255, false}, {10, 2, 32, 32, 90, true}, {0, 30, kW, 18, 255, false}},  // a mask over a band
+        {{-8, -8, 32, 32, 255, true}, {40, 20, 32, 32, 60, true}},                           // masks cut by the edges
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+        for (const IntRect clip : {IntRect{0, 0, kW, kH}, IntRect{3, 4, 50, 37}}) {
+            std::vector<uint32_t> fast(kW * kH), plain(kW * kH);
+            for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = static_cast<uint32_t>(i * 2654435761u);
+            SoftCanvas a, b;
+            a.Bind(fast.data(), kW, kH, kW);
+            b.Bind(plain.data(), kW, kH, kW);
+            b.SetPlain(true);
+            for (SoftCanvas* c : {&a, &b}) {
+                c->SetClip(clip);
+                c->Clear({10, 20, 30, 255});
+                for (const Step& s : cases[k]) {
+                    const SoftColor tint{colour.r, colour.g, colour.b, s.alpha};
+                    if (!s.mask) c->Fill(s.x, s.y, s.w, s.h, tint);
+                    else c->BlendMask(s.x, s.y, 32, 32, {disc.data(), 1, 32, begin.data(), end.data()}, tint);
+                }
+                c->Finish();
+            }
+            EXPECT_EQ(Differing(fast, plain), 0u) << "case " << k << " clip " << clip.x;
+        }
 }

@@ -64,14 +64,20 @@ bool SoftCanvas::Clip(int& x, int& y, int& w, int& h, int& skipX, int& skipY) {
 void SoftCanvas::ClearNow() {
     pendingClear_ = false;
     const uint32_t v = Pack(clearColor_);
-    for (int y = clip_.y; y < clip_.bottom(); ++y) std::fill_n(row(y) + clip_.x, clip_.w, v);
+    for (int y = pendingTop_; y < pendingBottom_; ++y) std::fill_n(row(y) + clip_.x, clip_.w, v);
 }
 
 void SoftCanvas::Fill(int x, int y, int w, int h, SoftColor c) {
     int sx, sy;
     if (c.a == 0 || !Clip(x, y, w, h, sx, sy)) return;
-    if (pendingClear_ && !(c.a == 255 && IntRect{x, y, w, h} == clip_)) ClearNow();
-    pendingClear_ = false;
+    if (pendingClear_) {
+        const bool across = c.a == 255 && x == clip_.x && w == clip_.w;
+        if (across && y <= pendingTop_ && y + h >= pendingBottom_) pendingClear_ = false;
+        else if (across && y <= pendingTop_ && y + h > pendingTop_) pendingTop_ = y + h;
+        else if (across && y < pendingBottom_ && y + h >= pendingBottom_) pendingBottom_ = y;
+        else SettleClear(y, y + h);
+        if (pendingTop_ >= pendingBottom_) pendingClear_ = false;
+    }
     const uint32_t v = Pack(c);
     if (c.a == 255) {
         for (int j = 0; j < h; ++j) std::fill_n(row(y + j) + x, w, v);
@@ -84,7 +90,7 @@ void SoftCanvas::Fill(int x, int y, int w, int h, SoftColor c) {
 void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor c) {
     int sx, sy;
     if (c.a == 0 || !Clip(x, y, w, h, sx, sy)) return;
-    SettleClear();
+    SettleClear(y, y + h);
     const uint32_t v = Pack(c);
     const uint32_t rb = v & 0x00FF00FFu, g = v & 0x0000FF00u, alpha = c.a;
     const uint32_t full = Weight(255, alpha);
@@ -103,7 +109,7 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
         }
         // The fully covered run of this mask row, in this span's pixels.
         int solid0 = 0, solid1 = 0;
-        if (mask.solidBegin && mask.strideX == 1) {
+        if (mask.solidBegin && mask.strideX == 1 && !plain_) {
             const long maskRow = mask.row0 + (mask.strideY == 0 ? 0 : j + sy);
             const int first = mask.col0 + sx;  // mask column of d[0]
             solid0 = std::clamp(mask.solidBegin[maskRow] - first, 0, w);
@@ -137,7 +143,7 @@ void SoftCanvas::BlitImage(const uint32_t* image, int imagePitch, int sx0, int s
     int skipX, skipY;
     const int fullW = w, fullH = h;
     if (!Clip(x, y, w, h, skipX, skipY)) return;
-    SettleClear();
+    SettleClear(y, y + h);
     const bool plain = opaque && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255;
     for (int j = 0; j < h; ++j) {
         const int syy = sy0 + static_cast<int>((static_cast<long>(j + skipY) * sh) / fullH);
@@ -166,7 +172,7 @@ void SoftCanvas::BlitImageRotated(const uint32_t* image, int imagePitch, int iw,
     const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.right());
     const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.bottom());
     if (cx1 <= cx0 || cy1 <= cy0) return;
-    SettleClear();
+    SettleClear(cy0, cy1);
     for (int y = cy0; y < cy1; ++y) {
         uint32_t* d = row(y);
         const float py = static_cast<float>(y) + 0.5f - cy;
@@ -198,7 +204,7 @@ void SoftCanvas::BlendMaskRotated(const uint8_t* mask, int mw, int mh, float cx,
     const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.right());
     const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.bottom());
     if (cx1 <= cx0 || cy1 <= cy0) return;
-    SettleClear();
+    SettleClear(cy0, cy1);
     const uint32_t v = Pack(c), rb = v & 0x00FF00FFu, g = v & 0x0000FF00u;
     auto at = [&](int x, int y) -> float {
         return x < 0 || y < 0 || x >= mw || y >= mh ? 0.f : static_cast<float>(mask[static_cast<long>(y) * mw + x]);

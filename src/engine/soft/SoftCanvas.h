@@ -74,11 +74,21 @@ public:
     void Touch(const IntRect& r) { touched_ = touched_.Union(r.Intersection({0, 0, width_, height_})); }
     const IntRect& touched() const { return touched_; }
 
-    // The clip is cleared to the colour when the first drawing comes; an
-    // opaque fill of the whole clip makes that unnecessary. Finish settles it
-    // before the pixels are read.
-    void Clear(SoftColor c) { pendingClear_ = true, clearColor_ = c; }
-    void Finish() { SettleClear(); }
+    // The clip is cleared to the colour only where drawing needs it: opaque
+    // fills across the whole clip width, coming in from its top or bottom,
+    // leave fewer rows to clear; other drawing clears the rows still owed
+    // first. Finish settles it before the pixels are read.
+    void Clear(SoftColor c) {
+        pendingClear_ = !clip_.empty(), clearColor_ = c;
+        pendingTop_ = clip_.y, pendingBottom_ = clip_.bottom();
+        if (plain_) Finish();
+    }
+    // Plain: no shortcuts (clears at once, masks texel by texel); the
+    // reference that the shortcuts are tested against.
+    void SetPlain(bool plain) { plain_ = plain; }
+    void Finish() {
+        if (pendingClear_) ClearNow();
+    }
     // The rectangle [x, x + w) x [y, y + h).
     void Fill(int x, int y, int w, int h, SoftColor c);
     // The mask's coverage times the colour's alpha, over w x h pixels at (x, y).
@@ -101,11 +111,14 @@ private:
     // Records the rectangle as touched and cuts it to the clip; skipX/skipY
     // say how much of its left and top was cut.
     bool Clip(int& x, int& y, int& w, int& h, int& skipX, int& skipY);
-    void SettleClear() {
-        if (pendingClear_) ClearNow();
+    // Drawing reaches rows [top, bottom).
+    void SettleClear(int top, int bottom) {
+        if (pendingClear_ && top < pendingBottom_ && bottom > pendingTop_) ClearNow();
     }
     void ClearNow();
+    bool plain_ = false;
     bool pendingClear_ = false;
+    int pendingTop_ = 0, pendingBottom_ = 0;  // the rows still to clear
     SoftColor clearColor_{0, 0, 0, 255};
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;

@@ -563,6 +563,10 @@ void SoftRenderer::EndFrame() { impl_->EndFrame(); }
 
 void SoftRenderer::Invalidate() { impl_->wholeNext = true; }
 void SoftRenderer::SetAlwaysFull(bool full) { impl_->alwaysFull = full; }
+void SoftRenderer::SetReference(bool reference) {
+    impl_->alwaysFull = reference;
+    impl_->canvas.SetPlain(reference);
+}
 const SoftRenderer::FrameStats& SoftRenderer::lastFrame() const { return impl_->stats; }
 size_t SoftRenderer::cachedTexts() const { return impl_->textImages.size(); }
 size_t SoftRenderer::cachedShapes() const { return impl_->coverages.size() + impl_->rasters.size(); }

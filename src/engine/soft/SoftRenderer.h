@@ -82,6 +82,9 @@ public:
     void Invalidate();
     // Every frame drawn whole, as if nothing were kept (for comparisons).
     void SetAlwaysFull(bool full);
+    // Every frame drawn whole by the canvas without its shortcuts: the
+    // reference picture (tests).
+    void SetReference(bool reference);
 
     struct FrameStats {
         long long pixelsDrawn = 0;  // area cleared and drawn again
