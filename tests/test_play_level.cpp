@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "engine/PreferenceStore.h"
+#include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/LineWord.h"
@@ -17,6 +18,8 @@
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
+#include "game/rewards/LocalData.h"
+#include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
 #include "scenes/Scenes.h"
@@ -98,6 +101,57 @@ TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
     EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
     EXPECT_EQ(driver.audio().CountOf("level_win"), 1);
     EXPECT_EQ(Prefs::UnlockedLevel(), 7);
+}
+
+// Whatever lies on top takes the press: the hint button, a dialog-like
+// overlay and the level-complete screen keep it from the wheel and from the
+// answer check.
+TEST_F(PlayLevel, APressOnWhatLiesOverTheWheelReachesNeitherTheWheelNorTheAnswerCheck) {
+    Boot(30);
+    LineDrawer& drawer = *LineDrawer::instance;
+    std::vector<std::string> checked;
+    drawer.checkAnswer = [&](const std::string& w) { checked.push_back(w); };
+    const Vec2 hint = driver.ToScreen(driver.Find("HintButton")->transform.position());
+    const int32_t bulbs = LocalData::instance->totalLocalBulbs;
+    driver.Tap(hint);
+    EXPECT_EQ(LocalData::instance->totalLocalBulbs, bulbs - 1);  // the hint ran
+    EXPECT_FALSE(drawer.isDragging);
+    EXPECT_TRUE(checked.empty());  // and no empty word was checked
+
+    GameObject& overlay = driver.Find("Canvas")->CreateChild("Overlay");
+    overlay.transform.EnableRect();
+    overlay.transform.anchorMin = {0, 0};
+    overlay.transform.anchorMax = {1, 1};
+    overlay.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
+    overlay.AddComponent<ModalLayer>();
+    const std::string answer = WordRegion::instance->lines[0]->answer;
+    Spell(answer);
+    driver.Tap(hint);
+    EXPECT_TRUE(checked.empty());
+    EXPECT_TRUE(drawer.currentIndexes.empty());
+    EXPECT_EQ(LocalData::instance->totalLocalBulbs, bulbs - 1);
+    driver.engine().Destroy(overlay);
+    Spell(answer);
+    EXPECT_EQ(checked, std::vector<std::string>{answer});
+
+    // The level-complete screen: a drag held when it appears ends unsubmitted,
+    // and the wheel under it takes no new one.
+    drawer.checkAnswer = nullptr;
+    for (const LineWord* line : WordRegion::instance->lines) Spell(line->answer);
+    ASSERT_EQ(ShownLines().size(), WordRegion::instance->lines.size());
+    drawer.checkAnswer = [&](const std::string& w) { checked.push_back(w); };
+    checked.clear();
+    const auto& places = Pan::instance->PlacePositions();
+    driver.PressWorld(places[0]);
+    driver.MoveToWorld(places[1]);
+    ASSERT_EQ(drawer.currentIndexes.size(), 2u);
+    driver.Advance(1.5f);
+    ASSERT_TRUE(MainController::instance->newWinScreen->activeSelf());
+    EXPECT_TRUE(drawer.currentIndexes.empty());
+    driver.Release();
+    driver.DragWorld({places[0], places[1], places[2]});
+    EXPECT_TRUE(drawer.currentIndexes.empty());
+    EXPECT_TRUE(checked.empty());
 }
 
 TEST_F(PlayLevel, TutorialAcceptsTheThenHe) {

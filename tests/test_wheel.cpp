@@ -2,6 +2,7 @@
 // a headless scene built the way the game builds it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
-#include "game/flow/Seams.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
@@ -108,8 +108,11 @@ TEST_F(WheelTest, HitRadiusIsStrictlyLessThanPointThreeFive) {
     struct Case { float distance; bool selected; };
     for (const Case c : {Case{0.35f, false}, Case{0.3499f, true}}) {
         Load("ABCD");
-        drawer().letterPositions = std::make_shared<std::vector<Vec3>>(std::vector<Vec3>{{0, 0, 0}});
-        driver->Press({kScreenCentre.x + c.distance * kPixelsPerUnit, kScreenCentre.y});
+        // One place on the wheel's disc, on a whole pixel straight above the centre.
+        const Vec2 onDisc{kScreenCentre.x, std::round(driver->ToScreen(Place(0)).y)};
+        const Vec3 place = Camera::main()->ScreenToWorldPoint(onDisc);
+        drawer().letterPositions = std::make_shared<std::vector<Vec3>>(std::vector<Vec3>{place});
+        driver->Press({onDisc.x + c.distance * kPixelsPerUnit, onDisc.y});
         EXPECT_EQ(drawer().currentIndexes.size(), c.selected ? 1u : 0u) << c.distance;
         driver->Release();
     }
@@ -156,25 +159,44 @@ TEST_F(WheelTest, SevenLettersAndTheFingerGiveEightyLinePoints) {
     ExpectNear(Line().back(), centre);
 }
 
-TEST_F(WheelTest, PointerIgnoredWhileADialogShowsKeepsTheSelection) {
+TEST_F(WheelTest, WhatLiesOverTheWheelTakesThePressAndAModalLayerEndsADragUnderIt) {
     Load("ABCD", 5, {0, 1, 2, 3});
-    bool dialog = false;
-    Connection asked = seams::dialogShowingAsked.Connect([&](bool& showing) { showing = showing || dialog; });
+    // A dialog-like layer over the whole screen, built after the wheel.
+    GameObject& overlay = driver->Find("Canvas")->CreateChild("Overlay");
+    overlay.transform.EnableRect();
+    overlay.transform.anchorMin = {0, 0};
+    overlay.transform.anchorMax = {1, 1};
+    overlay.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
+    overlay.AddComponent<ModalLayer>();
+
+    // Open: the wheel hears nothing of a drag over its letters.
     Press(0);
     Move(1);
-    dialog = true;
-    driver->Release();
-    Press(3);
+    EXPECT_FALSE(drawer().isDragging);
+    EXPECT_TRUE(drawer().currentIndexes.empty());
     driver->Release();
     EXPECT_TRUE(submitted.empty());
-    EXPECT_EQ(drawer().currentIndexes, (Order{0, 1}));
 
-    dialog = false;
-    Press(1);
-    EXPECT_EQ(preview().GetText(), "");  // cleared by the press, rebuilt on the next change
+    // Opening over a drag in progress drops the drag: no release, no word.
+    overlay.SetActive(false);
+    Press(0);
+    Move(1);
+    ASSERT_EQ(drawer().currentIndexes, (Order{0, 1}));
+    overlay.SetActive(true);
+    driver->Frame();
+    EXPECT_TRUE(drawer().currentIndexes.empty());
+    EXPECT_EQ(drawer().lineRenderer->positionCount(), 0);
     Move(2);
     driver->Release();
-    EXPECT_EQ(submitted, std::vector<std::string>{"ABC"});
+    EXPECT_TRUE(submitted.empty());
+    EXPECT_TRUE(drawer().currentIndexes.empty());
+
+    // Closed again: the next press starts afresh.
+    overlay.SetActive(false);
+    Press(1);
+    Move(2);
+    driver->Release();
+    EXPECT_EQ(submitted, std::vector<std::string>{"BC"});
 }
 
 TEST_F(WheelTest, PreviewReadsPlacesInOrderOrRightToLeft) {

@@ -184,7 +184,7 @@ void ScrollView::Update() {
 
 namespace {
 struct PointerState {
-    uint64_t clickTarget = 0;
+    uint64_t pressTarget = 0;
     uint64_t dragTarget = 0;
     bool dragging = false;
     Vec2 pressScreen;
@@ -225,6 +225,25 @@ GameObject* EventSystem::Raycast(Engine& engine, Vec2 screen) {
 
 void EventSystem::Reset() { gPointer = {}; }
 
+void EventSystem::CancelPress(Engine& engine, const GameObject* keep) {
+    const PointerState held = gPointer;
+    auto inside = [&](uint64_t id) {
+        const Component* c = id ? engine.ComponentById(id) : nullptr;
+        return c && keep && (&c->gameObject() == keep || c->gameObject().IsChildOf(*keep));
+    };
+    if (!held.pressTarget && !held.dragTarget) return;
+    if (inside(held.pressTarget) || (!held.pressTarget && inside(held.dragTarget))) return;
+    gPointer = {};  // nothing of this press reaches anyone any more
+    const Camera* cam = Camera::main();
+    const PointerEvent e{held.lastScreen, held.pressScreen, {},
+                         cam ? cam->ScreenToWorldPoint(held.lastScreen) : Vec3{}};
+    if (held.dragging)
+        if (auto* h = AsHandler(engine, held.dragTarget)) h->OnEndDrag(e);
+    if (auto* h = AsHandler(engine, held.pressTarget)) h->OnPointerCancel(e);
+}
+
+void ModalLayer::OnEnable() { EventSystem::CancelPress(Engine::Current(), &gameObject()); }
+
 void EventSystem::Process(Engine& engine) {
     const Vec2 pos = Input::mousePosition();
     const Camera* cam = Camera::main();
@@ -235,16 +254,17 @@ void EventSystem::Process(Engine& engine) {
         e.pressScreen = pos;
         e.delta = {};
         if (GameObject* hit = Raycast(engine, pos)) {
-            Component* click = HandlerAbove(hit, [](PointerHandler& h) { return h.WantsClick(); });
+            Component* press = HandlerAbove(hit, [](PointerHandler& h) { return h.WantsPress(); });
             Component* drag = HandlerAbove(hit, [](PointerHandler& h) { return h.WantsDrag(); });
-            gPointer.clickTarget = click ? click->id() : 0;
+            gPointer.pressTarget = press ? press->id() : 0;
             gPointer.dragTarget = drag ? drag->id() : 0;
-            if (auto* h = AsHandler(engine, gPointer.clickTarget)) h->OnPointerDown(e);
+            if (auto* h = AsHandler(engine, gPointer.pressTarget)) h->OnPointerDown(e);
         }
         return;
     }
     if (Input::GetMouseButton(0)) {
         if (!(pos == gPointer.lastScreen)) {
+            if (auto* h = AsHandler(engine, gPointer.pressTarget)) h->OnPointerMove(e);
             if (!gPointer.dragging && gPointer.dragTarget &&
                 (pos - gPointer.pressScreen).Length() >= kDragThreshold) {
                 gPointer.dragging = true;
@@ -257,19 +277,22 @@ void EventSystem::Process(Engine& engine) {
         return;
     }
     if (Input::GetMouseButtonUp(0)) {
-        if (gPointer.dragging)
-            if (auto* h = AsHandler(engine, gPointer.dragTarget)) h->OnEndDrag(e);
-        if (auto* h = AsHandler(engine, gPointer.clickTarget)) {
+        // The press is over before its handlers hear of it, so a cancel
+        // raised by one of them finds nothing to cancel.
+        const PointerState held = gPointer;
+        gPointer = {};
+        if (held.dragging)
+            if (auto* h = AsHandler(engine, held.dragTarget)) h->OnEndDrag(e);
+        if (auto* h = AsHandler(engine, held.pressTarget)) {
             h->OnPointerUp(e);
             // A click needs the release over the pressed handler, without a drag.
-            if (!gPointer.dragging) {
+            if (!held.dragging && h->WantsClick()) {
                 GameObject* hit = Raycast(engine, pos);
-                Component* target = engine.ComponentById(gPointer.clickTarget);
+                Component* target = engine.ComponentById(held.pressTarget);
                 if (hit && target && (hit == &target->gameObject() || hit->IsChildOf(target->gameObject())))
                     h->OnPointerClick(e);
             }
         }
-        gPointer = {};
     }
 }
 

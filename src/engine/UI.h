@@ -21,17 +21,27 @@ struct PointerEvent {
     Vec3 world;
 };
 
-// Components that react to the pointer. Clicks go to the nearest handler
-// that wants clicks above the pressed graphic, drags to the nearest that
-// wants drags.
+// Components that react to the pointer; the event system is the only path
+// by which a press reaches any of them. A press goes to the top-most
+// graphic under it and from there to the nearest handler on that graphic's
+// object or its ancestors that wants presses: it alone gets the down, every
+// move while held and the release (a click when the release is over it and
+// no drag began). Drags go to the nearest handler that wants drags, once
+// the pointer has moved kDragThreshold pixels. Whatever lies under the
+// top-most graphic sees nothing.
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
     virtual bool WantsClick() const { return false; }
+    virtual bool WantsPress() const { return WantsClick(); }
     virtual bool WantsDrag() const { return false; }
     virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerMove(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
+    // The press ended without a release being seen (a modal layer appeared
+    // over it): no click follows.
+    virtual void OnPointerCancel(const PointerEvent& e) { OnPointerUp(e); }
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
@@ -141,12 +151,25 @@ private:
     Vec2 lastDragVelocity_;
 };
 
+// A layer that covers what lies under it: a dialog's overlay, a full-screen
+// result card. Its graphics take the presses over its area like any other;
+// when it appears, a press already in progress outside it is cancelled, so
+// nothing underneath sees the release of a press the layer now covers.
+class ModalLayer : public Component {
+protected:
+    void OnEnable() override;
+};
+
 // Routes the pointer to UI handlers; runs at the start of every frame.
 class EventSystem {
 public:
     static void Process(Engine& engine);
     // The top-most raycast target under a screen point, or nullptr.
     static GameObject* Raycast(Engine& engine, Vec2 screen);
+    // Ends the press in progress (its handlers hear OnEndDrag and
+    // OnPointerCancel) unless its handler lies inside `keep`; the rest of
+    // that press, up to its release, reaches nobody.
+    static void CancelPress(Engine& engine, const GameObject* keep = nullptr);
     static void Reset();
     static constexpr float kDragThreshold = 10;  // pixels
 };

@@ -158,6 +158,9 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     auto& shade = screen.AddComponent<engine::Image>();
     shade.color = palette::kShade;
     screen.AddComponent<engine::CanvasGroup>();
+    // The shade takes every press while the screen shows; a drag on the
+    // wheel when it appears ends there.
+    screen.AddComponent<engine::ModalLayer>();
     auto& win = screen.AddComponent<NewWinScreen>();
 
     GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, 60}, palette::kCard, 44);

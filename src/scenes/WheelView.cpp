@@ -156,11 +156,13 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
     AddImage(disc, palette::kWheelDisc, engine::Shape::Circle);
 
     // Drawn over the disc and under the letters, which come later in the tree.
-    GameObject& line = wheel.CreateChild("LineDrawer");
+    GameObject& line = wheel.CreateChild("Line");
     auto& renderer = line.AddComponent<engine::LineRenderer>();
     renderer.width = kLineWidth;
     renderer.color = palette::kLine;
-    auto& drawer = line.AddComponent<LineDrawer>();
+    // The drag input hears presses on the wheel's disc and letters, which
+    // lie under the wheel's object; the shuffle button takes its own.
+    auto& drawer = wheel.AddComponent<LineDrawer>();
     drawer.lineRenderer = &renderer;
 
     GameObject& center = MakeUi(wheel, "CenterPoint", {0, 0});

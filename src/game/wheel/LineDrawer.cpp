@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/Animator.h"
-#include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Render.h"
 #include "engine/Spline.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/Prefs.h"
-#include "game/flow/Seams.h"
 #include "game/wheel/TextPreview.h"
 #include "ui/Timer.h"
 
@@ -46,7 +45,31 @@ void PutAt(GameObject* hand, engine::Vec2 anchored) {
 
 }  // namespace
 
-void LineDrawer::Start() { lineRenderer = gameObject().GetComponent<engine::LineRenderer>(); }
+void LineDrawer::Start() {
+    if (!lineRenderer) lineRenderer = gameObject().GetComponent<engine::LineRenderer>();
+}
+
+void LineDrawer::OnPointerDown(const engine::PointerEvent& e) {
+    pointer_.down = pointer_.held = true;
+    pointer_.up = false;
+    pointer_.screen = e.screen;
+}
+
+void LineDrawer::OnPointerUp(const engine::PointerEvent& e) {
+    if (!pointer_.held) return;
+    pointer_.held = false;
+    pointer_.up = true;
+    pointer_.screen = e.screen;
+}
+
+void LineDrawer::OnPointerCancel(const engine::PointerEvent&) {
+    if (!pointer_.held) return;
+    pointer_ = {};
+    isDragging = false;
+    currentIndexes.clear();
+    if (lineRenderer) lineRenderer->SetPositionCount(0);
+    if (TextPreview* preview = Preview()) preview->FadeOut();
+}
 
 TextPreview* LineDrawer::Preview() const { return textPreview ? textPreview : TextPreview::instance; }
 
@@ -72,22 +95,23 @@ void LineDrawer::BuildPoints() {
 }
 
 void LineDrawer::Update() {
-    if (seams::DialogShowing()) return;
     TextPreview* preview = Preview();
+    const bool down = std::exchange(pointer_.down, false);
+    const bool up = std::exchange(pointer_.up, false);
 
-    if (engine::Input::GetMouseButtonDown(0) && preview) {
+    if (down && preview) {
         preview->SetText("");
         preview->FadeIn();
     }
 
-    if (engine::Input::GetMouseButton(0)) {
+    if (pointer_.held) {
         HeldHands();
         isDragging = true;
         if (preview) preview->SetActive(true);
 
         const engine::Camera* camera = engine::Camera::main();
         if (!camera) return;
-        const engine::Vec3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
+        const engine::Vec3 world = camera->ScreenToWorldPoint(pointer_.screen);
         mousePoint = {world.x, world.y, kWheelPlaneZ};
 
         const std::vector<engine::Vec3>& places = *letterPositions;
@@ -104,7 +128,7 @@ void LineDrawer::Update() {
             }
         }
         BuildPoints();
-    } else if (engine::Input::GetMouseButtonUp(0)) {
+    } else if (up) {
         isDragging = false;
         currentIndexes.clear();
         if (lineRenderer) lineRenderer->SetPositionCount(0);

@@ -5,6 +5,11 @@
 // previewed word to the board. It works on place numbers and world
 // positions only. On the tutorial level it also hides and shows the guiding
 // hands.
+//
+// It hears the pointer from the event system, like every other pointer
+// consumer: it sits on the wheel's object, so a press on the wheel's disc or
+// letters reaches it and a press on anything over the wheel (a button, a
+// dialog, the level-complete screen) does not.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,13 +19,14 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/UI.h"
 
 namespace engine {
 class LineRenderer;
 }
 class TextPreview;
 
-class LineDrawer : public engine::Component, public engine::SceneInstance<LineDrawer> {
+class LineDrawer : public engine::Component, public engine::PointerHandler, public engine::SceneInstance<LineDrawer> {
 public:
     static constexpr float kWheelPlaneZ = 0;   // the wheel's letters lie in this world plane
     static constexpr int kSamplesPerPoint = 8;  // smoothing: (points + 2) * 8 line points
@@ -50,7 +56,7 @@ public:
     std::vector<engine::Vec3> points;     // selected places, then possibly the finger
     std::vector<engine::Vec3> positions;  // the smoothed points last given to the line
     TextPreview* textPreview = nullptr;   // falls back to TextPreview::instance
-    engine::LineRenderer* lineRenderer = nullptr;
+    engine::LineRenderer* lineRenderer = nullptr;  // set with the scene, else the one on this object
     engine::Vec3 mousePoint;
     bool isDragging = false;
     float RADIUS = 0.35f;  // hit radius, world units
@@ -66,11 +72,26 @@ public:
     // Tutorial level: shows the second word's hand unless the level is done.
     void waitForPlay();
 
+    // The pointer, from the event system; the frame step below acts on it.
+    bool WantsPress() const override { return true; }
+    void OnPointerDown(const engine::PointerEvent& e) override;
+    void OnPointerMove(const engine::PointerEvent& e) override { pointer_.screen = e.screen; }
+    void OnPointerUp(const engine::PointerEvent& e) override;
+    // Something covered the wheel mid-drag: the selection is dropped unsubmitted.
+    void OnPointerCancel(const engine::PointerEvent& e) override;
+
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override { pointer_ = {}; }
 
 private:
+    struct Pointer {
+        bool down = false, held = false, up = false;  // down and up: this frame
+        engine::Vec2 screen;
+    };
+    Pointer pointer_;
+
     TextPreview* Preview() const;
     bool TutorialHandsActive() const;
     void HeldHands();
