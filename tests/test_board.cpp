@@ -23,6 +23,7 @@
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
+#include "ui/DialogController.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/Compliment.h"
@@ -59,8 +60,9 @@ struct Board {
     Image* previewBackground = nullptr;
     Animator* compliment = nullptr;
     std::vector<std::string> extraWords;
-    std::vector<std::string> dialogs;
-    Connection extraWordFound, dialogRequested;
+    // How often the shop was asked for (its counter rises even unshown).
+    int ShopOpens() const { return Preferences().GetInt("Shop", 0); }
+    Connection extraWordFound;
 
     explicit Board(const Setup& s = {}) {
         Preferences().ResetInMemory();
@@ -77,7 +79,6 @@ struct Board {
         Preferences().SetInt("localHands", s.hands);
         CurrencyController::SetBalance(s.coins);
         extraWordFound = seams::extraWordFound.Connect([this](const std::string& w) { extraWords.push_back(w); });
-        dialogRequested = seams::dialogRequested.Connect([this](const std::string& d, int) { dialogs.push_back(d); });
 
         Engine& engine = driver.engine();
         {
@@ -91,6 +92,7 @@ struct Board {
             auto& controllerObject = engine.CreateObject("Controller");
             controllerObject.SetActive(false);
             controller = &controllerObject.AddComponent<MainController>();
+            engine.CreateObject("DialogRoot").AddComponent<DialogController>();
             auto& toastObject = engine.CreateObject("Toast");
             toast = &toastObject.AddComponent<Toast>();
             toast->messageTransform = &toastObject.CreateChild("Message");
@@ -425,10 +427,10 @@ TEST(Hint, BulbsFirstThenTheShop) {
     EXPECT_EQ(Preferences().GetInt("localBulbs"), 0);
     EXPECT_EQ(Prefs::GetNumHint(3), 2);
     EXPECT_EQ(Prefs::LevelProgress(), (Entries{"110", "100"}));
-    EXPECT_TRUE(b.dialogs.empty());
+    EXPECT_EQ(b.ShopOpens(), 0);
 
     b.Click("HintButton");
-    EXPECT_EQ(b.dialogs, Entries{"Shop"});
+    EXPECT_EQ(b.ShopOpens(), 1);
     EXPECT_EQ(b.Shown(), (Entries{"110", "100"}));
     EXPECT_EQ(b.Played("button_click"), 3);  // every press
     EXPECT_EQ(Prefs::GetNumHint(3), 2);
@@ -447,7 +449,7 @@ TEST(Hint, PaidWithCoinsWithoutBulbs) {
     EXPECT_EQ(Prefs::GetNumHint(3), 1);
 
     b.Click("HintButton");  // 1 coin left: the shop
-    EXPECT_EQ(b.dialogs, Entries{"Shop"});
+    EXPECT_EQ(b.ShopOpens(), 1);
     EXPECT_EQ(CurrencyController::GetBalance(), 1);
 }
 
@@ -502,7 +504,7 @@ TEST(PickBox, SecondPressWhileArmed) {
         EXPECT_EQ(CurrencyController::GetBalance(), c.coinsLeft) << c.level;
         EXPECT_EQ(b.ToastText(), c.toast) << c.level;
         EXPECT_TRUE(GameState::enablePickBox) << c.level;
-        EXPECT_TRUE(b.dialogs.empty()) << c.level;
+        EXPECT_EQ(b.ShopOpens(), 0) << c.level;
         EXPECT_EQ(b.Played("button_click"), 0) << c.level;
     }
 }
@@ -521,7 +523,7 @@ TEST(PickBox, HandsFirstThenCoinsThenTheShop) {
     GameState::enablePickBox = false;
 
     b.Click("PickBoxButton");
-    EXPECT_EQ(b.dialogs, Entries{"Shop"});
+    EXPECT_EQ(b.ShopOpens(), 1);
     EXPECT_FALSE(GameState::enablePickBox);
 }
 

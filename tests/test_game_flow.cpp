@@ -11,7 +11,7 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
-#include "game/flow/Seams.h"
+#include "ui/DialogController.h"
 #include "scenes/Scenes.h"
 
 using namespace engine;
@@ -57,18 +57,16 @@ TEST(GameFlow, CompletionStepRunsOnceAfterOneSecond) {
 TEST(GameFlow, BackKeyOpensPauseOnlyWithoutADialog) {
     GameScene g;
     g.driver.Boot(scenes::kGame);
-    std::vector<std::string> opened;
-    bool showing = true;
-    Connection asked = seams::dialogShowingAsked.Connect([&](bool& s) { s = s || showing; });
-    Connection requested = seams::dialogRequested.Connect([&](const std::string& d, int) { opened.push_back(d); });
+    DialogController& dialogs = *DialogController::instance;
+    dialogs.ShowDialog(DialogType::Settings);
+    g.driver.PressKey(Key::Escape);  // closes the settings; no pause under it
+    EXPECT_FALSE(dialogs.IsDialogShowing(DialogType::Pause));
+    g.driver.Advance(0.5f);
     g.driver.PressKey(Key::Escape);
-    EXPECT_TRUE(opened.empty());
-    showing = false;
-    g.driver.PressKey(Key::Escape);
-    EXPECT_EQ(opened, std::vector<std::string>{"Pause"});
+    EXPECT_TRUE(dialogs.IsDialogShowing(DialogType::Pause));
 }
 
-TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndEndsTheRun) {
+TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndReturnsToTheMap) {
     // A data folder with the shipped configuration, a record that could
     // never be finished as Level_5 and no Level_6 at all.
     const auto shipped = ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
@@ -91,10 +89,12 @@ TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndEndsTheRun) {
         GameObject* message = g.driver.Find("ErrorText");
         ASSERT_NE(message, nullptr) << (c.record ? c.record : "missing");
         EXPECT_EQ(message->GetComponent<Text>()->text, "Level " + std::to_string(c.level + 1) + " could not be loaded.");
+        g.driver.Advance(1.0f);
+        EXPECT_EQ(g.driver.engine().activeSceneIndex(), scenes::kMap);
         EXPECT_FALSE(g.driver.engine().quitRequested());
-        g.driver.Advance(3.1f);
-        EXPECT_TRUE(g.driver.engine().quitRequested());
-        EXPECT_NE(g.driver.engine().exitCode, 0);
+        GameObject* toast = g.driver.Find("ToastMessage");
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->GetComponent<Text>()->text, "Level " + std::to_string(c.level + 1) + " could not be loaded.");
     }
 }
 
@@ -107,7 +107,7 @@ TEST(GameFlow, StoredLevelsOutOfOrderAreRepairedBeforeALevelLoads) {
         {3, INT32_MAX, 3, 721},          // unlocked held at "every level solved"
         {3, -1, 3, 3},
         {INT32_MIN, INT32_MIN, 0, 0},
-        {721, 721, 720, 721},            // every level solved: the last one is played again
+        // (721/721, every level solved, hands over to the map: see the navigation tests)
         {720, 721, 720, 721},            // in order: nothing changes
     };
     for (const auto& c : cases) {

@@ -83,7 +83,8 @@ TEST_F(ProgramTest, HeadlessRunCountsTheSceneEntryAndSaves) {
     ASSERT_EQ(play.status, 0) << play.out;
     const Result prefs = RunProgram("prefs " + DataDir());
     EXPECT_EQ(prefs.status, 0);
-    EXPECT_NE(prefs.out.find("numof_enter_scene_game\tint\t1\n"), std::string::npos) << prefs.out;
+    // Like a real game the program opens on the home screen.
+    EXPECT_NE(prefs.out.find("numof_enter_scene_home\tint\t1\n"), std::string::npos) << prefs.out;
     const Result reset = RunProgram("prefs --reset " + DataDir());
     EXPECT_EQ(reset.status, 0);
     EXPECT_EQ(RunProgram("prefs " + DataDir()).out, "");
@@ -228,6 +229,7 @@ TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {
     const Result last = RunProgram("--headless --quiet --frames 10 --level 720 " + DataDir());
     EXPECT_EQ(last.status, 0) << last.out;
     EXPECT_NE(RunProgram("prefs " + DataDir()).out.find("current_level\tint\t720\n"), std::string::npos);
+    EXPECT_EQ(RunProgram("--scene shop").status, 64);
 }
 
 TEST_F(ProgramTest, LayoutOfALevel) {

@@ -21,7 +21,9 @@ const char* UsageText() {
            "  wordgame layout LEVEL | --all   print the crossword layout of level records\n"
            "options:\n"
            "  --frames N          stop after N frames of 1/60 s\n"
-           "  --level N           start on level N (0 to 720, 0-based; also unlocks it)\n"
+           "  --level N           play level N (0 to 720, 0-based; also unlocks it)\n"
+           "  --scene NAME        start in the home, map or game scene (default: home,\n"
+           "                      or game with --level)\n"
            "  --data-dir DIR      where progress is stored\n"
            "  --resource-dir DIR  the game data folder (levels/, config.json); by default\n"
            "                      $WORDGAME_RESOURCE_DIR, else <prefix>/share/wordgame/data,\n"
@@ -79,6 +81,17 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             const std::string* v = value(a);
             if (!v || !levelNumber(*v, a, n)) return std::nullopt;
             o.level = static_cast<int>(n);
+        }
+        else if (a == "--scene") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (*v == "home") o.scene = 0;
+            else if (*v == "map") o.scene = 1;
+            else if (*v == "game") o.scene = 2;
+            else {
+                error = "--scene needs home, map or game, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         }
         else if (a == "--data-dir") { auto v = value(a); if (!v) return std::nullopt; o.dataDir = *v; }
         else if (a == "--resource-dir") { auto v = value(a); if (!v) return std::nullopt; o.resourceDir = *v; }

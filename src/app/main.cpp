@@ -45,11 +45,18 @@ void ApplyStartLevel(int level) {
     engine::Preferences().Save();
 }
 
+// Like a real game the program opens on the home screen; --level plays that
+// level directly and --scene picks any scene.
+int StartScene(const CliOptions& options) {
+    if (options.scene) return *options.scene;
+    return options.level ? scenes::kGame : scenes::kHome;
+}
+
 int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner* script) {
     engine::HeadlessBackend backend;
     backend.Attach(engine);
     engine.SetScreenSize(720, 1280);
-    engine.LoadScene(scenes::kGame);
+    engine.LoadScene(StartScene(options));
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (script && !script->BeforeFrame(engine)) break;
         engine.Step(kFrame);
@@ -133,9 +140,9 @@ int main(int argc, char** argv) {
             }
             status = engine::RunWindowed(
                 engine, sdl, [&](double) { return !script || script->BeforeFrame(engine); },
-                [](engine::SdlBackend& backend) {
+                [&options](engine::SdlBackend& backend) {
                     backend.audio().AddClips(scenes::SoundRecipes());
-                    engine::Engine::Current().LoadScene(scenes::kGame);
+                    engine::Engine::Current().LoadScene(StartScene(options));
                 });
         }
 #else

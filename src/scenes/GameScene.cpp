@@ -19,8 +19,11 @@
 #include "scenes/BoardView.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneContext.h"
+#include "scenes/SceneParts.h"
 #include "scenes/WheelView.h"
 #include "services/PushNotificationController.h"
+#include "ui/Buttons.h"
+#include "ui/GameTheme.h"
 #include "ui/NewWinScreen.h"
 #include "ui/Toast.h"
 
@@ -29,110 +32,11 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace scenes {
+
+void BuildHomeScene(engine::Engine& e);
+void BuildMapScene(engine::Engine& e);
+
 namespace {
-
-GameObject& Label(GameObject& parent, const std::string& name, const std::string& text, float size, Vec2 box,
-                  Vec2 position, Color color = palette::kText) {
-    GameObject& o = MakeUi(parent, name, box, position);
-    AddText(o, text, size, color);
-    return o;
-}
-
-GameObject& Panel(GameObject& parent, const std::string& name, Vec2 size, Vec2 position, Color color,
-                  float radius) {
-    GameObject& o = MakeUi(parent, name, size, position);
-    AddImage(o, color, engine::Shape::RoundedRect, radius);
-    return o;
-}
-
-constexpr int kCoverOrder = 30;  // the letterbox bars, over everything drawn in the design area
-constexpr int kToastOrder = 40;  // messages, over the bars
-
-void BuildBackground(GameObject& canvas) {
-    // Stacked bands blend the background from top to bottom over the whole
-    // window, which may reach past the design area.
-    GameObject& background =
-        MakeUi(canvas, "Background", {GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
-    background.AddComponent<CanvasRefiner>().isFullScreen = true;
-    constexpr int kBands = 32;
-    for (int i = 0; i < kBands; ++i) {
-        const float t = static_cast<float>(i) / (kBands - 1);
-        const Color c{engine::Lerp(palette::kBackgroundTop.r, palette::kBackgroundBottom.r, t),
-                      engine::Lerp(palette::kBackgroundTop.g, palette::kBackgroundBottom.g, t),
-                      engine::Lerp(palette::kBackgroundTop.b, palette::kBackgroundBottom.b, t), 1};
-        GameObject& band = background.CreateChild("Band");
-        band.transform.EnableRect();
-        band.transform.anchorMin = {0, 1 - static_cast<float>(i + 1) / kBands};
-        band.transform.anchorMax = {1, 1 - static_cast<float>(i) / kBands};
-        band.transform.sizeDelta = {0, 2};  // a slight overlap hides the seams
-        auto& img = band.AddComponent<engine::Image>();
-        img.color = c;
-        img.raycast = false;
-    }
-}
-
-// Dark bars over whatever lies outside the design area, for windows whose
-// shape the design cannot follow; each bar grows outwards from its edge.
-void BuildCover(GameObject& canvas) {
-    GameObject& root = canvas.CreateChild("Cover");
-    root.transform.EnableRect();
-    root.transform.anchorMin = {0, 0};
-    root.transform.anchorMax = {1, 1};
-    auto bar = [&root](const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 size) -> GameObject* {
-        GameObject& o = MakeUi(root, name, size);
-        o.transform.anchorMin = o.transform.anchorMax = anchor;
-        o.transform.pivot = pivot;
-        auto& img = o.AddComponent<engine::Image>();
-        img.color = palette::kCover;
-        img.order = kCoverOrder;
-        return &o;
-    };
-    constexpr float kLong = 4000;  // past any window's edge
-    auto& cover = root.AddComponent<Cover>();
-    cover.left = bar("CoverLeft", {0, 0.5f}, {1, 0.5f}, {0, kLong});
-    cover.right = bar("CoverRight", {1, 0.5f}, {0, 0.5f}, {0, kLong});
-    cover.above = bar("CoverAbove", {0.5f, 1}, {0.5f, 0}, {kLong, 0});
-    cover.below = bar("CoverBelow", {0.5f, 0}, {0.5f, 1}, {kLong, 0});
-}
-
-std::shared_ptr<engine::AnimatorController> ToastAnimation() {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    engine::AnimatorLayer layer;
-    auto fade = [](bool in) {
-        return [in](GameObject& g, float t) {
-            if (auto* group = g.GetComponent<engine::CanvasGroup>()) group->alpha = in ? t : 1 - t;
-            g.transform.SetLocalScale(in ? 0.9f + 0.1f * t : 1.f);
-        };
-    };
-    layer.states = {{"Hidden", 0, false, "", [](GameObject& g, float) {
-                         if (auto* group = g.GetComponent<engine::CanvasGroup>()) group->alpha = 0;
-                     }},
-                    {"Showing", 0.2f, false, "", fade(true)},
-                    {"Hiding", 0.4f, false, "Hidden", fade(false)}};
-    layer.transitions = {{"Hidden", "Showing", "", "show", true},
-                         {"Hiding", "Showing", "", "show", true},
-                         {"Showing", "Hiding", "", "show", false}};
-    controller->layers.push_back(std::move(layer));
-    return controller;
-}
-
-void BuildToast(GameObject& canvas) {
-    // In the row of the word preview, clear of the board's cells.
-    GameObject& toastObj = Pin(MakeUi(canvas, "Toast", {600, 80}, {0, GameSceneContext::kPreviewY}), Edge::Bottom);
-    toastObj.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
-    auto& toast = toastObj.AddComponent<Toast>();
-    GameObject& bg = Panel(toastObj, "ToastBackground", {300, 80}, {}, palette::kToast, 40);
-    bg.GetComponent<engine::Image>()->order = kToastOrder;
-    GameObject& msg = Label(toastObj, "ToastMessage", "", 30, {600, 80}, {});
-    msg.GetComponent<engine::Text>()->order = kToastOrder;
-    toast.backgroundTransform = &bg;
-    toast.messageTransform = &msg;
-    auto& anim = toastObj.AddComponent<engine::Animator>();
-    anim.SetController(ToastAnimation());
-    toast.animator = &anim;
-    bg.SetActive(false);
-    msg.SetActive(false);
-}
 
 // The level-complete screen fades in over the scene while its card pops up.
 std::shared_ptr<const engine::AnimatorController> WinScreenAppear() {
@@ -154,14 +58,23 @@ std::shared_ptr<const engine::AnimatorController> WinScreenAppear() {
 }
 
 GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
-    GameObject& screen = MakeUi(canvas, "NewWinScreen", {2400, 2400}, {});
-    auto& shade = screen.AddComponent<engine::Image>();
-    shade.color = palette::kShade;
+    // The screen shows the level's background picture behind a light shade
+    // and takes every press (the wheel takes no drags while it is up).
+    GameObject& screen = MakeUi(canvas, "NewWinScreen", {GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
+    screen.AddComponent<CanvasRefiner>().isFullScreen = true;
+    auto& picture = screen.AddComponent<engine::Image>();
+    picture.color = Color{1, 1, 1, 1};
+    GameObject& shadeObj = screen.CreateChild("WinShade");
+    shadeObj.transform.EnableRect();
+    shadeObj.transform.anchorMin = {0, 0};
+    shadeObj.transform.anchorMax = {1, 1};
+    AddImage(shadeObj, Color::Hex(0x0B1026, 0.35f));
     screen.AddComponent<engine::CanvasGroup>();
     // The shade takes every press while the screen shows; a drag on the
     // wheel when it appears ends there.
     screen.AddComponent<engine::ModalLayer>();
     auto& win = screen.AddComponent<NewWinScreen>();
+    win.BackgroundImg = &picture;
 
     GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, 60}, palette::kCard, 44);
     GameObject& ribbon = Panel(card, "WinRibbon", {400, 84}, {0, 250}, palette::kCellShown, 42);
@@ -172,6 +85,8 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     GameObject& next = Panel(card, "NextButton", {300, 110}, {0, -140}, palette::kPreviewAnswer, 55);
     Label(next, "NextLabel", "NEXT", 48, {300, 110}, {});
     next.AddComponent<engine::Button>().onClick.ConnectForLifetime([&win] { win.Next(); });
+    win.rateButton = &MakeButton(card, "RateButton", "RATE US", {220, 70}, {0, -245}, palette::kButton,
+                                 [&win] { win.RateClick(); }, 30);
 
     screen.AddComponent<engine::Animator>().SetController(WinScreenAppear());
     screen.SetActive(false);
@@ -180,36 +95,27 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
 }
 
 void BuildGameScene(engine::Engine& e) {
-    auto& cameraObj = e.CreateObject("Main Camera");
-    cameraObj.SetTag("MainCamera");
-    auto& camera = cameraObj.AddComponent<engine::Camera>();
-    camera.backgroundColor = palette::kCover;
-    cameraObj.transform.SetLocalPosition({0, 0, -10});
-    // Portrait: the design is 720 wide and 1280 to 1560 tall.
-    auto& fit = cameraObj.AddComponent<UICamera>();
-    fit.minWidth = fit.maxWidth = GameSceneContext::kDesignWidth;
-    fit.minHeight = GameSceneContext::kDesignHeight;
-    fit.maxHeight = GameSceneContext::kTallestDesignHeight;
-
-    // The screen root follows the fitted design area. Its refiner is built
-    // before the controller, so the canvas has its size before the level
-    // loads and the board and wheel measure it.
-    auto& canvas = e.CreateObject("Canvas");
-    canvas.transform.EnableRect();
-    canvas.transform.SetSize({GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
-    canvas.transform.SetLocalScale(0.01f);
-    canvas.AddComponent<CanvasRefiner>();
-    BuildBackground(canvas);
+    GameObject& canvas = BuildCameraAndCanvas(e);
+    engine::Image& background = BuildBackground(canvas, kThemes[0]);
 
     auto& controllerObj = e.CreateObject("MainController");
     auto& controller = controllerObj.AddComponent<MainController>();
     controller.sceneName = "game";
     controller.gameMaster = BuildGameMaster;
     auto& templates = controllerObj.AddComponent<ObjectTemplates>();
+    auto& theme = controllerObj.AddComponent<GameTheme>();
+    theme.themeList.assign(std::begin(kThemes), std::end(kThemes));
+    theme.backgroundImage = &background;
 
     Pin(Label(canvas, "LevelTitle", "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1), 44, {360, 70},
               {0, GameSceneContext::kTopBarY}),
         Edge::Top);
+
+    GameObject& pause = MakeButton(canvas, "PauseButton", "II", {84, 84},
+                                   {-GameSceneContext::kDesignWidth / 2 + 62, GameSceneContext::kTopBarY},
+                                   palette::kButtonDark, {}, 34);
+    Pin(pause, Edge::Top);
+    pause.AddComponent<ButtonPause>();
 
     GameSceneContext ctx{e, canvas, controller, templates};
     BuildBoardView(ctx);
@@ -219,6 +125,7 @@ void BuildGameScene(engine::Engine& e) {
         Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kPreviewWrong).GetComponent<engine::Text>();
     controller.errorText->gameObject().SetActive(false);
     BuildWinScreen(canvas, controller);
+    BuildDialogLayer(canvas, /*fetchRemoteConfig=*/true);
     BuildCover(canvas);
     BuildToast(canvas);
 }
@@ -230,8 +137,13 @@ void BuildGameMaster(GameObject& root) {
     root.AddComponent<ConfigController>();
     root.AddComponent<JobWorker>();
     root.AddComponent<PushNotificationController>();
+    BuildScreenFader(root);
 }
 
-void RegisterAll(engine::Engine& engine) { engine.RegisterScene(kGame, "game", BuildGameScene); }
+void RegisterAll(engine::Engine& engine) {
+    engine.RegisterScene(kHome, "home", BuildHomeScene);
+    engine.RegisterScene(kMap, "map", BuildMapScene);
+    engine.RegisterScene(kGame, "game", BuildGameScene);
+}
 
 }  // namespace scenes

@@ -1,11 +1,12 @@
-// Registers the game's scenes with the engine: 2 is the game scene.
+// Registers the game's scenes with the engine: 0 home, 1 level map, 2 game.
 #pragma once
 #include "engine/Engine.h"
+#include "game/flow/SceneIndex.h"
 
 namespace scenes {
-constexpr int kHome = 0;
-constexpr int kMap = 1;
-constexpr int kGame = 2;
+constexpr int kHome = SceneIndex::Home;
+constexpr int kMap = SceneIndex::Map;
+constexpr int kGame = SceneIndex::Game;
 
 void RegisterAll(engine::Engine& engine);
 // The template of the persistent root object (configuration and services).

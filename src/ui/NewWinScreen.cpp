@@ -1,10 +1,13 @@
 #include "ui/NewWinScreen.h"
 
-#include "engine/Engine.h"
 #include "engine/Math.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
 #include "game/flow/Seams.h"
+#include "ui/GameTheme.h"
 #include "ui/Sound.h"
 
 void NewWinScreen::OnEnable() {
@@ -13,6 +16,11 @@ void NewWinScreen::OnEnable() {
     if (title) title->text = "LEVEL " + std::to_string(int64_t{Prefs::CurrentLevel()} + 1);
     if (Prefs::CurrentLevel() == Prefs::UnlockedLevel())
         Prefs::SetUnlockedLevel(engine::SaturatingAdd(Prefs::UnlockedLevel(), 1));
+    if (rateButton) rateButton->SetActive(ConfigController::loaded() && !ConfigController::Config().storeAddress.empty());
+    if (GameTheme* theme = GameTheme::instance) {
+        Img = theme->bg;
+        if (BackgroundImg) BackgroundImg->sprite = Img;
+    }
 }
 
 void NewWinScreen::Next() {
@@ -20,5 +28,11 @@ void NewWinScreen::Next() {
     const int32_t next = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
     Prefs::SetCurrentLevel(next);
     seams::adLevelCounter = engine::SaturatingAdd(next, 1);
-    engine::Engine::Current().LoadScene(next <= Const::TOTAL_LEVEL - 1 ? 2 : 1);
+    // After the last level the map says that every level is solved.
+    CUtils::LoadScene(next <= Const::TOTAL_LEVEL - 1 ? SceneIndex::Game : SceneIndex::Map, true);
+}
+
+void NewWinScreen::RateClick() {
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+    CUtils::RateGame();
 }

@@ -14,6 +14,10 @@ inline constexpr const char* kAdNotAvailable = "Ad is not available at the momen
 inline constexpr const char* kTapOnABox = "Tap on a box to open it";
 inline constexpr const char* kShareUnavailable =
     "Sharing needs a component that is not installed. See the log for how to set it up.";
+inline constexpr const char* kAllSolved = "Every level is solved! Pick any level to play it again.";
+inline std::string Locked(int level) {
+    return "Solve the levels before " + std::to_string(level + 1) + " to open it";
+}
 inline std::string Received(int amount) { return "You've received " + std::to_string(amount) + " rubies"; }
 }  // namespace ToastText
 

@@ -18,6 +18,7 @@
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
+#include "ui/DialogController.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/Compliment.h"
@@ -202,7 +203,8 @@ void WordRegion::HintClick() {
             Prefs::AddToNumHint(Prefs::CurrentLevel());
         }
     } else if (balance < cost) {
-        seams::ShowDialog("Shop");
+        if (DialogController::instance)
+            DialogController::instance->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
     } else if (LineWord* line = FirstLineNotShown()) {
         line->ShowHint();
         CurrencyController::DebitBalance(cost);
@@ -228,7 +230,8 @@ void WordRegion::PickBoxClick() {
         tokens->UpdateLocalHand();
         GameState::enablePickBox = true;
     } else if (balance < cost) {
-        seams::ShowDialog("Shop");
+        if (DialogController::instance)
+            DialogController::instance->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
     } else {
         CurrencyController::DebitBalance(cost);
         GameState::enablePickBox = true;

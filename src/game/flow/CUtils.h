@@ -7,6 +7,11 @@
 #include <type_traits>
 #include <vector>
 
+namespace engine {
+class GameObject;
+class ScrollView;
+}  // namespace engine
+
 class CUtils {
 public:
     CUtils() = delete;
@@ -40,6 +45,31 @@ public:
     // Without a stored time: `availableFirstTime`, and when that is false the
     // cooldown starts now.
     static bool IsActionAvailable(std::string_view action, int32_t time, bool availableFirstTime);
+
+    // ---- Scenes ----
+    // The only way the game changes scenes: with the fader, 0.37 s fade out,
+    // the load, 0.37 s fade in; without, the load at the end of the frame.
+    static void LoadScene(int sceneIndex, bool useScreenFader);
+    static void ReloadScene(bool useScreenFader);
+    // Scrolls `content` (nullptr: the view's own) so that its child `index`
+    // (clamped) is in view; direction 1 for content laid out towards positive
+    // positions, any other value for content laid out towards negative ones.
+    static void ShowChildInScrollView(engine::ScrollView& view, int index, engine::GameObject* content,
+                                      int direction);
+
+    // ---- Rating and addresses ----
+    static void RateGame();
+    static void OpenStore();
+    static void OpenStore(const std::string& packageId);
+    static void SetRateGame();
+    static bool IsGameRated();  // "rate_game", false until the store page was opened once
+    static void LikeFacebookPage(const std::string& pageId);
+    static bool IsLikedFbPage(const std::string& pageId);
+    // Hands an http(s) address to the system's opener through the
+    // application service; anything else is refused. False (and a log line)
+    // when the address is refused.
+    static bool OpenAddress(const std::string& address);
+    static bool IsOpenableAddress(std::string_view address);
 };
 
 template <>

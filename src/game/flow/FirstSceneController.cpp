@@ -1,14 +1,15 @@
 #include "game/flow/FirstSceneController.h"
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
-#include "game/flow/Seams.h"
+#include "ui/DialogController.h"
 
-void FirstSceneController::Awake() {
-    BaseController::Awake();
-    engine::Engine::Current().app().SetTargetFrameRate(60);
-}
+void FirstSceneController::Awake() { engine::Engine::Current().app().SetTargetFrameRate(60); }
 
 void FirstSceneController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape) && !seams::DialogShowing())
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing()) return;
+    if (DialogController::instance)
+        DialogController::instance->ShowDialog(DialogType::QuitGame, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    else
         engine::Engine::Current().RequestQuit();
 }

@@ -1,8 +1,10 @@
-// The first scene's controller: sets the frame rate and quits on the back key.
+// The first scene's frame-rate setting and back key: with no dialog open,
+// the back key asks whether to quit (or quits where no question can be
+// shown).
 #pragma once
-#include "game/flow/BaseController.h"
+#include "engine/Object.h"
 
-class FirstSceneController : public BaseController, public engine::SceneInstance<FirstSceneController> {
+class FirstSceneController : public engine::Component, public engine::SceneInstance<FirstSceneController> {
 protected:
     void Awake() override;
     void Update() override;

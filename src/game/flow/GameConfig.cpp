@@ -107,6 +107,9 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
         Read(root, "iosAppID", config.iosAppID);
         Read(root, "macAppID", config.macAppID);
         Read(root, "facebookPageID", config.facebookPageID);
+        Read(root, "storeAddress", config.storeAddress);
+        Read(root, "moreGamesAddress", config.moreGamesAddress);
+        Read(root, "communityPageLink", config.communityPageLink);
         ReadInt(root, "hintCost", config.hintCost, 0, kMaxCoins);
         ReadInt(root, "pickBoxCost", config.pickBoxCost, 0, kMaxCoins);
         ReadInt(root, "extraWordTarget", config.extraWordTarget, 1, kMaxExtraWordTarget);

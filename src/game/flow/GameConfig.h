@@ -22,6 +22,12 @@ struct GameConfig {
     std::string iosAppID;
     std::string macAppID;
     std::string facebookPageID;
+    // Addresses the game opens (http or https only; empty: none). The store
+    // page is storeAddress followed by the package identifier; the community
+    // page is communityPageLink followed by the page identifier.
+    std::string storeAddress;
+    std::string moreGamesAddress;
+    std::string communityPageLink;
     int32_t hintCost = 3;
     int32_t pickBoxCost = 5;
     int32_t extraWordTarget = 5;

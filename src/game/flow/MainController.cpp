@@ -3,15 +3,18 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/board/WordRegion.h"
+#include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Const.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
 #include "game/flow/Seams.h"
 #include "game/wheel/Pan.h"
 #include "services/Analytics.h"
-#include "services/GTil.h"
+#include "ui/DialogController.h"
+#include "ui/MapController.h"
 #include "ui/Music.h"
 #include "ui/Sound.h"
 #include "ui/Timer.h"
@@ -21,23 +24,20 @@ void MainController::Start() {
     // Stored level numbers are put in order before anything reads them, and
     // before the start-up save below writes the repair.
     Prefs::RepairLevels();
-    if (Prefs::CurrentLevel() == Const::TOTAL_LEVEL) {
-        // Every level is solved and there is no record past the last one:
-        // the game scene plays the last level again.
-        engine::Log::Info("Every level is solved; playing level " + std::to_string(Const::TOTAL_LEVEL) + " again");
-        Prefs::SetCurrentLevel(Const::TOTAL_LEVEL - 1);
-    }
     BaseController::Start();
-    // The remote configuration is fetched once per scene start, by the
-    // scene's dialog overlay once there is one; until then the controller
-    // starts it and hosts the fetch.
-    GTil::Init(*this);
     level = Prefs::CurrentLevel();
     ShowWinDialogAfterReceivingReward = false;
     GameState::mainCells.clear();
     const GameConfig& config = ConfigController::Config();
     if (hintCostText) hintCostText->text = std::to_string(config.hintCost);
     if (pickBoxCostText) pickBoxCostText->text = std::to_string(config.pickBoxCost);
+    if (level < 0 || level >= Const::TOTAL_LEVEL) {
+        // Every level is solved (the stored current level is past the last
+        // one): no record is loaded; the map says so and offers every level.
+        engine::Log::Info("Every level is solved; the level map offers them again");
+        LeaveForMap(ToastText::kAllSolved);
+        return;
+    }
     auto record = ConfigController::loaded() ? Tallowin::Utils::Load(level) : std::nullopt;
     if (!record) {
         FailLevelLoad();
@@ -52,19 +52,20 @@ void MainController::Start() {
 }
 
 void MainController::FailLevelLoad() {
-    // The level cannot be played: say so, then leave for the level map, or
-    // end the program when there is none.
+    // The level cannot be played: say so and return to the level map, where
+    // the message shows again.
     const std::string message = "Level " + std::to_string(int64_t{level} + 1) + " could not be loaded.";
     engine::Log::Error(message + (ConfigController::loaded() ? "" : " " + ConfigController::loadError()));
     if (errorText) {
         errorText->text = message;
         errorText->gameObject().SetActive(true);
     }
-    Timer::Schedule(*this, 3.0f, [] {
-        engine::Engine& e = engine::Engine::Current();
-        e.exitCode = 3;
-        e.RequestQuit();
-    });
+    LeaveForMap(message);
+}
+
+void MainController::LeaveForMap(const std::string& message) {
+    MapController::pendingMessage = message;
+    CUtils::LoadScene(SceneIndex::Map, true);
 }
 
 void MainController::OnComplete() {
@@ -77,14 +78,14 @@ void MainController::CompletionStep() {
     Analytics::LogCurrentLevel();
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
-    if (seams::adLevelCounter % 5 == 0 && seams::DialogsAnswer()) {
+    if (seams::adLevelCounter % 5 == 0 &&
+        seams::ShowRewardedVideoDialog(ConfigController::Config().rewardedVideoAmount))
         ShowWinDialogAfterReceivingReward = true;
-        seams::ShowDialog("RewardedVideo", ConfigController::Config().rewardedVideoAmount);
-    }
 }
 
 void MainController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape) && !seams::DialogShowing()) seams::ShowDialog("Pause");
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && !DialogController::AnyShowing() && DialogController::instance)
+        DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 
 void MainController::OnShareClick() {

@@ -37,4 +37,5 @@ protected:
 private:
     void CompletionStep();
     void FailLevelLoad();
+    void LeaveForMap(const std::string& message);
 };

@@ -1,9 +1,9 @@
-// Connections to parts of the game that are built later (dialogs, ads,
-// extra words). Each request is a signal that the part answering it
-// connects to when it lands, and is disconnected from when it goes; with
-// nobody connected a request does nothing, so nothing pretends to have
-// happened. A hook leaves this file when its part calls or is called
-// directly.
+// Connections to parts of the game that are built later (ads, the rewarded
+// video dialog, extra words, the tutorial). Each request is a signal that
+// the part answering it connects to when it lands, and is disconnected from
+// when it goes; with nobody connected a request does nothing, so nothing
+// pretends to have happened. A hook leaves this file when its part calls or
+// is called directly.
 #pragma once
 #include <string>
 
@@ -11,21 +11,18 @@
 
 namespace seams {
 
-// Dialog framework: opening a dialog by name ("Pause", "Shop",
-// "RewardedVideo"); the int is an amount where one applies.
-inline engine::Signal<const std::string& /*dialog*/, int /*amount*/> dialogRequested;
-inline void ShowDialog(const std::string& dialog, int amount = 0) { dialogRequested.Emit(dialog, amount); }
-// Whether anything answers dialog requests.
-inline bool DialogsAnswer() { return !dialogRequested.empty(); }
-
-// Whether a dialog is open (the back key asks): the framework sets the flag
-// while one is.
-inline engine::Signal<bool& /*showing*/> dialogShowingAsked;
-inline bool DialogShowing() {
-    bool showing = false;
-    dialogShowingAsked.Emit(showing);
-    return showing;
+// Rewarded video: the reward dialog with the amount, over the
+// level-complete screen; a listener that opened it sets the flag.
+inline engine::Signal<int /*amount*/, bool& /*opened*/> rewardedVideoDialogRequested;
+inline bool ShowRewardedVideoDialog(int amount) {
+    bool opened = false;
+    rewardedVideoDialogRequested.Emit(amount, opened);
+    return opened;
 }
+
+// Tutorial: the extra-words dialog was opened from its button on level 0
+// (the guide's hand and text move on).
+inline engine::Signal<> extraWordDialogOpenedOnTutorial;
 
 // Advertising: the banner request of each level but the first, the
 // interstitial pacing step half a second later, and the level counter of the

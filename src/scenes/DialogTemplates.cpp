@@ -1,0 +1,271 @@
+#include "scenes/DialogTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Tween.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/SceneIndex.h"
+#include "game/rewards/CurrencyController.h"
+#include "scenes/Palette.h"
+#include "scenes/SceneParts.h"
+#include "ui/Buttons.h"
+#include "ui/DialogType.h"
+#include "ui/GameDialogs.h"
+#include "ui/TButton.h"
+#include "ui/Toast.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+constexpr float kCardWidth = 600;
+constexpr float kButtonHeight = 96;
+
+// Every dialog rests in "Idle" (fully shown), pops up on "show" and fades
+// away on "hide"; "Closing" is the closing clip.
+std::shared_ptr<const engine::AnimatorController> DialogAnimation() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        auto pose = [](float alpha, float scale) {
+            return [alpha, scale](GameObject& o, float) {
+                if (auto* g = o.GetComponent<engine::CanvasGroup>()) g->alpha = alpha;
+                if (GameObject* card = o.FindChild("Card")) card->transform.SetLocalScale(scale);
+            };
+        };
+        engine::AnimatorLayer layer;
+        layer.states = {{"Idle", 0, false, "", pose(1, 1)},
+                        {"Opening", 0.25f, false, "Idle",
+                         [](GameObject& o, float t) {
+                             if (auto* g = o.GetComponent<engine::CanvasGroup>()) g->alpha = std::min(1.f, t * 2);
+                             if (GameObject* card = o.FindChild("Card"))
+                                 card->transform.SetLocalScale(0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t));
+                         }},
+                        {"Closing", 0.2f, false, "",
+                         [](GameObject& o, float t) {
+                             if (auto* g = o.GetComponent<engine::CanvasGroup>()) g->alpha = 1 - t;
+                             if (GameObject* card = o.FindChild("Card")) card->transform.SetLocalScale(1 - 0.1f * t);
+                         }}};
+        layer.transitions = {{"Idle", "Opening", "show", "", true}, {"Idle", "Closing", "hide", "", true}};
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
+// The dialog's own object: the whole design area, with its animation.
+template <class D>
+D& Frame(GameObject& o) {
+    o.transform.EnableRect();
+    o.transform.anchorMin = {0, 0};
+    o.transform.anchorMax = {1, 1};
+    o.transform.sizeDelta = {};
+    o.AddComponent<engine::CanvasGroup>();
+    auto& anim = o.AddComponent<engine::Animator>();
+    anim.SetController(DialogAnimation());
+    auto& dialog = o.AddComponent<D>();
+    dialog.anim = &anim;
+    dialog.hidingAnimation = "Closing";
+    return dialog;
+}
+
+// The white card with its title ribbon, like the level-complete card.
+GameObject& Card(GameObject& o, float height, const std::string& title, GameObject** titleObject = nullptr,
+                 float y = 0) {
+    GameObject& card = Panel(o, "Card", {kCardWidth, height}, {0, y}, palette::kCard, 44);
+    GameObject& ribbon = Panel(card, "Ribbon", {420, 84}, {0, height / 2}, palette::kCellShown, 42);
+    GameObject& t = Label(ribbon, "Title", title, 40, {420, 84}, {});
+    if (titleObject) *titleObject = &t;
+    return card;
+}
+
+GameObject& Message(GameObject& card, const std::string& text, float y, float height = 120, float size = 34) {
+    return Label(card, "Message", WrapText(text, size, kCardWidth - 90), size, {kCardWidth - 70, height}, {0, y},
+                 palette::kTextDark);
+}
+
+// Graphics of a dialog draw over the overlay.
+void Finish(GameObject& o) { SetOrder(o, kDialogOrder); }
+
+template <class D>
+void YesNo(GameObject& o, const std::string& title, const std::string& message, const std::string& yes,
+           const std::string& no) {
+    auto& dialog = Frame<D>(o);
+    GameObject& card = Card(o, 420, title, &dialog.title);
+    dialog.message = &Message(card, message, 50, 160);
+    MakeButton(card, "YesButton", yes, {230, kButtonHeight}, {-130, -130}, palette::kPreviewAnswer,
+               [&dialog] { dialog.OnYesClick(); });
+    MakeButton(card, "NoButton", no, {230, kButtonHeight}, {130, -130}, palette::kButton,
+               [&dialog] { dialog.OnNoClick(); });
+    Finish(o);
+}
+
+void YesNoTemplate(GameObject& o) { YesNo<YesNoDialog>(o, "", "", "YES", "NO"); }
+void QuitTemplate(GameObject& o) { YesNo<QuitGameDialog>(o, "QUIT", "Do you want to quit the game?", "QUIT", "STAY"); }
+void RateTemplate(GameObject& o) {
+    YesNo<RateDialog>(o, "RATE US", "Enjoying the game? A rating in the store helps a lot.", "RATE", "LATER");
+}
+
+void OkTemplate(GameObject& o) {
+    auto& dialog = Frame<OkDialog>(o);
+    GameObject& card = Card(o, 420, "", &dialog.title);
+    dialog.message = &Message(card, "", 50, 160);
+    MakeButton(card, "OkButton", "OK", {260, kButtonHeight}, {0, -130}, palette::kPreviewAnswer,
+               [&dialog] { dialog.OnOkClick(); });
+    Finish(o);
+}
+
+void PauseTemplate(GameObject& o) {
+    auto& dialog = Frame<PauseDialog>(o);
+    GameObject& card = Card(o, 760, "PAUSED");
+    const Vec2 size{420, kButtonHeight};
+    MakeButton(card, "ContinueButton", "CONTINUE", size, {0, 230}, palette::kPreviewAnswer,
+               [&dialog] { dialog.OnContinueClick(); });
+    MakeButton(card, "HowToPlayButton", "HOW TO PLAY", size, {0, 110}, palette::kButton,
+               [&dialog] { dialog.OnHowToPlayClick(); });
+    GameObject& settings = MakeButton(card, "SettingsButton", "SETTINGS", size, {0, -10}, palette::kButton);
+    auto& open = settings.AddComponent<ButtonOpenDialog>();
+    open.dialogType = DialogType::Settings;
+    open.dialogShow = DialogShow::STACK;  // the pause dialog comes back when the settings close
+    MakeButton(card, "MenuButton", "HOME", size, {0, -130}, palette::kButton, [&dialog] { dialog.OnMenuClick(); });
+    MakeButton(card, "QuitButton", "QUIT GAME", size, {0, -250}, palette::kPreviewWrong,
+               [&dialog] { dialog.OnQuitClick(); });
+    Finish(o);
+}
+
+void SettingsTemplate(GameObject& o) {
+    auto& dialog = Frame<Dialog>(o);
+    GameObject& card = Card(o, 520, "SETTINGS");
+    Label(card, "SettingsHint", "Your choice is kept for the next game.", 28, {520, 50}, {0, 170},
+          palette::kTextMuted);
+    const Vec2 size{420, kButtonHeight};
+    MakeButton(card, "ToggleButtonSound", "SOUND ON", size, {0, 70}, palette::kButton)
+        .AddComponent<ButtonSoundToggle>();
+    MakeButton(card, "ToggleButtonMusic", "MUSIC ON", size, {0, -50}, palette::kButton)
+        .AddComponent<ButtonMusicToggle>();
+    MakeButton(card, "DoneButton", "DONE", {260, kButtonHeight}, {0, -180}, palette::kPreviewAnswer, [&dialog] {
+        dialog.PlayButton();
+        dialog.Close();
+    });
+    Finish(o);
+}
+
+// One row of the how-to-play dialog: a small picture drawn by `icon` and a
+// line of text beside it.
+void HowToRow(GameObject& card, int row, const std::string& text, const std::function<void(GameObject&)>& icon) {
+    const float y = 250 - row * 118.f;
+    GameObject& pic = MakeUi(card, "Icon" + std::to_string(row), {100, 100}, {-225, y});
+    AddImage(pic, palette::kBackgroundTop, engine::Shape::RoundedRect, 24);
+    icon(pic);
+    auto& label = AddText(MakeUi(card, "Step" + std::to_string(row), {410, 110}, {60, y}), WrapText(text, 27, 400),
+                          27, palette::kTextDark);
+    label.align = engine::TextAlign::Left;
+}
+
+void HowToPlayTemplate(GameObject& o) {
+    auto& dialog = Frame<Dialog>(o);
+    GameObject& card = Card(o, 860, "HOW TO PLAY", nullptr, -10);
+    HowToRow(card, 0, "Drag across the wheel's letters to spell a word, then let go.", [](GameObject& p) {
+        AddImage(MakeUi(p, "Disc", {80, 80}), palette::kWheelDisc, engine::Shape::Circle);
+        const char* letters[] = {"W", "O", "R"};
+        const Vec2 at[] = {{0, 24}, {-22, -14}, {22, -14}};
+        for (int i = 0; i < 3; ++i) Label(p, letters[i], letters[i], 24, {30, 30}, at[i], palette::kWheelLetter);
+    });
+    HowToRow(card, 1, "A word of the board fills its row or column.", [](GameObject& p) {
+        for (int i = 0; i < 3; ++i) {
+            GameObject& cell = Panel(p, "Cell", {26, 26}, {-29.f + i * 29.f, 0}, i < 2 ? palette::kCellShown
+                                                                                   : palette::kCellHidden, 5);
+            if (i < 2) Label(cell, "L", i == 0 ? "O" : "W", 20, {26, 26}, {}, palette::kCellLetter);
+        }
+    });
+    HowToRow(card, 2, "Other real words are extra words: they fill a bar that pays coins.", [](GameObject& p) {
+        AddImage(MakeUi(p, "Badge", {64, 64}), palette::kPreviewValid, engine::Shape::Circle);
+        Label(p, "Plus", "+1", 28, {64, 64}, {});
+    });
+    HowToRow(card, 3, "The hint shows one letter of the first unfinished word.", [](GameObject& p) {
+        AddImage(MakeUi(p, "Bulb", {64, 64}), palette::kCoin, engine::Shape::Circle);
+        Label(p, "Mark", "?", 36, {64, 64}, {}, palette::kTextDark);
+    });
+    HowToRow(card, 4, "The pick box opens any hidden cell you tap next.", [](GameObject& p) {
+        AddImage(MakeUi(p, "Box", {64, 64}), palette::kButton, engine::Shape::RoundedRect, 14);
+        Label(p, "Mark", "+", 40, {64, 64}, {});
+    });
+    MakeButton(card, "GotItButton", "GOT IT", {280, kButtonHeight}, {0, -340}, palette::kPreviewAnswer, [&dialog] {
+        dialog.PlayButton();
+        dialog.Close();
+    });
+    Finish(o);
+}
+
+void ShopTemplate(GameObject& o) {
+    auto& dialog = Frame<ShopDialog>(o);
+    GameObject& card = Card(o, 720, "SHOP");
+    Label(card, "Balance", "You have " + std::to_string(CurrencyController::GetBalance()) + " coins", 32, {520, 50},
+          {0, 270}, palette::kTextDark);
+    GameObject& tabs = MakeUi(card, "Tabs", {520, 80}, {0, 185});
+    MakeButton(tabs, "CoinsTab", "COINS", {250, 72}, {-130, 0}, palette::kButton, [&dialog] {
+        dialog.PlayButton();
+        dialog.ShowPanel(0);
+    }, 32);
+    MakeButton(tabs, "FreeCoinsTab", "FREE COINS", {250, 72}, {130, 0}, palette::kButton, [&dialog] {
+        dialog.PlayButton();
+        dialog.ShowPanel(1);
+    }, 32);
+
+    GameObject& panels = MakeUi(card, "Panels", {540, 330}, {0, -20});
+    dialog.panels = &panels;
+    GameObject& coins = MakeUi(panels, "CoinsPanel", {540, 330});
+    Message(coins, "Coins pay for hints and the pick box when your free bulbs and hands run out.", 90, 120, 30);
+    Message(coins, "Nothing is for sale in this game. Coins come from extra words and the daily gift.", -50, 120, 30);
+    GameObject& free = MakeUi(panels, "FreeCoinsPanel", {540, 330});
+    const int amount = ConfigController::Config().rewardedVideoAmount;
+    Message(free, "Watch a short video to earn " + std::to_string(amount) + " coins.", 100, 100, 30);
+    Message(free, "Videos are not available in this version yet.", 20, 60, 28).GetComponent<engine::Text>()->color =
+        palette::kTextMuted;
+    MakeButton(free, "WatchButton", "WATCH VIDEO", {320, kButtonHeight}, {0, -100}, palette::kCoin, [&dialog] {
+        dialog.PlayButton();
+        if (Toast::instance) Toast::instance->ShowMessage(ToastText::kAdNotAvailable, 2);
+    });
+    free.SetActive(false);
+
+    MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -280}, palette::kPreviewAnswer,
+               [&dialog] { dialog.OnCloseClick(); });
+    Finish(o);
+}
+
+void WinTemplate(GameObject& o) {
+    auto& dialog = Frame<WinDialog>(o);
+    GameObject& card = Card(o, 520, "LEVEL COMPLETE");
+    dialog.title = Label(card, "WinTitle", "LEVEL", 80, {520, 110}, {0, 100}, palette::kTextDark)
+                       .GetComponent<engine::Text>();
+    MakeButton(card, "NextButton", "NEXT", {300, kButtonHeight}, {0, -40}, palette::kPreviewAnswer,
+               [&dialog] { dialog.NextClick(); });
+    MakeButton(card, "MenuButton", "HOME", {200, 84}, {-120, -170}, palette::kButton, [&dialog] { dialog.MenuClick(); },
+               32);
+    MakeButton(card, "RateButton", "RATE", {200, 84}, {120, -170}, palette::kButton, [&dialog] { dialog.RateClick(); },
+               32);
+    Finish(o);
+}
+
+}  // namespace
+
+std::vector<engine::Engine::Template> DialogTemplates() {
+    std::vector<engine::Engine::Template> t(kDialogTypeCount);
+    auto set = [&t](DialogType type, engine::Engine::Template tmpl) { t[static_cast<size_t>(type)] = std::move(tmpl); };
+    set(DialogType::QuitGame, QuitTemplate);
+    set(DialogType::Pause, PauseTemplate);
+    set(DialogType::Settings, SettingsTemplate);
+    set(DialogType::YesNo, YesNoTemplate);
+    set(DialogType::Ok, OkTemplate);
+    set(DialogType::Shop, ShopTemplate);
+    set(DialogType::HowtoPlay, HowToPlayTemplate);
+    set(DialogType::Win, WinTemplate);
+    set(DialogType::RateGame, RateTemplate);
+    return t;
+}
+
+}  // namespace scenes

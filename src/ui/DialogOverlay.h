@@ -1,0 +1,26 @@
+// The dim layer behind open dialogs: on while any dialog is open, off when
+// the last one starts closing or a scene finishes loading. Its image covers
+// the window and takes the presses meant for what lies below.
+#pragma once
+#include "engine/UI.h"
+
+class DialogOverlay : public engine::Component, public engine::SceneInstance<DialogOverlay> {
+public:
+    engine::Image* overlay = nullptr;
+    // Starts the remote configuration fetch when the scene starts (the game
+    // scene's overlay does).
+    bool fetchRemoteConfig = false;
+
+    bool on() const { return overlay && overlay->enabled(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SetOverlay(bool on);
+    // Dropped with the overlay, so the controller never calls a dead one.
+    engine::Connection opened_, closed_, sceneLoaded_;
+};

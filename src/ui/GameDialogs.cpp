@@ -1,0 +1,134 @@
+#include "ui/GameDialogs.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
+#include "ui/DialogController.h"
+#include "ui/GameTheme.h"
+
+void SetLabel(engine::GameObject* object, const std::string& text) {
+    if (!object) return;
+    if (auto* label = object->GetComponent<engine::Text>()) label->text = text;
+}
+
+void YesNoDialog::OnYesClick() {
+    if (onYesClick) onYesClick();
+    PlayButton();
+    Close();
+}
+
+void YesNoDialog::OnNoClick() {
+    if (onNoClick) onNoClick();
+    PlayButton();
+    Close();
+}
+
+void QuitGameDialog::Start() {
+    Dialog::Start();
+    onYesClick = [] { engine::Engine::Current().RequestQuit(); };
+}
+
+void RateDialog::OnYesClick() {
+    YesNoDialog::OnYesClick();
+    CUtils::RateGame();
+}
+
+void OkDialog::OnOkClick() {
+    if (onOkClick) onOkClick();
+    PlayButton();
+    Close();
+}
+
+void PauseDialog::OnContinueClick() {
+    PlayButton();
+    Close();
+}
+
+void PauseDialog::OnQuitClick() { engine::Engine::Current().RequestQuit(); }
+
+void PauseDialog::OnMenuClick() {
+    CUtils::LoadScene(SceneIndex::Home, true);
+    PlayButton();
+    Close();
+}
+
+void PauseDialog::OnShareClick() {
+    PlayButton();
+    Close();
+}
+
+void PauseDialog::OnHowToPlayClick() {
+    PlayButton();
+    if (DialogController::instance)
+        DialogController::instance->ShowDialog(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+}
+
+void WinDialog::Start() {
+    Dialog::Start();
+    if (title) title->text = "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1);
+    if (Prefs::CurrentLevel() == Prefs::UnlockedLevel()) Prefs::SetUnlockedLevel(Prefs::UnlockedLevel() + 1);
+    if (GameTheme* theme = GameTheme::instance) {
+        Img = theme->bg;
+        if (BackgroundImg) BackgroundImg->sprite = Img;
+    }
+}
+
+void WinDialog::NextClick() {
+    Close();
+    engine::Log::Info("NextClick");
+    PlayButton();
+}
+
+void WinDialog::MenuClick() {
+    Close();
+    PlayButton();
+    Prefs::SetCurrentLevel(Prefs::CurrentLevel() + 1);
+    CUtils::LoadScene(SceneIndex::Home, true);
+}
+
+void WinDialog::RateClick() {
+    PlayButton();
+    CUtils::RateGame();
+}
+
+void TabDialog::TabChanged(int index) {
+    PlayButton();
+    currentTab = index;
+    for (int p = 0; p < static_cast<int>(tabButtons.size()); ++p) {
+        TabVisible(p);
+        if (p == index) TabSelected(p);
+        else TabUnselected(p);
+    }
+}
+
+void TabDialog::SetCurrentTab(int index) {
+    if (index != currentTab) TabChanged(index);
+}
+
+void TabDialog::TabVisible(int) {}
+
+void TabDialog::TabSelected(int index) {
+    if (index >= 0 && index < static_cast<int>(tabContents.size()) && tabContents[static_cast<size_t>(index)])
+        tabContents[static_cast<size_t>(index)]->SetActive(true);
+}
+
+void TabDialog::TabUnselected(int index) {
+    if (index >= 0 && index < static_cast<int>(tabContents.size()) && tabContents[static_cast<size_t>(index)])
+        tabContents[static_cast<size_t>(index)]->SetActive(false);
+}
+
+void ShopDialog::ShowPanel(int index) {
+    if (!panels) return;
+    for (int i = 0; i < panels->childCount() && i < 2; ++i) panels->GetChild(i)->SetActive(i == index);
+}
+
+void ShopDialog::OnCloseClick() {
+    ShowPanel(0);
+    Close();
+    // The watch-an-ad offer; the scene has no template for it until rewarded
+    // ads exist, and then this opens nothing (the controller logs it).
+    if (DialogController::instance)
+        DialogController::instance->ShowDialog(DialogType::watchAd, DialogShow::REPLACE_CURRENT);
+}

@@ -1,0 +1,24 @@
+#include "ui/HomeController.h"
+
+#include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/Const.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
+#include "ui/Sound.h"
+
+void HomeController::Start() {
+    BaseController::Start();
+    const bool allSolved = Prefs::CurrentLevel() >= Const::TOTAL_LEVEL || Prefs::UnlockedLevel() >= Const::TOTAL_LEVEL;
+    if (allSolvedText) allSolvedText->SetActive(allSolved);
+    if (levelText) {
+        levelText->text = allSolved ? "" : "LEVEL " + std::to_string(std::max(0, Prefs::CurrentLevel()) + 1);
+        levelText->gameObject().SetActive(!allSolved);
+    }
+}
+
+void HomeController::OnClick(int index) {
+    if (index == PLAY) CUtils::LoadScene(SceneIndex::Map, true);
+    else if (index == FACEBOOK) CUtils::LikeFacebookPage(ConfigController::Config().facebookPageID);
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+}

@@ -1,0 +1,49 @@
+#include "ui/LevelButton.h"
+
+#include "engine/Engine.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/Const.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/Seams.h"
+#include "services/Analytics.h"
+#include "ui/Toast.h"
+
+LevelButton::State LevelButton::StateOf(int level, int unlockedLevel) {
+    if (level < unlockedLevel) return State::Solved;
+    return level == unlockedLevel ? State::Newest : State::Locked;
+}
+
+void LevelButton::SetLevel(int value) {
+    level = value;
+    state_ = StateOf(level, Prefs::UnlockedLevel());
+    if (LevelNo) LevelNo->text = std::to_string(level + 1);
+    if (lockedLook) lockedLook->SetActive(state_ == State::Locked);
+    if (solvedLook) solvedLook->SetActive(state_ == State::Solved);
+    if (newestLook) newestLook->SetActive(state_ == State::Newest);
+}
+
+void LevelButton::Start() {
+    MyButton::Start();
+    if (level >= 0 || !LevelNo) return;
+    const int current = Prefs::CurrentLevel();
+    LevelNo->text = current >= Const::TOTAL_LEVEL ? "ALL SOLVED" : "LEVEL " + std::to_string(current + 1);
+}
+
+void LevelButton::OnButtonClick() {
+    MyButton::OnButtonClick();
+    int play = level < 0 ? Prefs::CurrentLevel() : level;
+    if (play >= Const::TOTAL_LEVEL || play < 0) {
+        if (Toast::instance) Toast::instance->ShowMessage(ToastText::kAllSolved, 3);
+        return;
+    }
+    if (level >= 0 && StateOf(level, Prefs::UnlockedLevel()) == State::Locked) {
+        if (Toast::instance) Toast::instance->ShowMessage(ToastText::Locked(level), 2);
+        return;
+    }
+    Prefs::SetCurrentLevel(play);
+    seams::adLevelCounter = play + 1;
+    Analytics::LogGameLevel();
+    engine::Engine::Current().UnloadUnusedAssets();
+    CUtils::LoadScene(SceneIndex::Game, true);
+}

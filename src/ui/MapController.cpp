@@ -1,0 +1,68 @@
+#include "ui/MapController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/flow/CUtils.h"
+#include "game/flow/Const.h"
+#include "game/flow/Prefs.h"
+#include "ui/LevelButton.h"
+#include "ui/Toast.h"
+
+void MapController::Start() {
+    BaseController::Start();
+    const int unlocked = Prefs::UnlockedLevel();
+    const bool allSolved = unlocked >= Const::TOTAL_LEVEL || Prefs::CurrentLevel() >= Const::TOTAL_LEVEL;
+    if (allSolvedBanner) allSolvedBanner->SetActive(allSolved);
+    if (playButton) playButton->SetActive(!allSolved);
+    if (progressText)
+        progressText->text = std::to_string(std::clamp(unlocked, 0, Const::TOTAL_LEVEL)) + " / " +
+                             std::to_string(Const::TOTAL_LEVEL) + " SOLVED";
+    // The entries run down from the content's top edge, so the entry is
+    // brought into view on the negative side.
+    if (scrollRect) CUtils::ShowChildInScrollView(*scrollRect, unlocked, levelContent, 0);
+    RefreshVisible();
+    if (!pendingMessage.empty()) {
+        if (Toast::instance) Toast::instance->ShowMessage(pendingMessage, 4);
+        pendingMessage.clear();
+    }
+}
+
+void MapController::Update() {
+    if (!levelContent || !scrollRect) return;
+    if (levelContent->transform.anchoredPosition.y != lastOffset_) RefreshVisible();
+}
+
+void MapController::SetEntryActive(int index, bool active) {
+    engine::GameObject* entry = levelContent->GetChild(index);
+    if (!entry) return;
+    if (active && entry->childCount() == 0 && entryTemplate) {
+        engine::GameObject& look = engine::Engine::Current().Instantiate(entryTemplate, entry, "LevelButton");
+        if (auto* button = look.GetComponent<LevelButton>()) button->SetLevel(index);
+    }
+    entry->SetActive(active);
+}
+
+void MapController::RefreshVisible() {
+    if (!levelContent || !scrollRect) return;
+    const int count = levelContent->childCount();
+    const float offset = levelContent->transform.anchoredPosition.y;
+    lastOffset_ = offset;
+    const float view = scrollRect->transform().size().y;
+    const int rows = (count + columns - 1) / std::max(1, columns);
+    // Rows that touch the view, one more on each side for the elastic pull.
+    const int firstRow = std::clamp(static_cast<int>(std::floor(offset / rowHeight)) - 1, 0, std::max(0, rows - 1));
+    const int lastRow = std::clamp(static_cast<int>(std::floor((offset + view) / rowHeight)) + 1, 0, std::max(0, rows - 1));
+    const int first = firstRow * columns;
+    const int last = std::min(count - 1, (lastRow + 1) * columns - 1);
+    for (int i = first_; i <= last_; ++i)
+        if (i < first || i > last) SetEntryActive(i, false);
+    for (int i = first; i <= last; ++i)
+        if (i < first_ || i > last_) SetEntryActive(i, true);
+    first_ = first;
+    last_ = last;
+}
+
+void MapController::OnDestroy() {
+    if (engine::Engine::Exists()) engine::Engine::Current().UnloadUnusedAssets();
+}

@@ -1,0 +1,33 @@
+// The cover that every faded change of scene runs under: 0.37 s fade out,
+// the load, 0.37 s fade in. It lives on the persistent root, so one fader
+// serves every scene. Its first child shows only while the screen is
+// fully covered.
+#pragma once
+#include <functional>
+
+#include "engine/Animator.h"
+#include "engine/UI.h"
+
+class ScreenFader : public engine::Component, public engine::SceneInstance<ScreenFader> {
+public:
+    static constexpr float DURATION = 0.37f;
+    static constexpr const char* kCoveredState = "ScreenFader_Out";
+
+    engine::Animator* anim = nullptr;
+    engine::Image* image = nullptr;
+
+    void FadeOut(std::function<void()> onComplete);
+    void FadeIn(std::function<void()> onComplete);
+    void GotoScene(int sceneIndex);
+    // Fading out, covered or fading in.
+    bool busy() const { return image && image->enabled(); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SetCovered(bool covered);
+    engine::Connection sceneLoaded_;
+};

@@ -1,0 +1,443 @@
+// The dialog stack on the home scene's real templates: how a new dialog
+// treats the current one, closing during the opening animation, the back
+// key, the overlay and its hold on presses; the game's dialogs' buttons;
+// the rate prompt; addresses; the paged scroll view.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include "engine/PreferenceStore.h"
+#include "engine/headless/TestDriver.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/Seams.h"
+#include "game/wheel/LineDrawer.h"
+#include "game/wheel/Pan.h"
+#include "game/wheel/TextPreview.h"
+#include "scenes/Scenes.h"
+#include "ui/Buttons.h"
+#include "ui/Controls.h"
+#include "ui/DialogController.h"
+#include "ui/DialogOverlay.h"
+#include "ui/GameDialogs.h"
+#include "ui/GameTheme.h"
+#include "ui/SnapScrollRect.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kOpening = 0.25f;  // the templates' opening clip
+constexpr float kClosing = 0.2f;   // and closing clip
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+        driver.Boot(scenes::kHome);
+        dialogs = DialogController::instance;
+        ASSERT_NE(dialogs, nullptr);
+        opened = dialogs->onDialogsOpened.Connect([this] { log.push_back("opened"); });
+        closed = dialogs->onDialogsClosed.Connect([this] { log.push_back("closed"); });
+    }
+
+    Dialog* Show(DialogType type, DialogShow option) {
+        dialogs->ShowDialog(type, option);
+        return dialogs->current;
+    }
+    bool Alive(const char* name) { return driver.engine().FindIncludingInactive(name) != nullptr; }
+    bool OverlayOn() { return DialogOverlay::instance && DialogOverlay::instance->on(); }
+
+    TestDriver driver{scenes::RegisterAll};
+    DialogController* dialogs = nullptr;
+    std::vector<std::string> log;
+    Connection opened, closed;
+};
+
+}  // namespace
+
+TEST_F(Dialogs, ShopByDefaultOverPauseIsMadeAndDestroyedButCounted) {
+    Dialog* pause = Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    dialogs->ShowDialog(DialogType::Shop);
+    driver.Frame();
+    EXPECT_EQ(dialogs->current, pause);
+    EXPECT_FALSE(Alive("Shop"));
+    EXPECT_EQ(dialogs->dialogs.size(), 1u);
+    EXPECT_EQ(Preferences().GetInt("Shop", 0), 1);
+    EXPECT_TRUE(OverlayOn());
+}
+
+TEST_F(Dialogs, StackHidesTheCurrentAndBringsItBackWhileTheTopCloses) {
+    Dialog* pause = Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    Dialog* settings = Show(DialogType::Settings, DialogShow::STACK);
+    EXPECT_FALSE(pause->gameObject().activeSelf());
+    EXPECT_FALSE(pause->IsShowing());
+    driver.Advance(kOpening);
+    settings->Close();
+    EXPECT_EQ(dialogs->current, pause);
+    EXPECT_TRUE(pause->gameObject().activeSelf());
+    EXPECT_TRUE(pause->IsShowing());
+    driver.Frame();
+    EXPECT_EQ(pause->anim->CurrentStateName(), "Opening");
+    EXPECT_EQ(settings->anim->CurrentStateName(), "Closing");
+    EXPECT_TRUE(Alive("Settings"));
+    driver.Advance(kClosing);
+    EXPECT_FALSE(Alive("Settings"));
+    EXPECT_EQ(log, (std::vector<std::string>{"opened", "opened", "opened"}));
+}
+
+TEST_F(Dialogs, ReplaceWithOneDialogEmptiesTheStackThenShowsTheNewOne) {
+    Dialog* pause = Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    log.clear();
+    Dialog* howTo = Show(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+    EXPECT_EQ(log, (std::vector<std::string>{"closed", "opened"}));
+    EXPECT_TRUE(OverlayOn());
+    EXPECT_EQ(dialogs->dialogs, std::vector<Dialog*>{howTo});
+    EXPECT_FALSE(pause->IsShowing());
+    driver.Frame();
+    EXPECT_EQ(pause->anim->CurrentStateName(), "Closing");
+    EXPECT_EQ(Preferences().GetInt("Setting", 0), 1);  // how-to-play counts under "Setting"
+}
+
+TEST_F(Dialogs, ReplaceWithTwoStackedReShowsTheLowerOneUnderTheNew) {
+    Dialog* pause = Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    Show(DialogType::Settings, DialogShow::STACK);
+    driver.Advance(kOpening);
+    Dialog* howTo = Show(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+    EXPECT_EQ(dialogs->current, howTo);
+    EXPECT_EQ(dialogs->dialogs, (std::vector<Dialog*>{pause, howTo}));
+    EXPECT_TRUE(pause->gameObject().activeSelf());
+    EXPECT_TRUE(pause->IsShowing());
+    howTo->Close();
+    EXPECT_EQ(dialogs->current, pause);
+}
+
+TEST_F(Dialogs, ClosedWhileOpeningOrWithoutAClipGoesAtOnce) {
+    Dialog* pause = Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Frame();
+    ASSERT_EQ(pause->anim->CurrentStateName(), "Opening");
+    bool gone = false;
+    Connection done = pause->onDialogCompleteClosed.Connect([&gone] { gone = true; });
+    pause->Close();
+    EXPECT_TRUE(gone);
+    driver.Frame();
+    EXPECT_FALSE(Alive("Pause"));
+    EXPECT_EQ(log, (std::vector<std::string>{"opened", "closed"}));
+    EXPECT_FALSE(OverlayOn());
+
+    Dialog* ok = Show(DialogType::Ok, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    ok->hidingAnimation.clear();
+    ok->Close();
+    driver.Frame();
+    EXPECT_FALSE(Alive("Ok"));
+}
+
+TEST_F(Dialogs, BackKeyClosesOnceAndNotWhenEscapeIsOff) {
+    Dialog* settings = Show(DialogType::Settings, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    settings->enableEscape = false;
+    driver.PressKey(Key::Escape);
+    EXPECT_TRUE(settings->IsShowing());
+    EXPECT_EQ(dialogs->current, settings);
+
+    settings->enableEscape = true;
+    driver.PressKey(Key::Escape);
+    EXPECT_FALSE(settings->IsShowing());
+    EXPECT_EQ(dialogs->current, nullptr);
+    // Closing already, the settings take no second close; with no dialog
+    // current the home screen asks whether to quit.
+    driver.PressKey(Key::Escape);
+    EXPECT_EQ(log, (std::vector<std::string>{"opened", "closed", "opened"}));
+    EXPECT_TRUE(dialogs->IsDialogShowing(DialogType::QuitGame));
+    EXPECT_FALSE(driver.engine().quitRequested());
+}
+
+TEST_F(Dialogs, BackKeyOnHomeAsksBeforeQuitting) {
+    driver.PressKey(Key::Escape);
+    ASSERT_TRUE(dialogs->IsDialogShowing(DialogType::QuitGame));
+    EXPECT_FALSE(driver.engine().quitRequested());
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("NoButton"));
+    EXPECT_FALSE(driver.engine().quitRequested());
+    driver.Advance(kClosing + 0.1f);
+    driver.PressKey(Key::Escape);
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("YesButton"));
+    EXPECT_TRUE(driver.engine().quitRequested());
+}
+
+TEST_F(Dialogs, TheOverlayTakesPressesMeantForWhatLiesBelow) {
+    Show(DialogType::Settings, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    // The home screen's play button lies under the overlay, outside the card.
+    GameObject* play = driver.Find("PlayButton");
+    ASSERT_NE(play, nullptr);
+    const Vec2 at = driver.ToScreen(play->transform.position());
+    EXPECT_NE(EventSystem::Raycast(driver.engine(), at), play);
+    driver.Tap(at);
+    driver.Advance(0.5f);
+    EXPECT_EQ(driver.engine().activeSceneIndex(), scenes::kHome);
+}
+
+TEST_F(Dialogs, SettingsTogglesSwitchAndKeepTheChoice) {
+    Show(DialogType::Settings, DialogShow::REPLACE_CURRENT);
+    driver.Frame();
+    auto label = [this](const char* name) {
+        return driver.Find(name)->GetChild(0)->GetComponent<Text>()->text;
+    };
+    EXPECT_EQ(label("ToggleButtonSound"), "SOUND ON");
+    EXPECT_EQ(label("ToggleButtonMusic"), "MUSIC ON");
+    ASSERT_TRUE(driver.Click("ToggleButtonSound"));
+    ASSERT_TRUE(driver.Click("ToggleButtonMusic"));
+    EXPECT_EQ(label("ToggleButtonSound"), "SOUND OFF");
+    EXPECT_EQ(label("ToggleButtonMusic"), "MUSIC OFF");
+    EXPECT_FALSE(CPrefStore::GetBool("sound_enabled", true));
+    EXPECT_FALSE(CPrefStore::GetBool("music_enabled", true));
+    driver.Boot(scenes::kHome);
+    DialogController::instance->ShowDialog(DialogType::Settings);
+    driver.Frame();
+    EXPECT_EQ(label("ToggleButtonSound"), "SOUND OFF");
+}
+
+TEST_F(Dialogs, ShopPanelsSwitchAndItsCloseAsksForTheWatchAdDialog) {
+    auto* shop = dynamic_cast<ShopDialog*>(Show(DialogType::Shop, DialogShow::REPLACE_CURRENT));
+    ASSERT_NE(shop, nullptr);
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("FreeCoinsTab"));
+    EXPECT_FALSE(shop->panels->GetChild(0)->activeSelf());
+    EXPECT_TRUE(shop->panels->GetChild(1)->activeSelf());
+    ASSERT_TRUE(driver.Click("CloseButton"));
+    EXPECT_TRUE(shop->panels->GetChild(0)->activeSelf());
+    EXPECT_FALSE(shop->IsShowing());
+    // No watch-an-ad template yet: nothing opens in the shop's place.
+    EXPECT_EQ(dialogs->current, nullptr);
+}
+
+TEST_F(Dialogs, YesNoAndOkRunTheirCallbacksAndClose) {
+    int yes = 0, no = 0, ok = 0;
+    dialogs->ShowYesNoDialog("TITLE", "Question?", [&] { ++yes; }, [&] { ++no; }, DialogShow::REPLACE_CURRENT);
+    auto* question = dynamic_cast<YesNoDialog*>(dialogs->current);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title->GetComponent<Text>()->text, "TITLE");
+    EXPECT_EQ(question->message->GetComponent<Text>()->text, "Question?");
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("NoButton"));
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(yes, 0);
+    driver.Advance(kClosing + 0.05f);
+    dialogs->ShowOkDialog("", "Done", [&] { ++ok; }, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("OkButton"));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(dialogs->current, nullptr);
+    EXPECT_GE(driver.audio().CountOf("button_click"), 2);
+}
+
+TEST_F(Dialogs, RatePromptOpensOnlyUntilRated) {
+    auto& prompt = driver.engine().CreateObject("RatePrompt").AddComponent<ShowRateDialog>();
+    driver.Frame();
+    prompt.Show();
+    driver.Advance(0.2f);
+    EXPECT_FALSE(dialogs->IsDialogShowing());
+    driver.Advance(0.15f);
+    ASSERT_TRUE(dialogs->IsDialogShowing(DialogType::RateGame));
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("YesButton"));
+    EXPECT_TRUE(CUtils::IsGameRated());
+    driver.Advance(kClosing + 0.05f);
+    prompt.Show();
+    driver.Advance(0.5f);
+    EXPECT_FALSE(dialogs->IsDialogShowing());
+}
+
+TEST_F(Dialogs, ReplayAsksOverTheOpenDialogAndNoBringsItBack) {
+    Dialog* pause = Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    GameObject& o = driver.engine().CreateObject("Replay");
+    o.AddComponent<Button>();
+    auto& replay = o.AddComponent<ButtonReplay>();
+    replay.showConfirmDialog = true;
+    driver.Frame();
+    replay.OnButtonClick();
+    EXPECT_FALSE(pause->gameObject().activeSelf());
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("NoButton"));
+    EXPECT_EQ(dialogs->current, pause);
+    EXPECT_TRUE(pause->gameObject().activeSelf());
+}
+
+TEST(DialogsInGame, ADragUnderAnOpenDialogDoesNothing) {
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    Prefs::SetCurrentLevel(3);
+    TestDriver driver{scenes::RegisterAll};
+    driver.Boot(scenes::kGame);
+    driver.Frame(2);
+    DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    LineWord* line = WordRegion::instance->lines.front();
+    auto spell = [&] {
+        const auto& positions = Pan::instance->PlacePositions();
+        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, line->answer);
+        ASSERT_TRUE(places) << line->answer;
+        std::vector<Vec3> path;
+        for (size_t p : *places) path.push_back(positions[p]);
+        driver.DragWorld(path, 3);
+        driver.Frame();
+    };
+    spell();
+    EXPECT_TRUE(LineDrawer::instance->currentIndexes.empty());
+    EXPECT_FALSE(line->IsShown());
+    DialogController::instance->CloseCurrentDialog();
+    driver.Advance(kClosing + 0.05f);
+    spell();  // the same drag with the dialog gone reveals the word
+    EXPECT_TRUE(line->IsShown());
+}
+
+TEST(Addresses, OnlyPlainHttpAddressesReachTheOpener) {
+    TestDriver driver;
+    for (const char* good : {"https://example.org/page", "HTTP://example.org/a?b=c&d=e"})
+        EXPECT_TRUE(CUtils::OpenAddress(good)) << good;
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a b", "https://x\"; rm -rf ~",
+                            "-o https://x", "https://", "", "mailto:a@b"})
+        EXPECT_FALSE(CUtils::OpenAddress(bad)) << bad;
+    EXPECT_EQ(driver.app().openedUrls,
+              (std::vector<std::string>{"https://example.org/page", "HTTP://example.org/a?b=c&d=e"}));
+}
+
+TEST(Addresses, RatingOpensTheStorePageOnceSetAndRemembersIt) {
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    TestDriver driver;
+    GameConfig config;
+    config.storeAddress = "https://store.example/app?id=";
+    config.androidPackageID = "word.wheel";
+    ConfigController::Install(config);
+    EXPECT_FALSE(CUtils::IsGameRated());
+    CUtils::RateGame();
+    EXPECT_TRUE(CUtils::IsGameRated());
+    EXPECT_EQ(driver.app().openedUrls, std::vector<std::string>{"https://store.example/app?id=word.wheel"});
+    ConfigController::Install(GameConfig{});
+}
+
+TEST(GameThemeAndBackgrounds, PicturesCycleByLevelAndThresholds) {
+    for (const int level : {0, 4, 8}) EXPECT_EQ(GameTheme::ThemeIndex(level, 4), 0u);
+    EXPECT_EQ(GameTheme::ThemeIndex(7, 4), 3u);
+    EXPECT_EQ(BackgroundChanger::PictureIndex(0, {0, 10, 50}), 0);
+    EXPECT_EQ(BackgroundChanger::PictureIndex(10, {0, 10, 50}), 1);
+    EXPECT_EQ(BackgroundChanger::PictureIndex(700, {0, 10, 50}), 2);
+    EXPECT_EQ(BackgroundChanger::PictureIndex(3, {5, 10}), 0);
+}
+
+// ---- the paged scroll view ----------------------------------------------------
+
+namespace {
+struct Paged {
+    TestDriver driver;
+    SnapScrollRect* snap = nullptr;
+    ScrollView* scroll = nullptr;
+    GameObject* content = nullptr;
+    std::vector<int> changes;
+
+    explicit Paged(int pages) {
+        Engine& e = driver.engine();
+        ConstructionScope scope;
+        GameObject& view = e.CreateObject("Pages");
+        view.transform.EnableRect();
+        view.transform.SetSize({1000, 400});
+        scroll = &view.AddComponent<ScrollView>();
+        scroll->horizontal = true;
+        scroll->vertical = false;
+        content = &view.CreateChild("Content");
+        content->transform.EnableRect();
+        content->transform.anchorMin = content->transform.anchorMax = {0, 1};
+        content->transform.pivot = {0, 1};
+        content->transform.SetSize({1000.f * pages, 400});
+        scroll->content = content;
+        for (int i = 0; i < pages; ++i) content->CreateChild("Page" + std::to_string(i)).transform.EnableRect();
+        snap = &view.AddComponent<SnapScrollRect>();
+        snap->screens = pages;
+        snap->onPageChanged = [this](int p) { changes.push_back(p); };
+    }
+};
+}  // namespace
+
+TEST(SnapScrollRect, PointsOfFivePages) {
+    Paged p(5);
+    p.driver.Frame();
+    EXPECT_EQ(p.snap->points, (std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}));
+    p.snap->MoveToPage(-3);
+    EXPECT_EQ(p.snap->index, 0);
+    p.snap->SetPage(4);
+    p.snap->NextPage();
+    EXPECT_EQ(p.snap->index, 4);
+    EXPECT_EQ(p.driver.audio().CountOf("button_click"), 0);  // no sound player in this scene
+    EXPECT_FLOAT_EQ(p.scroll->normalizedPosition().x, 1);
+}
+
+TEST(SnapScrollRect, SwipesChooseThePage) {
+    struct Case {
+        const char* what;
+        float releasedAt;
+        bool quick;
+        int direction;
+        int page;
+    };
+    for (const Case c : {Case{"quick swipe that barely moved snaps back", 0.52f, true, 1, 2},
+                         Case{"quick swipe past the threshold goes on", 0.6f, true, 1, 3},
+                         Case{"slow drag goes to the nearest page", 0.6f, false, 1, 2},
+                         Case{"quick swipe back goes to the previous page", 0.45f, true, -1, 1}}) {
+        Paged p(5);
+        p.driver.Frame();
+        p.snap->SetPage(2);
+        p.snap->OnBeginDrag();
+        p.snap->OnDrag();
+        p.driver.Advance(c.quick ? 0.05f : 0.3f);
+        p.scroll->SetNormalizedPosition({c.releasedAt, 0});
+        p.scroll->velocity = {c.direction == 1 ? -500.f : 500.f, 0};
+        p.snap->OnEndDrag();
+        p.scroll->velocity = {};
+        p.scroll->SetNormalizedPosition({c.releasedAt, 0});
+        p.driver.Advance(SnapScrollRect::kQuickSwipeDelay + 0.02f);
+        EXPECT_EQ(p.snap->index, c.page) << c.what << " (direction " << p.snap->direction << ")";
+        p.driver.Advance(8);
+        EXPECT_NEAR(p.scroll->normalizedPosition().x, p.snap->points[static_cast<size_t>(c.page)], 1e-3f) << c.what;
+    }
+}
+
+TEST(SnapScrollRect, IndicatorsTabLabelScaleAndTaps) {
+    Paged p(4);
+    std::vector<GameObject*> dots;
+    for (int i = 0; i < 4; ++i) dots.push_back(&p.driver.engine().CreateObject("Dot"));
+    p.snap->indicators = dots;
+    auto& label = p.driver.engine().CreateObject("Tab").AddComponent<Text>();
+    p.snap->tabName = &label;
+    p.snap->tabNamePrefix = "PAGE ";
+    p.snap->scaleItem.enabled = true;
+    p.driver.Frame();
+    p.snap->SetPage(2);
+    EXPECT_EQ(label.text, "PAGE 3");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dots[static_cast<size_t>(i)]->activeSelf(), i == 2);
+    EXPECT_FLOAT_EQ(p.content->GetChild(2)->transform.localScale().x, 1.2f);
+    EXPECT_FLOAT_EQ(p.content->GetChild(1)->transform.localScale().x, 1.f);
+
+    auto& tap = p.content->AddComponent<ScrollViewContent>();
+    tap.snapScroll = p.snap;
+    tap.numItems = 4;
+    p.content->transform.SetWidth(1000);
+    tap.OnClickAt(250);
+    EXPECT_EQ(p.snap->index, 1);
+    tap.OnClickAt(5000);
+    EXPECT_EQ(p.snap->index, 3);
+    EXPECT_EQ(p.changes.back(), 3);
+}

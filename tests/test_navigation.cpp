@@ -1,0 +1,221 @@
+// The game as a player goes through it, headless: home, the level map, the
+// game scene through the screen fader, the level-complete screen and on;
+// the pause dialog back home; and the end of the last level.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include "engine/PreferenceStore.h"
+#include "engine/headless/TestDriver.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/MainController.h"
+#include "game/flow/Prefs.h"
+#include "game/wheel/LineDrawer.h"
+#include "game/wheel/Pan.h"
+#include "game/wheel/TextPreview.h"
+#include "scenes/Scenes.h"
+#include "ui/DialogController.h"
+#include "ui/LevelButton.h"
+#include "ui/MapController.h"
+#include "ui/NewWinScreen.h"
+#include "ui/ScreenFader.h"
+#include "ui/Toast.h"
+
+using namespace engine;
+
+namespace {
+
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+    }
+    int scene() { return driver.engine().activeSceneIndex(); }
+
+    // Presses the button on the object and lets the fader run: the load must
+    // come 0.37 s after the press, not before.
+    void PressAndFade(GameObject* object, int expectedScene) {
+        ASSERT_NE(object, nullptr);
+        const int before = scene();
+        Button* button = object->GetComponent<Button>();
+        ASSERT_NE(button, nullptr) << object->name();
+        button->Click();
+        driver.Advance(ScreenFader::DURATION - 0.03f);
+        EXPECT_EQ(scene(), before) << "loaded before the fade-out ended";
+        driver.Advance(0.05f);
+        EXPECT_EQ(scene(), expectedScene);
+        driver.Advance(ScreenFader::DURATION + 0.05f);  // the fade-in
+        EXPECT_FALSE(ScreenFader::instance->busy());
+    }
+    GameObject* Entry(int level) {
+        GameObject* entry = driver.engine().FindIncludingInactive("Level_" + std::to_string(level + 1));
+        return entry && entry->childCount() ? entry->GetChild(0) : nullptr;
+    }
+    void Spell(const std::string& word) {
+        const auto& positions = Pan::instance->PlacePositions();
+        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
+        ASSERT_TRUE(places) << word;
+        std::vector<Vec3> path;
+        for (size_t p : *places) path.push_back(positions[p]);
+        driver.DragWorld(path, 3);
+        driver.Frame();
+    }
+    void SolveLevel() {
+        driver.Frame(2);
+        for (LineWord* line : WordRegion::instance->lines)
+            if (!line->IsShown()) Spell(line->answer);
+    }
+
+    TestDriver driver{scenes::RegisterAll};
+};
+
+}  // namespace
+
+TEST_F(Navigation, TheWholeLoopFromHomeThroughTwoLevelsAndBackHome) {
+    driver.Boot(scenes::kHome);
+    ASSERT_EQ(scene(), scenes::kHome);
+    PressAndFade(driver.Find("PlayButton"), scenes::kMap);
+    ASSERT_NE(Entry(0), nullptr);
+    EXPECT_EQ(Entry(0)->GetComponent<LevelButton>()->state(), LevelButton::State::Newest);
+    PressAndFade(Entry(0), scenes::kGame);
+    EXPECT_EQ(MainController::instance->level, 0);
+
+    SolveLevel();
+    driver.Advance(MainController::kCompletionDelay + 0.1f);
+    ASSERT_TRUE(NewWinScreen::IsUp());
+    EXPECT_EQ(Prefs::UnlockedLevel(), 1);
+    // The wheel takes no drag under the level-complete screen.
+    const auto& positions = Pan::instance->PlacePositions();
+    driver.PressWorld(positions[0]);
+    driver.MoveToWorld(positions[1]);
+    EXPECT_TRUE(LineDrawer::instance->currentIndexes.empty());
+    driver.Release();
+
+    PressAndFade(driver.Find("NextButton"), scenes::kGame);
+    EXPECT_EQ(Prefs::CurrentLevel(), 1);
+    EXPECT_EQ(Prefs::UnlockedLevel(), 1);
+    EXPECT_EQ(MainController::instance->level, 1);
+    EXPECT_FALSE(NewWinScreen::IsUp());
+
+    driver.PressKey(Key::Escape);
+    ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Pause));
+    driver.Advance(0.3f);
+    PressAndFade(driver.Find("MenuButton"), scenes::kHome);
+    EXPECT_EQ(Prefs::CurrentLevel(), 1);
+    EXPECT_EQ(Preferences().GetInt("numof_enter_scene_game", 0), 2);
+}
+
+TEST_F(Navigation, ReplayingAnOlderLevelKeepsTheUnlockedLevel) {
+    Prefs::SetUnlockedLevel(6);
+    driver.Boot(scenes::kMap);
+    driver.Frame();  // the entries built at start take their first frame
+    EXPECT_EQ(Entry(3)->GetComponent<LevelButton>()->state(), LevelButton::State::Solved);
+    PressAndFade(Entry(3), scenes::kGame);
+    EXPECT_EQ(Prefs::CurrentLevel(), 3);
+    SolveLevel();
+    driver.Advance(MainController::kCompletionDelay + 0.1f);
+    ASSERT_TRUE(NewWinScreen::IsUp());
+    EXPECT_EQ(Prefs::UnlockedLevel(), 6);
+}
+
+TEST_F(Navigation, ALockedLevelSaysSoAndStays) {
+    Prefs::SetUnlockedLevel(2);
+    driver.Boot(scenes::kMap);
+    driver.Frame();  // the entries built at start take their first frame
+    ASSERT_NE(Entry(3), nullptr);
+    EXPECT_EQ(Entry(3)->GetComponent<LevelButton>()->state(), LevelButton::State::Locked);
+    Entry(3)->GetComponent<Button>()->Click();
+    driver.Advance(1);
+    EXPECT_EQ(scene(), scenes::kMap);
+    EXPECT_EQ(driver.Find("ToastMessage")->GetComponent<Text>()->text, "Solve the levels before 4 to open it");
+}
+
+TEST_F(Navigation, AfterTheLastLevelTheMapSaysEveryLevelIsSolved) {
+    Prefs::SetCurrentLevel(720);
+    Prefs::SetUnlockedLevel(720);
+    driver.Boot(scenes::kGame);
+    SolveLevel();
+    driver.Advance(MainController::kCompletionDelay + 0.1f);
+    ASSERT_TRUE(NewWinScreen::IsUp());
+    PressAndFade(driver.Find("NextButton"), scenes::kMap);
+    EXPECT_EQ(Prefs::CurrentLevel(), 721);
+    EXPECT_EQ(Prefs::UnlockedLevel(), 721);
+    GameObject* banner = driver.Find("AllSolvedBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(driver.Find("PlayButton"), nullptr);
+    EXPECT_EQ(Entry(720)->GetComponent<LevelButton>()->state(), LevelButton::State::Solved);
+
+    // Any level plays again; the stored 721 never reaches the loader.
+    MapController::instance->scrollRect->SetNormalizedPosition({0, 0.9f});
+    driver.Frame(2);
+    PressAndFade(Entry(100), scenes::kGame);
+    EXPECT_EQ(MainController::instance->level, 100);
+}
+
+TEST_F(Navigation, AStartPastTheLastLevelOpensNormally) {
+    Prefs::SetCurrentLevel(721);
+    Prefs::SetUnlockedLevel(721);
+    driver.Boot(scenes::kHome);
+    EXPECT_TRUE(driver.Find("AllSolvedText"));
+    // The game scene asked for level 721 hands over to the map at once.
+    driver.Boot(scenes::kGame);
+    EXPECT_EQ(driver.Find("ErrorText"), nullptr);
+    driver.Advance(ScreenFader::DURATION + 0.05f);
+    EXPECT_EQ(scene(), scenes::kMap);
+    EXPECT_EQ(driver.Find("ToastMessage")->GetComponent<Text>()->text, ToastText::kAllSolved);
+}
+
+TEST_F(Navigation, TheMapBringsTheNewestLevelIntoViewAndBuildsOnlyWhatIsVisible) {
+    Prefs::SetUnlockedLevel(400);
+    driver.Boot(scenes::kMap);
+    driver.Frame();  // the entries built at start take their first frame
+    MapController& map = *MapController::instance;
+    EXPECT_LE(map.firstVisible(), 400);
+    EXPECT_GE(map.lastVisible(), 400);
+    EXPECT_LT(map.lastVisible() - map.firstVisible(), 60);
+    int built = 0;
+    for (const auto& child : map.levelContent->children()) built += child->childCount();
+    EXPECT_EQ(built, map.lastVisible() - map.firstVisible() + 1);
+    // Scrolled to the end, the last entries are there.
+    map.scrollRect->SetNormalizedPosition({0, 0});
+    driver.Frame();
+    EXPECT_EQ(map.lastVisible(), 720);
+    ASSERT_NE(Entry(720), nullptr);
+    EXPECT_EQ(Entry(720)->GetComponent<LevelButton>()->LevelNo->text, "721");
+}
+
+TEST(ShowChildInScrollView, ClampsTheIndexAndTheOffset) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    GameObject& view = e.CreateObject("View");
+    view.transform.EnableRect();
+    view.transform.SetSize({100, 400});
+    auto& scroll = view.AddComponent<ScrollView>();
+    GameObject& content = view.CreateChild("Content");
+    content.transform.EnableRect();
+    content.transform.SetSize({100, 2000});
+    scroll.content = &content;
+    CUtils::ShowChildInScrollView(scroll, 3, nullptr, 0);  // no children: nothing
+    EXPECT_EQ(content.transform.anchoredPosition.y, 0);
+    for (int i = 0; i < 10; ++i) content.CreateChild("Item").transform.anchoredPosition = {0, -100.f - 200 * i};
+    struct Case {
+        int index, direction;
+        float offset;
+    };
+    // Entries running down (negative): centred, clamped to 0 .. C - V.
+    // Direction 1 (entries towards positive positions) clamps to -(C - V) .. 0.
+    for (const Case c : {Case{0, 0, 0}, Case{5, 0, 900}, Case{9, 0, 1600}, Case{50, 0, 1600}, Case{-4, 0, 0},
+                         Case{5, 1, 0}}) {
+        CUtils::ShowChildInScrollView(scroll, c.index, &content, c.direction);
+        EXPECT_FLOAT_EQ(content.transform.anchoredPosition.y, c.offset) << c.index << " " << c.direction;
+    }
+    for (int i = 0; i < 10; ++i) content.GetChild(i)->transform.anchoredPosition = {0, 100.f + 200 * i};
+    CUtils::ShowChildInScrollView(scroll, 5, &content, 1);
+    EXPECT_FLOAT_EQ(content.transform.anchoredPosition.y, -900);
+    CUtils::ShowChildInScrollView(scroll, 12, &content, 1);
+    EXPECT_FLOAT_EQ(content.transform.anchoredPosition.y, -1600);
+}
