@@ -165,7 +165,10 @@ void BM_SynthesizeGameClipsParallel(benchmark::State& state) {
         {"music_main1", [] { return synth::AmbientLoop(1); }},
         {"music_main2", [] { return synth::AmbientLoop(2); }},
     };
-    for (auto _ : state) audio.AddClips(recipes);
+    for (auto _ : state) {
+        audio.AddClips(recipes);
+        audio.WaitForClips();
+    }
 }
 BENCHMARK(BM_SynthesizeGameClipsParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 

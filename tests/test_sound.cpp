@@ -171,3 +171,39 @@ TEST_F(SoundTest, StopLoopingStopsWhatPlayLoopingStarted) {
         EXPECT_FALSE(loop.isPlaying());
     }
 }
+
+#ifdef WORDGAME_HAVE_SDL
+#include <chrono>
+#include <thread>
+
+#include "engine/sdl/SdlBackend.h"
+
+// Clips are made on worker threads while frames go on: a voice asked for
+// before its clip is made counts as playing and starts once it is; a clip
+// nobody knows is refused.
+TEST(SdlAudioClips, AVoiceAskedForBeforeItsClipIsMadeStartsWhenItIs) {
+    SdlAudio audio(false);  // silent: voices keep time by the clip's length
+    std::atomic<bool> release{false};
+    audio.AddClips({{"slow", [&release] {
+                         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         synth::Pcm pcm;
+                         pcm.sampleRate = 1000;
+                         pcm.samples.assign(500, 0.f);  // half a second
+                         return pcm;
+                     }}});
+    EXPECT_TRUE(audio.HasClip("slow"));
+    EXPECT_EQ(audio.Play("nothing", 1, false, false), -1);
+    const int voice = audio.Play("slow", 1, false, false);
+    ASSERT_GE(voice, 0);
+    audio.Update(10.0);
+    EXPECT_TRUE(audio.IsPlaying(voice));  // waiting, not lost
+    EXPECT_EQ(audio.ClipLength("slow"), 0);
+    release = true;
+    audio.WaitForClips();
+    EXPECT_DOUBLE_EQ(audio.ClipLength("slow"), 0.5);
+    audio.Update(10.4);
+    EXPECT_TRUE(audio.IsPlaying(voice));  // started at 10.0, when the clip came
+    audio.Update(10.6);
+    EXPECT_FALSE(audio.IsPlaying(voice));
+}
+#endif

@@ -7,8 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -47,14 +51,25 @@ struct SdlAudio::Impl {
         Mix_Chunk* chunk = nullptr;
         double seconds = 0;
     };
+    // A clip being made on a worker thread. The worker owns a share of it,
+    // so an exit does not wait for the work.
+    struct Making {
+        std::atomic<bool> done{false};
+        Clip clip;  // the worker's until done
+    };
     struct Voice {
         int channel = -1;  // -1: silent device
         double endsAt = -1;  // silent device: < 0 until stopped
+        // Asked for before its clip was made: starts when it is.
+        std::string waitingFor;
+        float volume = 1;
+        bool muted = false, loop = false;
     };
 
     bool device = false;
     bool audioStarted = false;
     std::unordered_map<std::string, Clip> clips;
+    std::unordered_map<std::string, std::shared_ptr<Making>> making;
     std::map<int, Voice> voices;
     std::vector<int> channelVoice;  // voice playing on each channel
     int nextVoice = 0;
@@ -84,6 +99,11 @@ struct SdlAudio::Impl {
         if (v.channel >= 0 && channelVoice[static_cast<size_t>(v.channel)] != voice) return nullptr;
         return &v;
     }
+
+    // Adds or replaces a made clip.
+    void Install(const std::string& name, Clip clip);
+    // Starts the voice on the clip now; false when it cannot play.
+    bool Start(Voice& voice, const Clip& clip);
 
     static int MixVolume(float volume, bool muted) {
         return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -120,36 +140,71 @@ SdlAudio::~SdlAudio() = default;
 
 bool SdlAudio::hasDevice() const { return impl_->device; }
 
-void SdlAudio::AddClip(const std::string& name, const synth::Pcm& pcm) {
-    Impl::Clip clip;
-    clip.seconds = pcm.seconds();
-    if (impl_->device) {
-        clip.data = ToDeviceFormat(pcm);
-        if (!clip.data.empty())
-            clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.data.data()),
-                                           static_cast<Uint32>(clip.data.size() * sizeof(Sint16)));
-    }
-    auto it = impl_->clips.find(name);
-    if (it != impl_->clips.end()) {
+void SdlAudio::Impl::Install(const std::string& name, Clip clip) {
+    making.erase(name);
+    if (device && !clip.data.empty())
+        clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.data.data()),
+                                       static_cast<Uint32>(clip.data.size() * sizeof(Sint16)));
+    auto it = clips.find(name);
+    if (it != clips.end()) {
         if (it->second.chunk) {
-            for (size_t ch = 0; ch < impl_->channelVoice.size(); ++ch)
+            for (size_t ch = 0; ch < channelVoice.size(); ++ch)
                 if (Mix_GetChunk(static_cast<int>(ch)) == it->second.chunk) Mix_HaltChannel(static_cast<int>(ch));
             Mix_FreeChunk(it->second.chunk);
         }
         it->second = std::move(clip);
     } else {
-        impl_->clips.emplace(name, std::move(clip));
+        clips.emplace(name, std::move(clip));
     }
 }
 
-void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
-    std::vector<std::future<synth::Pcm>> made;
-    made.reserve(recipes.size());
-    for (const auto& recipe : recipes) made.push_back(std::async(std::launch::async, recipe.second));
-    for (size_t i = 0; i < recipes.size(); ++i) AddClip(recipes[i].first, made[i].get());
+bool SdlAudio::Impl::Start(Voice& voice, const Clip& clip) {
+    voice.waitingFor.clear();
+    if (!device) {
+        voice.endsAt = voice.loop ? -1 : now + clip.seconds;
+        return true;
+    }
+    if (!clip.chunk) return false;
+    const int ch = FreeChannel();
+    if (ch < 0) return false;
+    // The volume is set before the start, so no loud first buffer.
+    Mix_Volume(ch, MixVolume(voice.volume, voice.muted));
+    if (Mix_PlayChannel(ch, clip.chunk, voice.loop ? -1 : 0) < 0) return false;
+    voice.channel = ch;
+    return true;
 }
 
-bool SdlAudio::HasClip(const std::string& name) const { return impl_->clips.count(name) > 0; }
+void SdlAudio::AddClip(const std::string& name, const synth::Pcm& pcm) {
+    Impl::Clip clip;
+    clip.seconds = pcm.seconds();
+    if (impl_->device) clip.data = ToDeviceFormat(pcm);
+    impl_->Install(name, std::move(clip));
+}
+
+void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
+    const bool device = impl_->device;
+    for (const auto& [name, make] : recipes) {
+        auto making = std::make_shared<Impl::Making>();
+        impl_->making[name] = making;
+        std::thread([making, make = make, device] {
+            const synth::Pcm pcm = make();
+            making->clip.seconds = pcm.seconds();
+            if (device) making->clip.data = ToDeviceFormat(pcm);
+            making->done.store(true, std::memory_order_release);
+        }).detach();
+    }
+}
+
+void SdlAudio::WaitForClips() {
+    while (!impl_->making.empty()) {
+        Update(impl_->now);
+        if (!impl_->making.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+bool SdlAudio::HasClip(const std::string& name) const {
+    return impl_->clips.count(name) > 0 || impl_->making.count(name) > 0;
+}
 
 double SdlAudio::ClipLength(const std::string& name) const {
     auto it = impl_->clips.find(name);
@@ -158,22 +213,17 @@ double SdlAudio::ClipLength(const std::string& name) const {
 
 int SdlAudio::Play(const std::string& clip, float volume, bool muted, bool loop) {
     Impl& m = *impl_;
+    Impl::Voice voice;
+    voice.volume = volume, voice.muted = muted, voice.loop = loop;
     auto it = m.clips.find(clip);
     if (it == m.clips.end()) {
-        Log::Error("Unknown sound clip: " + clip);
+        if (!m.making.count(clip)) {
+            Log::Error("Unknown sound clip: " + clip);
+            return -1;
+        }
+        voice.waitingFor = clip;  // starts when the clip is made
+    } else if (!m.Start(voice, it->second)) {
         return -1;
-    }
-    Impl::Voice voice;
-    if (m.device) {
-        if (!it->second.chunk) return -1;
-        const int ch = m.FreeChannel();
-        if (ch < 0) return -1;
-        // The volume is set before the start, so no loud first buffer.
-        Mix_Volume(ch, Impl::MixVolume(volume, muted));
-        if (Mix_PlayChannel(ch, it->second.chunk, loop ? -1 : 0) < 0) return -1;
-        voice.channel = ch;
-    } else {
-        voice.endsAt = loop ? -1 : m.now + it->second.seconds;
     }
     const int id = ++m.nextVoice;
     if (voice.channel >= 0) m.channelVoice[static_cast<size_t>(voice.channel)] = id;
@@ -191,6 +241,9 @@ void SdlAudio::Stop(int voice) {
 }
 
 void SdlAudio::SetVolume(int voice, float volume, bool muted) {
+    auto it = impl_->voices.find(voice);
+    if (it == impl_->voices.end()) return;
+    it->second.volume = volume, it->second.muted = muted;
     if (const Impl::Voice* v = impl_->Find(voice); v && v->channel >= 0)
         Mix_Volume(v->channel, Impl::MixVolume(volume, muted));
 }
@@ -198,10 +251,27 @@ void SdlAudio::SetVolume(int voice, float volume, bool muted) {
 bool SdlAudio::IsPlaying(int voice) const {
     const Impl::Voice* v = impl_->Find(voice);
     if (!v) return false;
+    if (!v->waitingFor.empty()) return true;  // about to start
     if (v->channel >= 0) return Mix_Playing(v->channel) != 0;
     return v->endsAt < 0 || impl_->now < v->endsAt;
 }
 
-void SdlAudio::Update(double now) { impl_->now = now; }
+void SdlAudio::Update(double now) {
+    Impl& m = *impl_;
+    m.now = now;
+    if (m.making.empty()) return;
+    // Clips made since the last frame go in, and the voices waiting for them start.
+    std::vector<std::string> done;
+    for (const auto& [name, making] : m.making)
+        if (making->done.load(std::memory_order_acquire)) done.push_back(name);
+    for (const std::string& name : done) {
+        m.Install(name, std::move(m.making[name]->clip));
+        const Impl::Clip& clip = m.clips[name];
+        for (auto& [id, voice] : m.voices) {
+            if (voice.waitingFor != name) continue;
+            if (m.Start(voice, clip) && voice.channel >= 0) m.channelVoice[static_cast<size_t>(voice.channel)] = id;
+        }
+    }
+}
 
 }  // namespace engine

@@ -135,9 +135,13 @@ public:
     bool hasDevice() const;
     // Adds or replaces a clip.
     void AddClip(const std::string& name, const synth::Pcm& pcm);
-    // Synthesises the clips on worker threads, then adds them.
+    // Synthesises the clips on worker threads and returns at once; each is
+    // added by the first Update after it is made, and a voice asked for
+    // before then starts at that Update. An exit does not wait for them.
     using Recipe = std::pair<std::string, std::function<synth::Pcm()>>;
     void AddClips(const std::vector<Recipe>& recipes);
+    // Until every clip handed to AddClips is added (benchmarks, tests).
+    void WaitForClips();
     bool HasClip(const std::string& name) const;
     double ClipLength(const std::string& name) const;  // seconds; 0 if unknown
 
