@@ -8,6 +8,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Input.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
@@ -439,4 +440,50 @@ TEST(EngineScrollView, DragsContentAndSettlesInsideItsBounds) {
     EXPECT_NEAR(content.transform.anchoredPosition.y, 0, 1);
     scroll.SetNormalizedPosition({0, 0});
     EXPECT_FLOAT_EQ(content.transform.anchoredPosition.y, 2560);
+}
+
+namespace {
+
+// Stores a value each frame and asks for a save at once; records what a
+// reader of the file sees at that moment.
+class FrameWriter : public Component {
+public:
+    std::filesystem::path file;
+    std::vector<int32_t> seenOnDisk;
+protected:
+    void Update() override {
+        const int32_t frame = static_cast<int32_t>(Time::frameCount());
+        Preferences().SetInt("progress", frame);
+        Preferences().Save();
+        Preferences().SetInt("coins", frame);
+        PreferenceStore reader;
+        reader.Open(file);
+        seenOnDisk.push_back(reader.GetInt("progress", -1));
+    }
+    void OnApplicationPause(bool paused) override { Preferences().SetInt("paused", paused ? 1 : 0); }
+};
+
+}  // namespace
+
+TEST(EnginePreferences, EachFrameEndsWithOneCommitOfEverythingItChanged) {
+    TestDriver driver;
+    const auto file = driver.dataDir() / "prefs.db";
+    ASSERT_TRUE(Preferences().Open(file));
+    auto& writer = driver.engine().CreateObject("Writer").AddComponent<FrameWriter>();
+    writer.file = file;
+    driver.Frame(3);
+    // During a frame a save waits for the frame's end; each frame's values
+    // are on disk by the next one.
+    EXPECT_EQ(writer.seenOnDisk, (std::vector<int32_t>{-1, 1, 2}));
+    {
+        PreferenceStore reader;
+        reader.Open(file);
+        EXPECT_EQ(reader.GetInt("progress"), 3);
+        EXPECT_EQ(reader.GetInt("coins"), 3);
+    }
+    driver.engine().SetApplicationPaused(true);  // outside a frame: saved at once
+    PreferenceStore reader;
+    reader.Open(file);
+    EXPECT_EQ(reader.GetInt("paused", -1), 1);
+    Preferences().ResetInMemory();
 }

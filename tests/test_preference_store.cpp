@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -273,13 +275,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"WrongColumns",
                        [](const fs::path& p) {
                            RunSql(p, "CREATE TABLE prefs (a, b); PRAGMA user_version = 1;");
-                       }},
-        UnreadableCase{"UnknownEntryType",
-                       [](const fs::path& p) {
-                           RunSql(p,
-                                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value);"
-                                  "INSERT INTO prefs VALUES ('k', 'blob', x'00');"
-                                  "PRAGMA user_version = 1;");
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -296,6 +291,311 @@ TEST_F(PreferenceStoreTest, SetAsideNamesGetACounterWhenTaken) {
         EXPECT_TRUE(ReadFile(db.string() + expected) == std::string(600, 'x') + expected) << expected;
     }
     EXPECT_EQ(log.Errors().size(), 3u);
+}
+
+TEST_F(PreferenceStoreTest, ARowThatDoesNotFitIsLeftOutAloneAndTheRestKept) {
+    const fs::path db = DbPath();
+    fs::create_directories(db.parent_path());
+    // A hand-edited file: no type check on the table, so every kind of bad row fits in.
+    RunSql(db,
+           "CREATE TABLE prefs (key PRIMARY KEY, type, value);"
+           "INSERT INTO prefs VALUES ('unlocked_level', 'int', 130);"
+           "INSERT INTO prefs VALUES ('name', 'text', 'kept');"
+           "INSERT INTO prefs VALUES ('above', 'int', 4294967299);"
+           "INSERT INTO prefs VALUES ('below', 'int', -2147483649);"
+           "INSERT INTO prefs VALUES ('int_as_text', 'int', 'abc');"
+           "INSERT INTO prefs VALUES ('int_as_real', 'int', 1.5);"
+           "INSERT INTO prefs VALUES ('text_as_int', 'text', 12);"
+           "INSERT INTO prefs VALUES ('text_as_blob', 'text', x'00');"
+           "INSERT INTO prefs VALUES ('unknown_type', 'blob', x'00');"
+           "INSERT INTO prefs VALUES ('null_type', NULL, 1);"
+           "INSERT INTO prefs VALUES (7, 'int', 1);"
+           "PRAGMA user_version = 1;");
+    const char* badKeys[] = {"above", "below", "int_as_text", "int_as_real", "text_as_int",
+                             "text_as_blob", "unknown_type", "null_type", "row "};
+    {
+        engine::LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(db));
+        EXPECT_EQ(store.GetInt("unlocked_level"), 130);
+        EXPECT_EQ(store.GetString("name"), "kept");
+        EXPECT_EQ(store.Entries().size(), 2u);
+        EXPECT_TRUE(BrokenFiles(db.parent_path()).empty());
+        ASSERT_EQ(log.Errors().size(), std::size(badKeys));
+        for (size_t i = 0; i < std::size(badKeys); ++i)
+            EXPECT_NE(log.Errors()[i].find(badKeys[i]), std::string::npos) << log.Errors()[i];
+        store.SetInt("above", 3);  // a new value replaces the bad row
+        ASSERT_TRUE(store.Save());
+    }
+    engine::LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(db));
+    EXPECT_EQ(store.GetInt("above"), 3);
+    EXPECT_EQ(log.Errors().size(), std::size(badKeys) - 1);
+}
+
+// A second store on the same file, in this process or another, is the
+// second running copy of the program: it reads, it never writes.
+TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileReadsButNeverWrites) {
+    auto first = std::make_unique<PreferenceStore>();
+    ASSERT_TRUE(first->Open(DbPath()));
+    EXPECT_FALSE(first->lockedByOther());
+    first->SetInt("unlocked_level", 130);
+    ASSERT_TRUE(first->Save());
+
+    engine::LogCapture log;
+    PreferenceStore second;
+    second.Open(DbPath());
+    EXPECT_TRUE(second.lockedByOther());
+    EXPECT_EQ(second.GetInt("unlocked_level"), 130);
+    second.SetInt("unlocked_level", 101);
+    EXPECT_FALSE(second.Save());
+    EXPECT_NE(second.saveProblem().find("another running program"), std::string::npos) << second.saveProblem();
+
+    first->SetInt("unlocked_level", 131);
+    ASSERT_TRUE(first->Save());
+    first.reset();  // the first copy quits: the lock is free
+    EXPECT_TRUE(second.Save());
+    EXPECT_FALSE(second.lockedByOther());
+    EXPECT_EQ(second.saveProblem(), "");
+}
+
+TEST_F(PreferenceStoreTest, AFileInTheWayOfTheFolderKeepsValuesInMemoryUntilItIsGone) {
+    const fs::path folder = DbPath().parent_path();
+    fs::create_directories(folder.parent_path());
+    WriteFile(folder, "a file, not a folder");
+    engine::LogCapture log;
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(DbPath()));
+    EXPECT_EQ(store.saveProblem(), "a file is in the way of the folder");
+    EXPECT_EQ(store.problemPath(), folder.string());
+    store.SetInt("unlocked_level", 4);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.SaveIfDue());  // retried only after the retry interval
+    EXPECT_EQ(store.GetInt("unlocked_level"), 4);
+    EXPECT_TRUE(store.anySaveFailed());
+    ASSERT_EQ(log.Errors().size(), 1u);  // the same problem is logged once
+    EXPECT_NE(log.Errors()[0].find("saving is retried"), std::string::npos) << log.Errors()[0];
+
+    fs::remove(folder);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_TRUE(store.IsFileBacked());
+    store.ResetInMemory();
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath()));
+    EXPECT_EQ(reopened.GetInt("unlocked_level"), 4);
+}
+
+// A store file that appears after this run failed to read it is not
+// overwritten: it is kept under a new name, and this run's values written.
+TEST_F(PreferenceStoreTest, AStoreFoundLaterThanOpenIsKeptAside) {
+    const fs::path folder = DbPath().parent_path();
+    fs::create_directories(folder.parent_path());
+    WriteFile(folder, "in the way");
+    engine::WallClock::SetOverride(1709618828.0);
+    engine::LogCapture log;
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(DbPath()));
+    store.SetInt("unlocked_level", 2);
+    fs::remove(folder);
+    {
+        PreferenceStore other;
+        ASSERT_TRUE(other.Open(DbPath()));
+        other.SetInt("unlocked_level", 130);
+        ASSERT_TRUE(other.Save());
+    }
+    ASSERT_TRUE(store.Save());
+    store.ResetInMemory();
+    PreferenceStore kept;
+    ASSERT_TRUE(kept.Open(DbPath().string() + ".superseded-20240305-060708"));
+    EXPECT_EQ(kept.GetInt("unlocked_level"), 130);
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath()));
+    EXPECT_EQ(reopened.GetInt("unlocked_level"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AFileLockedByAnotherProgramIsRetried) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    store.SetInt("a", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.saveProblem(), "another program has locked the file");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(store.SaveIfDue());  // not yet: the retry waits its interval
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_TRUE(log.Contains("saving works again"));
+}
+
+// A stand-in for a full disk: a shim over the default file system whose
+// writes fail with SQLite's own full-disk error while `full` is set.
+class FullDisk {
+public:
+    FullDisk() {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "full-disk-shim";
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullDisk() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+    }
+    static inline bool full = false;
+
+private:
+    struct File {
+        sqlite3_file file;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* self = static_cast<FullDisk*>(vfs->pAppData);
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = self->base_->xOpen(self->base_, name, file->real, flags, outFlags);
+        file->file.pMethods = rc == SQLITE_OK && file->real->pMethods ? &kMethods : nullptr;
+        return rc;
+    }
+    static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+    static int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); }
+    static int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+        return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, o);
+    }
+    static int Truncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
+    static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+    static int FileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
+    static int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
+    static int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+    static int CheckReservedLock(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
+    static int FileControl(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
+    static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+    static int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+    static int ShmMap(sqlite3_file* f, int i, int n, int w, void volatile** p) { return Real(f)->pMethods->xShmMap(Real(f), i, n, w, p); }
+    static int ShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
+    static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+    static int ShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
+    static int Fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); }
+    static int Unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); }
+    static constexpr sqlite3_io_methods kMethods = {
+        3, &Close, &Read, &Write, &Truncate, &Sync, &FileSize, &Lock, &Unlock, &CheckReservedLock,
+        &FileControl, &SectorSize, &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier, &ShmUnmap,
+        &Fetch, &Unfetch};
+
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_{};
+};
+
+TEST_F(PreferenceStoreTest, AFullDiskKeepsChangesPendingAndTheOldSaveWhole) {
+    FullDisk disk;
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        store.SetInt("unlocked_level", 7);
+        store.SetInt("coins", 40);
+        ASSERT_TRUE(store.Save());
+
+        engine::LogCapture log;
+        FullDisk::full = true;
+        store.SetInt("unlocked_level", 8);
+        store.SetInt("coins", 37);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(store.saveProblem(), "the disk is full");
+        EXPECT_EQ(store.GetInt("unlocked_level"), 8);  // play goes on in memory
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        {
+            FullDisk::full = false;
+            PreferenceStore reader;  // what a kill now would leave: the old save, whole
+            reader.Open(DbPath());
+            EXPECT_EQ(reader.GetInt("unlocked_level"), 7);
+            EXPECT_EQ(reader.GetInt("coins"), 40);
+        }
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(store.saveProblem(), "");
+        EXPECT_TRUE(store.anySaveFailed());
+    }
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath()));
+    EXPECT_EQ(reopened.GetInt("unlocked_level"), 8);
+    EXPECT_EQ(reopened.GetInt("coins"), 37);
+}
+
+// Runs a check as an ordinary user (the test may run as root, which
+// permission bits do not stop); returns its failure text, empty when it passed.
+std::string RunUnprivileged(const std::function<std::string()>& check, const fs::path& owned) {
+    if (geteuid() != 0) return check();
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(owned, ec))
+        if (::chown(entry.path().c_str(), 65534, 65534) != 0) return "chown failed";
+    if (::chown(owned.c_str(), 65534, 65534) != 0) return "chown failed";
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string failure;
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) failure = "cannot drop root";
+        else failure = check();
+        if (!failure.empty() && write(fds[1], failure.data(), failure.size()) < 0) _exit(2);
+        _exit(failure.empty() ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string failure;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) failure = "the check did not finish";
+    return failure;
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyFolderIsReadAndSavedOnceItIsWritable) {
+    const fs::path folder = dir_.path() / "data";
+    const fs::path db = folder / "prefs.db";
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(db));
+        store.SetInt("unlocked_level", 130);
+        ASSERT_TRUE(store.Save());
+    }
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string failure = RunUnprivileged(
+        [&]() -> std::string {
+            engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+            auto store = std::make_unique<PreferenceStore>();
+            if (!store->Open(db)) return "a read-only store should still be read";
+            if (store->GetInt("unlocked_level") != 130) return "the stored level was not read";
+            if (store->saveProblem().find("cannot be written") == std::string::npos)
+                return "problem: " + store->saveProblem() + " / " + store->problemPath();
+            store->SetInt("unlocked_level", 131);
+            if (store->Save()) return "a save into a read-only folder succeeded";
+            if (store->GetInt("unlocked_level") != 131) return "the value in memory was lost";
+            fs::permissions(folder, fs::perms::owner_all);
+            if (!store->Save()) return "the retry failed: " + store->saveProblem();
+            store.reset();
+            PreferenceStore reopened;
+            reopened.Open(db);
+            if (reopened.GetInt("unlocked_level") != 131) return "the retried save is not on disk";
+            return "";
+        },
+        folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(failure, "");
 }
 
 class DataDirTest : public ::testing::Test {

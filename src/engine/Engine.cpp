@@ -6,6 +6,7 @@
 #include "engine/Animator.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
@@ -412,6 +413,8 @@ void Engine::CollectGarbage() {
 }
 
 void Engine::Step(float dt) {
+    // Saves asked for during the frame join its one commit at the end.
+    Preferences().HoldSaves(true);
     inFrame_ = true;
     ++frameCount_;
     deltaTime_ = dt * timeScale;
@@ -433,6 +436,8 @@ void Engine::Step(float dt) {
         DoLoadScene(scene);
     }
     CollectGarbage();
+    Preferences().HoldSaves(false);
+    Preferences().SaveIfDue();
 }
 
 void Engine::Draw() {
@@ -446,6 +451,9 @@ void Engine::SetApplicationPaused(bool paused) {
         Component* c = components_[i];
         if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
     }
+    // Whatever the pause handlers stored reaches the disk before the
+    // program may be stopped in the background.
+    if (!inFrame_) Preferences().Save();
 }
 
 void Engine::RequestQuit() {

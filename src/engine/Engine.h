@@ -95,9 +95,11 @@ public:
     long long frameCount() const { return frameCount_; }
     bool inFrame() const { return inFrame_; }
 
-    // One frame of game logic of dt seconds, then the draw.
+    // One frame of game logic of dt seconds, then the draw. The frame ends
+    // with one commit of every preference change it made.
     void Step(float dt);
     void Draw();
+    // Tells the components, then saves the preferences.
     void SetApplicationPaused(bool paused);
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit();

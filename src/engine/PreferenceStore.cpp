@@ -1,6 +1,11 @@
 #include "engine/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstdlib>
@@ -102,115 +107,169 @@ enum class OpenStatus { Ok, Broken, Unavailable };
 
 struct OpenResult {
     OpenStatus status = OpenStatus::Unavailable;
-    std::string reason;
+    std::string reason;  // for the log
+    int rc = SQLITE_OK;
+    int systemErrno = 0;
 };
 
-OpenResult Fail(int rc, std::string reason) {
-    return {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unavailable, std::move(reason)};
+OpenResult Fail(detail::PreferenceDatabase& db, int rc, std::string reason) {
+    return {IsDamage(rc) ? OpenStatus::Broken : OpenStatus::Unavailable, std::move(reason), rc,
+            db.handle ? sqlite3_system_errno(db.handle) : 0};
 }
 
 using ValueMap = std::map<std::string, std::variant<int32_t, std::string>, std::less<>>;
 
-// Reads every row; a row that does not fit the schema makes the file unreadable.
-OpenResult LoadRows(detail::PreferenceDatabase& db, ValueMap& values) {
+// Reads every row. A row that does not fit (a key that is not text, a type
+// that does not match its value, an integer outside 32 bits) is left out
+// alone, with a log line; the row stays in the file until its key is written.
+OpenResult LoadRows(detail::PreferenceDatabase& db, const std::string& shown, ValueMap& values) {
     Statement stmt;
     int rc = db.Prepare("SELECT key, type, value FROM prefs", stmt);
     if (rc != SQLITE_OK) {
-        if (IsDamage(rc)) return Fail(rc, db.Error());
-        return {OpenStatus::Broken, "unexpected schema: " + db.Error()};
+        if (IsDamage(rc)) return Fail(db, rc, db.Error());
+        return {OpenStatus::Broken, "unexpected schema: " + db.Error(), rc, 0};
     }
+    long long rowNumber = 0;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        ++rowNumber;
         sqlite3_stmt* row = stmt.get();
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
-            return {OpenStatus::Broken, "an entry has a key that is not text"};
+        auto skip = [&](const std::string& what, const std::string& why) {
+            Log::Error("Preference store " + shown + ": " + what + " " + why + "; that value is left out");
+        };
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            skip("row " + std::to_string(rowNumber), "has a key that is not text");
+            continue;
+        }
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-        const std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
-                                    static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+        const int typeColumn = sqlite3_column_type(row, 1);
+        const std::string_view type =
+            typeColumn == SQLITE_TEXT
+                ? std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
+                                   static_cast<size_t>(sqlite3_column_bytes(row, 1)))
+                : std::string_view();
         const int valueType = sqlite3_column_type(row, 2);
         if (type == "int" && valueType == SQLITE_INTEGER) {
             const int64_t v = sqlite3_column_int64(row, 2);
-            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-                return {OpenStatus::Broken, "entry " + key + " is out of the int32 range"};
-            values.emplace(std::move(key), static_cast<int32_t>(v));
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                skip("entry " + key, "holds " + std::to_string(v) + ", outside the 32-bit range");
+                continue;
+            }
+            values.insert_or_assign(std::move(key), static_cast<int32_t>(v));
         } else if (type == "text" && valueType == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            values.emplace(std::move(key),
-                           std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+            values.insert_or_assign(std::move(key),
+                                    std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
         } else {
-            return {OpenStatus::Broken, "entry " + key + " has an unknown type"};
+            skip("entry " + key, "has a type that does not match its value");
         }
     }
-    if (rc != SQLITE_DONE) return Fail(rc, db.Error());
-    return {OpenStatus::Ok, {}};
+    if (rc != SQLITE_DONE) return Fail(db, rc, db.Error());
+    return {OpenStatus::Ok, {}, SQLITE_OK, 0};
 }
 
-OpenResult OpenDatabase(const std::filesystem::path& path,
-                        std::unique_ptr<detail::PreferenceDatabase>& out, ValueMap& values) {
+// Opens the file and reads it. Nothing here writes, so a file that turns out
+// to be unusable is set aside exactly as it was found. `fresh`: the file
+// holds no store yet.
+// "file:" URI of a path that opens it as a file nothing changes.
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
+                        std::unique_ptr<detail::PreferenceDatabase>& out, ValueMap& values, bool& fresh,
+                        const std::string& shownAs = {}) {
     auto db = std::make_unique<detail::PreferenceDatabase>();
-    int rc = sqlite3_open_v2(path.c_str(), &db->handle,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, db->Error());
+    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(path.c_str(), &db->handle, flags, nullptr);
+    if (rc != SQLITE_OK) return Fail(*db, rc, db->Error());
     sqlite3_extended_result_codes(db->handle, 1);
-    sqlite3_busy_timeout(db->handle, 2000);
+    // Only other programs take SQLite's locks (this program owns the store
+    // through its own lock), so a commit waits briefly rather than stall a frame.
+    sqlite3_busy_timeout(db->handle, 200);
 
     // The first read of the file: garbage shows up here.
     int64_t version = 0;
-    if ((rc = db->QueryInt("PRAGMA user_version", version)) != SQLITE_OK)
-        return Fail(rc, db->Error());
+    rc = db->QueryInt("PRAGMA user_version", version);
+    std::error_code ec;
+    if (rc != SQLITE_OK && !writable && !IsDamage(rc) &&
+        !std::filesystem::exists(WithSuffix(path, "-wal"), ec)) {
+        // A WAL file in a folder that cannot be written cannot be opened the
+        // usual way (its shared-memory file cannot be made); with no log
+        // beside it, the file alone holds everything, so read just the file.
+        db = std::make_unique<detail::PreferenceDatabase>();
+        rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db->handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+        if (rc != SQLITE_OK) return Fail(*db, rc, db->Error());
+        sqlite3_extended_result_codes(db->handle, 1);
+        rc = db->QueryInt("PRAGMA user_version", version);
+    }
+    if (rc != SQLITE_OK) return Fail(*db, rc, db->Error());
     if (version > PreferenceStore::kSchemaVersion)
-        return {OpenStatus::Broken, "schema version " + std::to_string(version) +
-                                        " is newer than the supported version " +
-                                        std::to_string(PreferenceStore::kSchemaVersion)};
-    if (version < 0) return {OpenStatus::Broken, "invalid schema version"};
+        return {OpenStatus::Broken,
+                "schema version " + std::to_string(version) + " is newer than the supported version " +
+                    std::to_string(PreferenceStore::kSchemaVersion),
+                SQLITE_OK, 0};
+    if (version < 0) return {OpenStatus::Broken, "invalid schema version", SQLITE_OK, 0};
 
     int64_t check = 0;
-    if ((rc = db->QueryInt("SELECT count(*) FROM pragma_quick_check WHERE quick_check <> 'ok'",
-                           check)) != SQLITE_OK)
-        return Fail(rc, db->Error());
-    if (check != 0) return {OpenStatus::Broken, "integrity check failed"};
+    if ((rc = db->QueryInt("SELECT count(*) FROM pragma_quick_check WHERE quick_check <> 'ok'", check)) !=
+        SQLITE_OK)
+        return Fail(*db, rc, db->Error());
+    if (check != 0) return {OpenStatus::Broken, "integrity check failed", SQLITE_OK, 0};
 
-    // Everything above and the checks here only read, so a file that turns
-    // out to be unusable is set aside exactly as it was found.
-    const bool fresh = version == 0;
+    fresh = version == 0;
     if (fresh) {
         int64_t objects = 0;
         if ((rc = db->QueryInt("SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
-            return Fail(rc, db->Error());
-        if (objects != 0) return {OpenStatus::Broken, "not a preference database"};
-    } else if (OpenResult loaded = LoadRows(*db, values); loaded.status != OpenStatus::Ok) {
+            return Fail(*db, rc, db->Error());
+        if (objects != 0) return {OpenStatus::Broken, "not a preference database", SQLITE_OK, 0};
+    } else if (OpenResult loaded = LoadRows(*db, shownAs.empty() ? path.string() : shownAs, values);
+               loaded.status != OpenStatus::Ok) {
         return loaded;
     }
-
-    // WAL: a commit is one atomic append, and readers never see half of it.
-    if ((rc = db->Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return Fail(rc, db->Error());
-    if ((rc = db->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(rc, db->Error());
-
-    if (fresh) {
-        const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
-                                   ";PRAGMA user_version=" +
-                                   std::to_string(PreferenceStore::kSchemaVersion) + ";COMMIT;";
-        if ((rc = db->Exec(create.c_str())) != SQLITE_OK) {
-            std::string reason = db->Error();
-            db->Exec("ROLLBACK");
-            return Fail(rc, "cannot create the schema: " + reason);
-        }
-    }
-
-    if ((rc = db->Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
-                          db->upsert)) != SQLITE_OK ||
-        (rc = db->Prepare("DELETE FROM prefs WHERE key = ?1", db->erase)) != SQLITE_OK)
-        return Fail(rc, db->Error());
-
     out = std::move(db);
-    return {OpenStatus::Ok, {}};
+    return {OpenStatus::Ok, {}, SQLITE_OK, 0};
 }
 
-// Renames a broken database and its sidecars to a free "<file>.broken-<stamp>"
+// Makes a connection that has read its file ready for commits.
+OpenResult PrepareWriting(detail::PreferenceDatabase& db, bool fresh) {
+    int rc = SQLITE_OK;
+    // WAL: a commit is one atomic append, and readers never see half of it.
+    if ((rc = db.Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return Fail(db, rc, db.Error());
+    if ((rc = db.Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(db, rc, db.Error());
+    if (fresh) {
+        const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema + ";PRAGMA user_version=" +
+                                   std::to_string(PreferenceStore::kSchemaVersion) + ";COMMIT;";
+        if ((rc = db.Exec(create.c_str())) != SQLITE_OK) {
+            OpenResult failed = Fail(db, rc, "cannot create the schema: " + db.Error());
+            db.Exec("ROLLBACK");
+            return failed;
+        }
+    }
+    if ((rc = db.Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", db.upsert)) !=
+            SQLITE_OK ||
+        (rc = db.Prepare("DELETE FROM prefs WHERE key = ?1", db.erase)) != SQLITE_OK)
+        return Fail(db, rc, db.Error());
+    return {OpenStatus::Ok, {}, SQLITE_OK, 0};
+}
+
+// Renames a database and its sidecars to a free "<file><label><stamp>"
 // name. Returns that name, or nothing when a rename failed.
-std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string_view label,
                                               std::string& error) {
-    const std::filesystem::path base = WithSuffix(path, ".broken-" + TimeStamp());
+    const std::filesystem::path base = WithSuffix(path, std::string(label) + TimeStamp());
     std::filesystem::path target = base;
     for (int n = 1; ExistsWithSidecars(target); ++n) target = WithSuffix(base, "." + std::to_string(n));
 
@@ -230,6 +289,40 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
         }
     }
     return target;
+}
+
+// What keeps a file from being written, in words for the player.
+std::string DescribeFailure(int rc, int systemErrno) {
+    if (rc == SQLITE_READONLY_DIRECTORY || rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_CANTLOCK)
+        return "the folder cannot be written";
+    std::string reason;
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: reason = "the file is read-only"; break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program has locked the file";
+        case SQLITE_PERM:
+        case SQLITE_AUTH: reason = "permission denied"; break;
+        case SQLITE_CANTOPEN: reason = "the file cannot be opened"; break;
+        case SQLITE_IOERR: reason = "the disk reported an error"; break;
+        default: reason = "the file cannot be written"; break;
+    }
+    if (systemErrno == ENOSPC) return "the disk is full";
+    if (systemErrno == EROFS) return "the disk is read-only";
+    if (systemErrno == EACCES && (rc & 0xff) != SQLITE_READONLY) return "permission denied";
+    return reason;
+}
+
+std::string DescribeErrno(int error) {
+    switch (error) {
+        case ENOSPC: return "the disk is full";
+        case EROFS: return "the disk is read-only";
+        case EACCES:
+        case EPERM: return "the folder cannot be written (permission denied)";
+        case ENOTDIR:
+        case EEXIST: return "a file is in the way of the folder";
+        default: return std::generic_category().message(error);
+    }
 }
 
 }  // namespace
@@ -272,7 +365,8 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::ReadFile(con
 
     std::unique_ptr<detail::PreferenceDatabase> db;
     ValueMap values;
-    const OpenResult result = OpenDatabase(copy, db, values);
+    bool fresh = false;
+    const OpenResult result = ReadDatabase(copy, true, db, values, fresh, path.string());
     if (result.status != OpenStatus::Ok) {
         error = result.reason;
         return std::nullopt;
@@ -284,57 +378,212 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::ReadFile(con
 }
 
 PreferenceStore::PreferenceStore() = default;
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() { ReleaseLock(); }
+
+bool PreferenceStore::Failed(std::string problem, const std::string& problemPath, const std::string& detail) {
+    anySaveFailed_ = true;
+    retryAt_ = Clock::now() + kRetryInterval;
+    const std::string line = "Preference store " + path_->string() + ": " + problem + " (" + problemPath +
+                             (detail.empty() ? "" : ": " + detail) +
+                             "); values are kept in memory and saving is retried";
+    if (line != loggedProblem_) {
+        Log::Error(line);
+        loggedProblem_ = line;
+    }
+    problem_ = std::move(problem);
+    problemPath_ = problemPath;
+    return false;
+}
+
+bool PreferenceStore::FailedSql(int rc, int systemErrno, const std::string& detail) {
+    std::string problem = DescribeFailure(rc, systemErrno);
+    const bool folder = problem.find("folder") != std::string::npos && path_->has_parent_path();
+    return Failed(std::move(problem), folder ? path_->parent_path().string() : path_->string(), detail);
+}
+
+void PreferenceStore::Recovered() {
+    retryAt_.reset();
+    if (problem_.empty()) return;
+    Log::Info("Preference store " + path_->string() + ": saving works again");
+    problem_.clear();
+    problemPath_.clear();
+    loggedProblem_.clear();
+}
+
+bool PreferenceStore::TakeLock() {
+    if (lockFd_ >= 0) return true;
+    const std::filesystem::path lockPath = WithSuffix(*path_, ".lock");
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        return Failed(DescribeErrno(error), lockPath.parent_path().string(),
+                      "cannot create " + lockPath.filename().string() + ": " +
+                          std::generic_category().message(error));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            lockedByOther_ = true;
+            return Failed("another running program is using it", path_->string(), "locked");
+        }
+        return Failed("the file cannot be locked", lockPath.string(), std::generic_category().message(error));
+    }
+    lockFd_ = fd;
+    lockedByOther_ = false;
+    return true;
+}
+
+void PreferenceStore::ReleaseLock() {
+    if (lockFd_ < 0) return;
+    ::close(lockFd_);  // closing drops the flock
+    lockFd_ = -1;
+}
 
 bool PreferenceStore::Open(const std::filesystem::path& path) {
     ResetInMemory();
+    path_ = path;
     const std::string shown = path.string();
 
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) {
-            Log::Error("Preference store " + shown + ": cannot create its directory (" +
-                       ec.message() + "); values will not be saved");
+            const bool fileInTheWay = std::filesystem::exists(path.parent_path()) &&
+                                      !std::filesystem::is_directory(path.parent_path());
+            Failed(fileInTheWay ? "a file is in the way of the folder" : DescribeErrno(ec.value()),
+                   path.parent_path().string(), "cannot create the folder: " + ec.message());
             return false;
         }
+    }
+
+    // Without the lock the file is only read: another program may own it, or
+    // the folder cannot be written.
+    const bool writable = TakeLock();
+    if (!writable && !std::filesystem::exists(path, ec)) {
+        fromFile_ = !lockedByOther_;  // nothing stored yet
+        return fromFile_;
     }
 
     std::unique_ptr<detail::PreferenceDatabase> db;
     ValueMap values;
-    OpenResult result = OpenDatabase(path, db, values);
-    if (result.status == OpenStatus::Broken) {
+    bool fresh = false;
+    OpenResult result = ReadDatabase(path, writable, db, values, fresh);
+    if (result.status == OpenStatus::Broken && writable) {
         db.reset();  // close before renaming
         values.clear();
         std::string error;
-        const auto aside = SetAside(path, error);
+        const auto aside = SetAside(path, ".broken-", error);
         if (!aside) {
             Log::Error("Preference store " + shown + " cannot be read (" + result.reason +
-                       ") and cannot be set aside (" + error + "); values will not be saved");
+                       ") and cannot be set aside (" + error + ")");
+            Failed("the file is damaged and cannot be moved aside", shown, error);
             return false;
         }
-        Log::Error("Preference store " + shown + " cannot be read (" + result.reason +
-                   "); moved it to " + aside->string() + " and started a fresh store");
-        result = OpenDatabase(path, db, values);
+        Log::Error("Preference store " + shown + " cannot be read (" + result.reason + "); moved it to " +
+                   aside->string() + " and started a fresh store");
+        result = ReadDatabase(path, writable, db, values, fresh);
     }
-    if (result.status != OpenStatus::Ok) {
-        Log::Error("Preference store " + shown + " cannot be opened (" + result.reason +
-                   "); values will not be saved");
+    if (result.status == OpenStatus::Unavailable && writable && std::filesystem::exists(path, ec)) {
+        // It cannot be opened for writing (a read-only file or folder): the
+        // values are still read, and writing is retried later.
+        const OpenResult writing = result;
+        db.reset();
+        values.clear();
+        if (ReadDatabase(path, false, db, values, fresh).status == OpenStatus::Ok) {
+            values_ = std::move(values);
+            fromFile_ = true;
+            FailedSql(writing.rc, writing.systemErrno, writing.reason);
+            return true;
+        }
+    }
+    if (result.status == OpenStatus::Broken) {
+        Failed("the file is damaged", shown, result.reason);
         return false;
     }
-
-    db_ = std::move(db);
+    if (result.status != OpenStatus::Ok) {
+        FailedSql(result.rc, result.systemErrno, result.reason);
+        return false;
+    }
     values_ = std::move(values);
-    path_ = path;
+    fromFile_ = true;
+    if (!writable) return true;
+
+    result = PrepareWriting(*db, fresh);
+    if (result.status != OpenStatus::Ok) {
+        FailedSql(result.rc, result.systemErrno, result.reason);
+        return true;
+    }
+    db_ = std::move(db);
+    return true;
+}
+
+bool PreferenceStore::Attach() {
+    if (!path_) return true;
+    if (db_) return true;
+    const std::string shown = path_->string();
+    std::error_code ec;
+    if (path_->has_parent_path() && !std::filesystem::is_directory(path_->parent_path(), ec)) {
+        std::filesystem::create_directories(path_->parent_path(), ec);
+        if (ec) {
+            const bool fileInTheWay = std::filesystem::exists(path_->parent_path()) &&
+                                      !std::filesystem::is_directory(path_->parent_path());
+            return Failed(fileInTheWay ? "a file is in the way of the folder" : DescribeErrno(ec.value()),
+                          path_->parent_path().string(), "cannot create the folder: " + ec.message());
+        }
+    }
+    if (!TakeLock()) return false;
+
+    std::unique_ptr<detail::PreferenceDatabase> db;
+    ValueMap found;
+    bool fresh = false;
+    OpenResult result = ReadDatabase(*path_, true, db, found, fresh);
+    // A file this store has not read (it was unreadable or missing at Open)
+    // and that holds a store now is kept under a new name: what this run
+    // played is written in its place.
+    const bool replace = result.status == OpenStatus::Broken || (result.status == OpenStatus::Ok && !fromFile_ && !fresh);
+    if (replace) {
+        db.reset();
+        std::string error;
+        const auto aside = SetAside(*path_, result.status == OpenStatus::Broken ? ".broken-" : ".superseded-", error);
+        if (!aside) return Failed("the file cannot be replaced", shown, error);
+        Log::Error("Preference store " + shown + ": " +
+                   (result.status == OpenStatus::Broken ? "the file cannot be read (" + result.reason + ")"
+                                                        : std::string("the file found now was not read by this run")) +
+                   "; moved it to " + aside->string() + " and wrote this run's values in its place");
+        found.clear();
+        result = ReadDatabase(*path_, true, db, found, fresh);
+    }
+    if (result.status != OpenStatus::Ok) return FailedSql(result.rc, result.systemErrno, result.reason);
+    result = PrepareWriting(*db, fresh);
+    if (result.status != OpenStatus::Ok) return FailedSql(result.rc, result.systemErrno, result.reason);
+
+    if (fresh || !fromFile_) {
+        // The file holds nothing of this store (new, or recreated since):
+        // write every value, not only the changed ones.
+        for (const auto& entry : values_) dirty_.insert(entry.first);
+        clearPending_ = true;
+        fromFile_ = true;
+    }
+    db_ = std::move(db);
     return true;
 }
 
 void PreferenceStore::ResetInMemory() {
     db_.reset();
+    ReleaseLock();
     path_.reset();
     values_.clear();
     dirty_.clear();
     clearPending_ = false;
+    fromFile_ = false;
+    lockedByOther_ = false;
+    held_ = false;
+    anySaveFailed_ = false;
+    problem_.clear();
+    problemPath_.clear();
+    loggedProblem_.clear();
+    retryAt_.reset();
 }
 
 bool PreferenceStore::IsFileBacked() const { return db_ != nullptr; }
@@ -342,7 +591,7 @@ bool PreferenceStore::IsFileBacked() const { return db_ != nullptr; }
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferenceStore::MarkDirty(std::string_view key) {
-    if (db_ && dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+    if (path_ && dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -355,7 +604,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
     values_.clear();
     dirty_.clear();
-    clearPending_ = db_ != nullptr;
+    clearPending_ = path_.has_value();
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -367,8 +616,13 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) cons
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
     const auto it = values_.find(key);
-    if (it != values_.end()) it->second = value;
-    else values_.emplace(std::string(key), value);
+    if (it != values_.end()) {
+        const auto* old = std::get_if<int32_t>(&it->second);
+        if (old && *old == value) return;  // unchanged: nothing to commit
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
     MarkDirty(key);
 }
 
@@ -381,25 +635,56 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     const auto it = values_.find(key);
-    if (it != values_.end()) it->second = std::string(value);
-    else values_.emplace(std::string(key), std::string(value));
+    if (it != values_.end()) {
+        const auto* old = std::get_if<std::string>(&it->second);
+        if (old && *old == value) return;
+        it->second = std::string(value);
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
     MarkDirty(key);
 }
 
-bool PreferenceStore::Save() {
-    if (!db_) return true;
-    if (dirty_.empty() && !clearPending_) return true;
+std::optional<PreferenceStore::Entry> PreferenceStore::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const auto* i = std::get_if<int32_t>(&it->second)) return Entry{it->first, ValueType::Int, std::to_string(*i)};
+    return Entry{it->first, ValueType::Text, std::get<std::string>(it->second)};
+}
 
-    auto fail = [this](const std::string& what) {
-        const std::string reason = db_->Error();
+bool PreferenceStore::Save() {
+    if (held_) return true;  // the commit at the end of the hold takes it
+    return Commit();
+}
+
+bool PreferenceStore::SaveIfDue() {
+    if (!path_) return true;
+    if (retryAt_ && Clock::now() < *retryAt_) return false;
+    if (db_ && !HasUnsavedChanges()) return true;
+    return Commit();
+}
+
+bool PreferenceStore::Commit() {
+    if (!path_) return true;
+    if (!db_ && !Attach()) return false;
+    if (!HasUnsavedChanges()) {
+        Recovered();
+        return true;
+    }
+
+    auto fail = [this](int rc, const std::string& what) {
+        const int systemErrno = sqlite3_system_errno(db_->handle);
+        const std::string detail = what + ": " + db_->Error();
         db_->Exec("ROLLBACK");
-        Log::Error("Preference store " + path_->string() + ": save failed (" + what + ": " +
-                   reason + "); changes are kept for the next save");
-        return false;
+        // The next attempt opens the file afresh: a connection that met a
+        // read-only file or a vanished folder never recovers by itself.
+        db_.reset();
+        return FailedSql(rc, systemErrno, detail);
     };
 
-    if (db_->Exec("BEGIN IMMEDIATE") != SQLITE_OK) return fail("begin");
-    if (clearPending_ && db_->Exec("DELETE FROM prefs") != SQLITE_OK) return fail("clear");
+    int rc = db_->Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return fail(rc, "begin");
+    if (clearPending_ && (rc = db_->Exec("DELETE FROM prefs")) != SQLITE_OK) return fail(rc, "clear");
     for (const auto& key : dirty_) {
         const auto it = values_.find(key);
         sqlite3_stmt* stmt = it == values_.end() ? db_->erase.get() : db_->upsert.get();
@@ -412,19 +697,25 @@ bool PreferenceStore::Save() {
             } else {
                 const auto& text = std::get<std::string>(it->second);
                 sqlite3_bind_text(stmt, 2, "text", 4, SQLITE_STATIC);
-                sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_STATIC);
+                sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
         }
-        const int rc = sqlite3_step(stmt);
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            rc = sqlite3_extended_errcode(db_->handle);
+            const std::string detail = "write " + key;
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            return fail(rc, detail);
+        }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (rc != SQLITE_DONE) return fail("write " + key);
     }
-    if (db_->Exec("COMMIT") != SQLITE_OK) return fail("commit");
+    if ((rc = db_->Exec("COMMIT")) != SQLITE_OK) return fail(rc, "commit");
 
     dirty_.clear();
     clearPending_ = false;
+    Recovered();
     return true;
 }
 

@@ -4,7 +4,19 @@
 // transaction, so a crash at any moment leaves each key with its old or its
 // new saved value. A store without a file (the default) keeps everything in
 // memory and Save() does nothing.
+//
+// The engine commits once at the end of every frame: Save() calls made while
+// a frame runs only join that commit, so everything one frame changed reaches
+// the disk together or not at all.
+//
+// One running program owns a store: Open() takes a lock beside the file
+// ("<file>.lock"). A store whose lock another program holds is read but
+// never written (lockedByOther()).
+//
+// A store that cannot be written keeps working in memory: saveProblem() says
+// why in words for the player, and saves are retried.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -35,6 +47,8 @@ public:
     // Database schema version written by this code; files with a newer one
     // are set aside rather than misread.
     static constexpr int kSchemaVersion = 1;
+    // A failed save is tried again by SaveIfDue() after this long.
+    static constexpr std::chrono::milliseconds kRetryInterval{2000};
 
     PreferenceStore();
     ~PreferenceStore();
@@ -46,7 +60,11 @@ public:
     // previous state are dropped). A file that is not a readable store of a
     // known schema version is renamed to "<file>.broken-<YYYYmmdd-HHMMSS>"
     // (with ".N" appended if taken) and a fresh store is created in its place.
-    // Returns false when no file could be used; the store then runs in memory.
+    // One stored row that does not fit (a type that does not match its value,
+    // an integer outside 32 bits) is skipped alone, with a log line.
+    // Returns false when nothing could be read; the store then runs in memory
+    // and later saves try the file again. True does not promise that saves
+    // will work: see saveProblem().
     bool Open(const std::filesystem::path& path);
 
     // Reads the entries of the store file at `path` without changing
@@ -56,11 +74,24 @@ public:
     // when the file is not a readable store.
     static std::optional<std::vector<Entry>> ReadFile(const std::filesystem::path& path, std::string& error);
 
-    // Drops the file binding and every value: an empty in-memory store.
+    // Drops the file binding, the lock and every value: an empty in-memory store.
     void ResetInMemory();
 
+    // Saves reach the file (the file is open for writing).
     bool IsFileBacked() const;
     const std::optional<std::filesystem::path>& FilePath() const { return path_; }
+    // Another running program holds the lock of this store: it was read (if
+    // it could be) but nothing will be written.
+    bool lockedByOther() const { return lockedByOther_; }
+    // Why changes do not reach the disk, said for the player (e.g. "the disk
+    // is full"); empty while saving works or the store has no file.
+    const std::string& saveProblem() const { return problem_; }
+    // The file of the problem above (the store file or its folder).
+    const std::string& problemPath() const { return problemPath_; }
+    // Some save since Open() failed (even if a later one worked).
+    bool anySaveFailed() const { return anySaveFailed_; }
+    // Changes not yet on disk.
+    bool HasUnsavedChanges() const { return !dirty_.empty() || clearPending_; }
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -71,24 +102,53 @@ public:
     void SetInt(std::string_view key, int32_t value);
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
+    // The entry under a key with its type, or nothing.
+    std::optional<Entry> Find(std::string_view key) const;
 
     // Writes all changes since the last save in one transaction. On failure
     // the changes stay pending for the next save and false is returned.
+    // While saves are held (a frame runs) it only marks the changes for the
+    // commit at the end of the hold and returns true.
     bool Save();
+    // The frame's commit: saves when something changed, or when the store
+    // is not writable yet, but after a failure only once kRetryInterval has
+    // passed.
+    bool SaveIfDue();
+    // While held, Save() waits for SaveIfDue(); the engine holds saves for
+    // the length of a frame.
+    void HoldSaves(bool hold) { held_ = hold; }
 
     // Every entry, sorted by key.
     std::vector<Entry> Entries() const;
 
 private:
     using Value = std::variant<int32_t, std::string>;
+    using Clock = std::chrono::steady_clock;
 
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
     bool clearPending_ = false;                  // DeleteAll since the last save
+    bool fromFile_ = false;                      // values_ holds what the file held
     std::optional<std::filesystem::path> path_;
     std::unique_ptr<detail::PreferenceDatabase> db_;
+    int lockFd_ = -1;
+    bool lockedByOther_ = false;
+    bool held_ = false;
+    bool anySaveFailed_ = false;
+    std::string problem_;
+    std::string problemPath_;
+    std::string loggedProblem_;  // the last problem written to the log
+    std::optional<Clock::time_point> retryAt_;
 
     void MarkDirty(std::string_view key);
+    bool TakeLock();
+    void ReleaseLock();
+    // Opens the file for writing; first reads it when nothing was read yet.
+    bool Attach();
+    bool Commit();
+    bool Failed(std::string problem, const std::string& problemPath, const std::string& detail);
+    bool FailedSql(int rc, int systemErrno, const std::string& detail);
+    void Recovered();
 };
 
 const char* ToString(PreferenceStore::ValueType type);  // "int" or "text"
