@@ -374,7 +374,7 @@ TEST(AnswerCheck, TutorialAcceptsTheThenHeOnly) {
 
 // ---- Completion ---------------------------------------------------------------
 
-TEST(Completion, LastRevealStoresCompleteAndDropsTheProgress) {
+TEST(Completion, LastRevealStoresCompleteAndKeepsTheSolvedBoard) {
     Board b;
     b.Load("CAT|ACT");
     b.region->CheckAnswer("CAT");
@@ -384,7 +384,7 @@ TEST(Completion, LastRevealStoresCompleteAndDropsTheProgress) {
 
     b.region->CheckAnswer("ACT");
     EXPECT_EQ(Preferences().GetInt("levelComplete"), 1);
-    EXPECT_FALSE(CPrefStore::HasKey("level_progress"));
+    EXPECT_EQ(Prefs::LevelProgress(), (Entries{"111", "111"}));  // dropped by the unlock
     EXPECT_TRUE(b.controller->isGameComplete);
 }
 
@@ -412,7 +412,7 @@ TEST(Completion, BoardOfAlreadyRevealedLinesCompletesWhenLoaded) {
     Prefs::SetLevelProgress(Entries{"111", "111"});
     b.Load("CAT|ACT");
     EXPECT_EQ(Preferences().GetInt("levelComplete"), 1);
-    EXPECT_FALSE(CPrefStore::HasKey("level_progress"));
+    EXPECT_TRUE(b.controller->isGameComplete);
 }
 
 // ---- Hints --------------------------------------------------------------------

@@ -23,16 +23,18 @@ TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
         {R"({"adPeriod": 2.5})", false, "adPeriod"},
         {R"({"rewardedVideoPeriod": true})", false, "rewardedVideoPeriod"},
         {R"({"hintCost": 3.0, "extraWordTarget": 1000, "extraWordAward": 1000000})", true, ""},
-        {R"({"prefSalt": -2147483648})", true, ""},
-        {R"({"prefSalt": 4294967299})", false, "prefSalt"},
-        {R"({"encryptionSalt": "00112233445566778899aabbcc"})", true, ""},
-        {R"({"encryptionSalt": "0011"})", false, "encryptionSalt"},
         {R"({"remoteConfigUrl": "https://c.example/a.json", "remoteConfigTimeout": 1})", true, ""},
         {R"({"remoteConfigTimeout": 0})", false, "remoteConfigTimeout"},
         {R"({"remoteConfigTimeout": 301})", false, "remoteConfigTimeout"},
         {R"({"remoteConfigUrl": 5})", false, "remoteConfigUrl"},
+        // The store's keys are not settings: such fields are ignored.
+        {R"({"encryptionSalt": "00112233445566778899aabbcc", "prefSalt": 4294967299})", true, ""},
         {R"([1, 2])", false, "object"},
-        {R"({"hintCost": 3,)", false, ""},
+        {R"({"hintCost": 3,)", false, "line 1, column 16"},
+        // A syntax error next to a secret names the place, never the text.
+        {"{\n  \"encryptionSalt\": \"0011secret\" x}", false, "line 2, column 34"},
+        {"{\n  \"encryptionSalt\": \"0011secret\n\"}", false, "line 2"},
+        {R"({"encryptionSalt" "0011secret"})", false, "line 1"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -41,11 +43,7 @@ TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
         if (!c.ok) {
             EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.json << " -> " << error;
         }
-        // A refused salt is never echoed back.
-        EXPECT_EQ(error.find("0011"), std::string::npos);
-        if (std::string(c.json).find("prefSalt") != std::string::npos) {
-            EXPECT_EQ(error.find("4294967299"), std::string::npos) << error;
-        }
+        EXPECT_EQ(error.find("0011"), std::string::npos) << error;
     }
     std::string error;
     const auto partial = GameConfig::Parse(R"({"hintCost": 4, "isRightToLeftLanguage": true})", error);
@@ -53,11 +51,9 @@ TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
     EXPECT_EQ(partial->hintCost, 4);
     EXPECT_EQ(partial->pickBoxCost, 5);  // default kept
     EXPECT_TRUE(partial->isRightToLeftLanguage);
-    EXPECT_FALSE(partial->prefSalt.has_value());
-    const auto whole = GameConfig::Parse(R"({"hintCost": 3.0, "prefSalt": -2147483648})", error);
+    const auto whole = GameConfig::Parse(R"({"hintCost": 3.0})", error);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->hintCost, 3);
-    EXPECT_EQ(whole->prefSalt, INT32_MIN);
 }
 
 TEST(GameConfigParse, ShippedConfigurationLoads) {

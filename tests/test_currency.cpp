@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
+#include "engine/Log.h"
+#include "engine/WallClock.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/GameConfig.h"
 #include "engine/headless/TestDriver.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
@@ -111,6 +117,64 @@ TEST(CurrencyController, CreditRaisesChangedThenIncreasedAndDebitOnlyChanged) {
     CurrencyController::CreditBalance(10);
     CurrencyController::DebitBalance(1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"changed", "increased 10", "changed"}));
+}
+
+TEST(CurrencyController, AnUnreadableBalanceIsKeptAsideBeforeTheFirstOverwrite) {
+    struct Case { const char* name; std::function<void()> store; std::string keptText; };
+    const Case cases[] = {
+        {"cipher text of other keys", [] { Preferences().SetString("coins", "07bsnzEk/w6DR4lSDrDT7A=="); },
+         "07bsnzEk/w6DR4lSDrDT7A=="},
+        {"not Base64", [] { Preferences().SetString("coins", "garbage!"); }, "garbage!"},
+        {"a plain integer", [] { Preferences().SetInt("coins", 250); }, "250"},
+    };
+    for (const auto& c : cases) {
+        FreshStore();
+        WallClock::SetOverride(1709618828.0);  // 2024-03-05 06:07:08
+        LogCapture log;
+        c.store();
+        EXPECT_EQ(CurrencyController::GetBalance(), 10) << c.name;
+        EXPECT_EQ(Preferences().Entries().size(), 1u) << c.name;  // reading changes nothing
+        CurrencyController::CreditBalance(5);
+        EXPECT_EQ(CurrencyController::GetBalance(), 15) << c.name;
+        const auto kept = Preferences().Find("coins.unreadable.20240305-060708");
+        ASSERT_TRUE(kept) << c.name;
+        EXPECT_EQ(kept->value, c.keptText) << c.name;
+        CurrencyController::CreditBalance(1);  // readable now: nothing more is kept
+        EXPECT_EQ(Preferences().Entries().size(), 2u) << c.name;
+        EXPECT_TRUE(log.Contains("kept under coins.unreadable.20240305-060708")) << c.name;
+    }
+    WallClock::SetOverride(std::nullopt);
+}
+
+// The configuration cannot change the store's keys: a balance stored before
+// stays readable whatever the configuration says.
+TEST(CurrencyController, SaltsInTheConfigurationDoNotMakeTheBalanceUnreadable) {
+    FreshStore();
+    CurrencyController::SetBalance(240);
+    std::string error;
+    const auto config = GameConfig::Parse(
+        R"({"prefSalt": 99, "encryptionSalt": "00112233445566778899aabbcc"})", error);
+    ASSERT_TRUE(config) << error;
+    ConfigController::Install(*config);
+    EXPECT_EQ(CurrencyController::GetBalance(), 240);
+    ConfigController::Install(GameConfig{});
+}
+
+TEST(CurrencyController, TheEncryptionSwitchIsScopedAndSurvivesAnException) {
+    FreshStore();
+    try {
+        const CPrefStore::RijndaelScope encrypted;
+        CPrefStore::SetInt("secret", 1);
+        throw std::runtime_error("fails half-way");
+    } catch (const std::runtime_error&) {
+    }
+    CPrefStore::SetInt("plain", 7);
+    EXPECT_EQ(Preferences().GetInt("plain"), 7);
+    {
+        const CPrefStore::RijndaelScope outer;
+        { const CPrefStore::RijndaelScope inner(false); }
+        EXPECT_EQ(CPrefStore::GetInt("secret"), 1);  // still on after the inner scope
+    }
 }
 
 TEST(CurrencyBallance, LabelFollowsTheBalanceAndLeavesWithItsObject) {

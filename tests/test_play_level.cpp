@@ -94,13 +94,38 @@ TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
     }
     EXPECT_EQ(revealed, lines.size());
     EXPECT_EQ(Preferences().GetInt("levelComplete", 0), 1);
-    EXPECT_FALSE(Preferences().HasKey("level_progress"));
+    // Until the next level unlocks, the solved board stays saved.
+    EXPECT_EQ(Prefs::LevelProgress(), (std::vector<std::string>{"1111", "111", "111"}));
 
     Spell(lines[0]->answer);  // again, after completion
     driver.Advance(1.5f);
     EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
     EXPECT_EQ(driver.audio().CountOf("level_win"), 1);
     EXPECT_EQ(Prefs::UnlockedLevel(), 7);
+    EXPECT_FALSE(Preferences().HasKey("level_progress"));
+}
+
+// Stopped during the second between the last answer and the level-complete
+// screen: the next start shows the solved board and completes it again.
+TEST_F(PlayLevel, StoppedBeforeTheUnlockTheSolvedLevelIsRecovered) {
+    Boot(6);
+    const auto answers = [] {
+        std::vector<std::string> all;
+        for (const LineWord* line : WordRegion::instance->lines) all.push_back(line->answer);
+        return all;
+    }();
+    for (const auto& answer : answers) Spell(answer);
+    driver.Advance(0.5f);
+    ASSERT_FALSE(MainController::instance->newWinScreen->activeSelf());
+    EXPECT_EQ(Prefs::UnlockedLevel(), 6);
+
+    driver.Boot(scenes::kGame);  // the restart
+    driver.Frame(2);
+    EXPECT_EQ(ShownLines(), answers);
+    driver.Advance(1.5f);
+    EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
+    EXPECT_EQ(Prefs::UnlockedLevel(), 7);
+    EXPECT_FALSE(Preferences().HasKey("level_progress"));
 }
 
 // Whatever lies on top takes the press: the hint button, a dialog-like

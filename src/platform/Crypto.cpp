@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 namespace platform {
 namespace {
@@ -14,12 +13,13 @@ struct CipherCtxDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 
-// Runs one whole AES-256-CBC pass; nothing when OpenSSL rejects the input.
+// Runs one whole AES-256-CBC pass; nothing when OpenSSL rejects the input
+// or cannot run the cipher.
 std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* key, const uint8_t* iv,
                                std::span<const uint8_t> input) {
     std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
-        throw std::runtime_error("AES-256-CBC is unavailable");
+        return std::nullopt;
     Bytes out(input.size() + 16);
     int written = 0;
     int final = 0;
@@ -44,11 +44,10 @@ int Base64Value(char c) {
 
 }  // namespace
 
-std::string Md5Hex(std::string_view data) {
+std::optional<std::string> Md5Hex(std::string_view data) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("MD5 is unavailable");
+    if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) != 1) return std::nullopt;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(size * 2);
@@ -59,13 +58,13 @@ std::string Md5Hex(std::string_view data) {
     return hex;
 }
 
-Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
-                     size_t length) {
+std::optional<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
+                                    size_t length) {
     Bytes out(length);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                           static_cast<int>(salt.size()), iterations, EVP_sha1(),
                           static_cast<int>(length), out.data()) != 1)
-        throw std::runtime_error("PBKDF2-HMAC-SHA1 failed");
+        return std::nullopt;
     return out;
 }
 
@@ -79,10 +78,8 @@ Aes256Cbc::~Aes256Cbc() {
     OPENSSL_cleanse(iv_.data(), iv_.size());
 }
 
-Bytes Aes256Cbc::Encrypt(std::span<const uint8_t> plain) const {
-    auto out = RunCipher(true, key_.data(), iv_.data(), plain);
-    if (!out) throw std::runtime_error("AES-256-CBC encryption failed");
-    return std::move(*out);
+std::optional<Bytes> Aes256Cbc::Encrypt(std::span<const uint8_t> plain) const {
+    return RunCipher(true, key_.data(), iv_.data(), plain);
 }
 
 std::optional<Bytes> Aes256Cbc::Decrypt(std::span<const uint8_t> cipher) const {

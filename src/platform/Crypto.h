@@ -1,5 +1,7 @@
 // Small wrapper over OpenSSL's libcrypto: MD5, PBKDF2-HMAC-SHA1, AES-256-CBC
-// with PKCS#7 padding, and Base64 (standard alphabet, with padding).
+// with PKCS#7 padding, and Base64 (standard alphabet, with padding). Nothing
+// here throws: a step that fails (an algorithm the library lacks, a cipher
+// text that does not decrypt) gives nothing.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,11 +16,11 @@ namespace platform {
 using Bytes = std::vector<uint8_t>;
 
 // MD5 digest of the bytes as 32 lowercase hexadecimal digits.
-std::string Md5Hex(std::string_view data);
+std::optional<std::string> Md5Hex(std::string_view data);
 
 // `length` bytes of PBKDF2 with HMAC-SHA1.
-Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
-                     size_t length);
+std::optional<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
+                                    size_t length);
 
 // AES-256 in CBC mode with PKCS#7 padding, for one key and IV.
 class Aes256Cbc {
@@ -31,7 +33,7 @@ public:
     Aes256Cbc(const Aes256Cbc&) = default;
     Aes256Cbc& operator=(const Aes256Cbc&) = default;
 
-    Bytes Encrypt(std::span<const uint8_t> plain) const;
+    std::optional<Bytes> Encrypt(std::span<const uint8_t> plain) const;
     // Nothing when the cipher text has a bad length or padding (e.g. wrong key).
     std::optional<Bytes> Decrypt(std::span<const uint8_t> cipher) const;
 

@@ -14,8 +14,12 @@ void NewWinScreen::OnEnable() {
     if (shown_) return;
     shown_ = true;
     if (title) title->text = "LEVEL " + std::to_string(int64_t{Prefs::CurrentLevel()} + 1);
-    if (Prefs::CurrentLevel() == Prefs::UnlockedLevel())
+    if (Prefs::CurrentLevel() == Prefs::UnlockedLevel()) {
+        // The solved board's saved progress goes with the unlock, in the
+        // same frame and so the same commit.
+        Prefs::ClearLevelProgress();
         Prefs::SetUnlockedLevel(engine::SaturatingAdd(Prefs::UnlockedLevel(), 1));
+    }
     if (rateButton) rateButton->SetActive(ConfigController::loaded() && !ConfigController::Config().storeAddress.empty());
     if (GameTheme* theme = GameTheme::instance) {
         Img = theme->bg;

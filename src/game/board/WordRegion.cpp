@@ -177,7 +177,9 @@ void WordRegion::Accept(LineWord& line) {
 void WordRegion::CheckGameComplete() {
     SaveLevelProgress();
     if (FirstLineNotShown()) return;
-    ClearLevelProgress();
+    // The solved board stays saved until the level-complete screen unlocks
+    // the next level and drops it in the same commit: a stop in between
+    // brings the solved board back, never an empty one.
     engine::Preferences().SetInt(kLevelCompleteKey, 1);
     if (MainController::instance) MainController::instance->OnComplete();
     if (lines.size() > kComplimentAfterLines)

@@ -1,11 +1,14 @@
 #include "game/flow/CPrefStore.h"
 
 #include <charconv>
+#include <cmath>
+#include <ctime>
 #include <optional>
 #include <system_error>
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/WallClock.h"
 
 namespace {
 
@@ -121,6 +124,16 @@ uint32_t Unscramble(uint32_t v, int32_t x) { return (static_cast<uint32_t>(x) ^ 
 
 engine::PreferenceStore& Store() { return engine::Preferences(); }
 
+// Local date and time of the wall clock as YYYYmmdd-HHMMSS.
+std::string TimeStamp() {
+    const auto seconds = static_cast<std::time_t>(std::floor(engine::WallClock::NowLocalSeconds()));
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);  // the clock already counts local time
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &fields) == 0) return "unknown";
+    return text;
+}
+
 }  // namespace
 
 std::map<std::string, std::string, std::less<>> CPrefStore::keyHashs;
@@ -132,7 +145,11 @@ bool CPrefStore::_useRijndael = false;
 bool CPrefStore::_useHashKey = false;
 bool CPrefStore::_useXor = false;
 
-std::string CPrefStore::hashSum(std::string_view text) { return platform::Md5Hex(text); }
+std::string CPrefStore::hashSum(std::string_view text) {
+    if (auto hex = platform::Md5Hex(text)) return std::move(*hex);
+    engine::Log::Error("MD5 is not available from the crypto library");
+    return {};
+}
 
 std::string CPrefStore::StoredKey(std::string_view key) {
     if (!_useHashKey) return std::string(key);
@@ -152,45 +169,82 @@ int32_t CPrefStore::XorOperand(std::string_view key) {
     return it->second;
 }
 
-const platform::Aes256Cbc& CPrefStore::CipherFor(std::string_view storedKey) {
+const platform::Aes256Cbc* CPrefStore::CipherFor(std::string_view storedKey) {
     const std::string password = hashSum(std::string(storedKey) + std::to_string(salt));
+    if (password.empty()) return nullptr;
     auto it = ciphers.find(password);
     if (it == ciphers.end()) {
-        const platform::Bytes derived = platform::Pbkdf2HmacSha1(
-            password, encryptionSalt, kKeyDerivationRounds,
-            platform::Aes256Cbc::kKeySize + platform::Aes256Cbc::kIvSize);
-        const std::span<const uint8_t> bytes(derived);
+        const auto derived = platform::Pbkdf2HmacSha1(password, encryptionSalt, kKeyDerivationRounds,
+                                                      platform::Aes256Cbc::kKeySize + platform::Aes256Cbc::kIvSize);
+        if (!derived) {
+            engine::Log::Error("PBKDF2 is not available from the crypto library");
+            return nullptr;
+        }
+        const std::span<const uint8_t> bytes(*derived);
         it = ciphers
                  .emplace(password, platform::Aes256Cbc(
                                         bytes.first<platform::Aes256Cbc::kKeySize>(),
-                                        bytes.subspan<platform::Aes256Cbc::kKeySize,
-                                                      platform::Aes256Cbc::kIvSize>()))
+                                        bytes.subspan<platform::Aes256Cbc::kKeySize, platform::Aes256Cbc::kIvSize>()))
                  .first;
     }
-    return it->second;
+    return &it->second;
 }
 
-std::string CPrefStore::Encrypt(std::string_view storedKey, std::u16string_view plain) {
+std::optional<std::string> CPrefStore::Encrypt(std::string_view storedKey, std::u16string_view plain) {
     platform::Bytes bytes;
     bytes.reserve(plain.size() * 2);
     for (const char16_t unit : plain) {
         bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
         bytes.push_back(static_cast<uint8_t>(unit >> 8));
     }
-    return platform::Base64Encode(CipherFor(storedKey).Encrypt(bytes));
+    const platform::Aes256Cbc* cipher = CipherFor(storedKey);
+    const auto encrypted = cipher ? cipher->Encrypt(bytes) : std::nullopt;
+    if (!encrypted) return std::nullopt;
+    return platform::Base64Encode(*encrypted);
+}
+
+std::optional<std::u16string> CPrefStore::DecryptText(std::string_view storedKey, std::string_view cipherText) {
+    const auto decoded = platform::Base64Decode(cipherText);
+    const platform::Aes256Cbc* cipher = decoded ? CipherFor(storedKey) : nullptr;
+    const auto bytes = cipher ? cipher->Decrypt(*decoded) : std::nullopt;
+    if (!bytes || bytes->size() % 2 != 0) return std::nullopt;
+    std::u16string plain;
+    plain.reserve(bytes->size() / 2);
+    for (size_t i = 0; i < bytes->size(); i += 2)
+        plain += static_cast<char16_t>((*bytes)[i] | ((*bytes)[i + 1] << 8));
+    return plain;
 }
 
 bool CPrefStore::Decrypt(std::string_view key, std::string_view storedKey, std::u16string& plain) {
-    const auto cipherText = platform::Base64Decode(Store().GetString(storedKey));
-    const auto bytes = cipherText ? CipherFor(storedKey).Decrypt(*cipherText) : std::nullopt;
-    if (!bytes || bytes->size() % 2 != 0) {
+    auto text = DecryptText(storedKey, Store().GetString(storedKey));
+    if (!text) {
         engine::Log::Error("Cannot decrypt the stored value of " + std::string(key));
         return false;
     }
-    plain.clear();
-    for (size_t i = 0; i < bytes->size(); i += 2)
-        plain += static_cast<char16_t>((*bytes)[i] | ((*bytes)[i + 1] << 8));
+    plain = std::move(*text);
     return true;
+}
+
+void CPrefStore::KeepUnreadable(std::string_view storedKey) {
+    const auto entry = Store().Find(storedKey);
+    if (!entry) return;
+    if (entry->type == engine::PreferenceStore::ValueType::Text && DecryptText(storedKey, entry->value)) return;
+    const std::string base = std::string(storedKey) + ".unreadable." + TimeStamp();
+    std::string side = base;
+    for (int n = 1; Store().HasKey(side); ++n) side = base + "." + std::to_string(n);
+    Store().SetString(side, entry->value);
+    engine::Log::Error("The stored value of " + std::string(storedKey) +
+                       " cannot be decrypted; it is kept under " + side + " before being replaced");
+}
+
+void CPrefStore::WriteEncrypted(std::string_view key, const std::string& storedKey, std::u16string_view plain) {
+    auto encrypted = Encrypt(storedKey, plain);
+    if (!encrypted) {
+        engine::Log::Error("Cannot encrypt the value of " + std::string(key) + "; the stored value is kept");
+        return;
+    }
+    KeepUnreadable(storedKey);
+    Store().SetString(storedKey, *encrypted);
 }
 
 bool CPrefStore::HasKey(std::string_view key) { return Store().HasKey(StoredKey(key)); }
@@ -201,7 +255,7 @@ bool CPrefStore::Save() { return Store().Save(); }
 void CPrefStore::SetInt(std::string_view key, int32_t val) {
     const std::string k = StoredKey(key);
     if (_useXor) val = static_cast<int32_t>(Scramble(static_cast<uint32_t>(val), XorOperand(key)));
-    if (_useRijndael) Store().SetString(k, Encrypt(k, ToUtf16(std::to_string(val))));
+    if (_useRijndael) WriteEncrypted(key, k, ToUtf16(std::to_string(val)));
     else Store().SetInt(k, val);
 }
 
@@ -242,7 +296,8 @@ void CPrefStore::SetString(std::string_view key, std::string_view val) {
         const int32_t x = XorOperand(key);
         for (char16_t& c : units) c = static_cast<char16_t>(Scramble(c, x) & 0xFFFF);
     }
-    Store().SetString(k, _useRijndael ? Encrypt(k, units) : ToUtf8(units));
+    if (_useRijndael) WriteEncrypted(key, k, units);
+    else Store().SetString(k, ToUtf8(units));
 }
 
 std::string CPrefStore::GetString(std::string_view key, std::string_view defaultValue) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     static void DeleteAll();
     static bool Save();
 
+    // With encryption on, a stored value that cannot be decrypted is first
+    // kept under "<key>.unreadable.<YYYYmmdd-HHMMSS>", then replaced; a value
+    // that cannot be encrypted is not written (logged).
     static void SetInt(std::string_view key, int32_t val);
     // A stored value that cannot be decrypted or parsed is logged and read
     // as the default.
@@ -51,24 +55,43 @@ public:
     static std::vector<std::string> GetStringArray(std::string_view key);
 
     static void useRijndael(bool use);
+    // Encryption on (or off) for the life of the scope, then back to what it
+    // was, also when the scope is left by an exception.
+    class RijndaelScope {
+    public:
+        explicit RijndaelScope(bool use = true) : previous_(_useRijndael) { _useRijndael = use; }
+        ~RijndaelScope() { _useRijndael = previous_; }
+        RijndaelScope(const RijndaelScope&) = delete;
+        RijndaelScope& operator=(const RijndaelScope&) = delete;
+
+    private:
+        bool previous_;
+    };
     static void useXor(bool use);
     static void useHashKey(bool use);
-    // Built-in keys, set from the game configuration at start-up. Data stored
-    // with one value can only be read back with the same value.
+    // The keys mixed into scrambling and encryption. Data stored with one
+    // value can only be read back with the same value, so the game keeps the
+    // built-in ones; tests set others.
     static void setSalt(int32_t s);
     static void SetEncryptionSalt(const EncryptionSalt& s);
     // Switches off, built-in default keys, caches emptied.
     static void RestoreDefaults();
 
-    // MD5 of the UTF-8 bytes as 32 lowercase hexadecimal digits.
+    // MD5 of the UTF-8 bytes as 32 lowercase hexadecimal digits (empty, and
+    // logged, if the crypto library cannot compute it).
     static std::string hashSum(std::string_view text);
 
 private:
     static std::string StoredKey(std::string_view key);
     static int32_t XorOperand(std::string_view key);
-    static const platform::Aes256Cbc& CipherFor(std::string_view storedKey);
-    static std::string Encrypt(std::string_view storedKey, std::u16string_view plain);
+    static const platform::Aes256Cbc* CipherFor(std::string_view storedKey);
+    static std::optional<std::string> Encrypt(std::string_view storedKey, std::u16string_view plain);
     static bool Decrypt(std::string_view key, std::string_view storedKey, std::u16string& plain);
+    static std::optional<std::u16string> DecryptText(std::string_view storedKey, std::string_view cipherText);
+    // Before an encrypted write: a stored value that does not decrypt goes
+    // to a side key, so the write does not destroy it.
+    static void KeepUnreadable(std::string_view storedKey);
+    static void WriteEncrypted(std::string_view key, const std::string& storedKey, std::u16string_view plain);
 
     static std::map<std::string, std::string, std::less<>> keyHashs;
     static std::map<std::string, int32_t, std::less<>> xorOperands;

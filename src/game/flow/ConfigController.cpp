@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "game/flow/CPrefStore.h"
 
 namespace {
 GameConfig gConfig;
@@ -16,8 +15,6 @@ const std::string& ConfigController::loadError() { return gError; }
 
 void ConfigController::Install(const GameConfig& config) {
     gConfig = config;
-    if (config.prefSalt) CPrefStore::setSalt(*config.prefSalt);
-    if (config.encryptionSalt) CPrefStore::SetEncryptionSalt(*config.encryptionSalt);
     gLoaded = true;
     gError.clear();
 }

@@ -16,8 +16,8 @@ public:
     static bool loaded();
     static const std::string& loadError();
 
-    // Loads and installs a configuration from the resource store; also the
-    // store's salts. Returns false (keeping the defaults) on failure.
+    // Loads and installs a configuration from the resource store. Returns
+    // false (keeping the defaults) on failure.
     static bool Load(const std::string& resourceName);
     static void Install(const GameConfig& config);
 

@@ -1,10 +1,10 @@
 #include "game/flow/GameConfig.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -26,9 +26,8 @@ void Read(const nlohmann::json& obj, const char* key, T& field) {
 
 // Reads an optional whole-number field that must lie within [min, max]. A
 // fraction, a number beyond the range (1e20, 4294967299) or another type
-// is refused with the field's name; `echo` false keeps the value out of the
-// message (salts).
-void ReadInt(const nlohmann::json& obj, const char* key, int32_t& field, int64_t min, int64_t max, bool echo = true) {
+// is refused with the field's name.
+void ReadInt(const nlohmann::json& obj, const char* key, int32_t& field, int64_t min, int64_t max) {
     auto it = obj.find(key);
     if (it == obj.end()) return;
     if (!it->is_number())
@@ -51,7 +50,7 @@ void ReadInt(const nlohmann::json& obj, const char* key, int32_t& field, int64_t
     }
     if (!ok || value < min || value > max)
         throw FieldError{std::string("field \"") + key + "\" must be a whole number from " + std::to_string(min) +
-                         " to " + std::to_string(max) + (echo ? " (found " + it->dump() + ")" : "")};
+                         " to " + std::to_string(max) + " (found " + it->dump() + ")"};
     field = static_cast<int32_t>(value);
 }
 
@@ -64,21 +63,20 @@ constexpr int64_t kMaxExtraWordTarget = 1000;
 static_assert(kMaxCoins * kMaxExtraWordTarget <= INT32_MAX);
 constexpr int64_t kMaxFetchSeconds = 300;
 
-bool ParseHexSalt(const std::string& hex, std::array<uint8_t, 13>& out) {
-    if (hex.size() != out.size() * 2) return false;
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned value = 0;
-        for (int k = 0; k < 2; ++k) {
-            const char ch = hex[i * 2 + static_cast<size_t>(k)];
-            const int digit = ch >= '0' && ch <= '9' ? ch - '0'
-                              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
-            if (digit < 0) return false;
-            value = value * 16 + static_cast<unsigned>(digit);
-        }
-        out[i] = static_cast<uint8_t>(value);
+// A JSON syntax error by place and kind. The parser's own message quotes
+// the text it last read, which may be anything in the file; that part is
+// left out.
+std::string SyntaxError(const nlohmann::json::parse_error& e, const std::string& json) {
+    const size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, json.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+        if (json[i] == '\n') ++line, column = 1;
+        else ++column;
     }
-    return true;
+    std::string kind = e.what();
+    if (const size_t cut = kind.find("; last read"); cut != std::string::npos) kind.resize(cut);
+    if (const size_t place = kind.find(": "); place != std::string::npos) kind.erase(0, place + 2);
+    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + " (" + kind + ")";
 }
 
 }  // namespace
@@ -117,25 +115,14 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
         Read(root, "isRightToLeftLanguage", config.isRightToLeftLanguage);
         Read(root, "remoteConfigUrl", config.remoteConfigUrl);
         ReadInt(root, "remoteConfigTimeout", config.remoteConfigTimeout, 1, kMaxFetchSeconds);
-        if (root.contains("prefSalt")) {
-            int32_t prefSalt = 0;
-            ReadInt(root, "prefSalt", prefSalt, INT32_MIN, INT32_MAX, /*echo=*/false);
-            config.prefSalt = prefSalt;
-        }
-        if (auto it = root.find("encryptionSalt"); it != root.end()) {
-            // Never echo the value itself.
-            std::array<uint8_t, 13> salt{};
-            if (!it->is_string() || !ParseHexSalt(it->get<std::string>(), salt)) {
-                error = "encryptionSalt must be 26 hexadecimal digits";
-                return std::nullopt;
-            }
-            config.encryptionSalt = salt;
-        }
     } catch (const FieldError& e) {
         error = e.message;
         return std::nullopt;
+    } catch (const nlohmann::json::parse_error& e) {
+        error = SyntaxError(e, json);
+        return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+        error = "cannot be read (error " + std::to_string(e.id) + ")";
         return std::nullopt;
     }
     return config;

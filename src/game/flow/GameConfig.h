@@ -1,6 +1,7 @@
 // The game's settings, read from data/config.json: prices, reward amounts
-// and periods, the extra-words target and award, the right-to-left switch,
-// identifiers, and the store's scrambling and encryption salts.
+// and periods, the extra-words target and award, the right-to-left switch and
+// identifiers. The store's scrambling and encryption keys are not settings:
+// a changed key would make every stored balance unreadable.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -38,15 +39,10 @@ struct GameConfig {
     std::string remoteConfigUrl;
     int32_t remoteConfigTimeout = 20;
 
-    // Mixed into stored values and encryption passwords; changing either
-    // makes existing stored coins unreadable. When absent, the store keeps
-    // its built-in values.
-    std::optional<int32_t> prefSalt;
-    std::optional<std::array<uint8_t, 13>> encryptionSalt;
-
-    // Parses the JSON text; on failure returns nothing and says why.
-    // Missing fields keep their defaults; fields of the wrong type, and
-    // numbers that are not whole or lie outside their field's range, fail
-    // with a message naming the field.
+    // Parses the JSON text; on failure returns nothing and says why (by
+    // field and place, never quoting the text). Missing fields keep their
+    // defaults; fields of the wrong type, and numbers that are not whole or
+    // lie outside their field's range, fail with a message naming the field;
+    // unknown fields are ignored.
     static std::optional<GameConfig> Parse(const std::string& json, std::string& error);
 };

@@ -65,6 +65,7 @@ std::vector<std::string> Prefs::LevelProgress() { return CPrefStore::GetStringAr
 void Prefs::SetLevelProgress(std::span<const std::string> progress) {
     CPrefStore::SetStringArray(kLevelProgress, progress);
 }
+void Prefs::ClearLevelProgress() { CPrefStore::DeleteKey(kLevelProgress); }
 
 int32_t Prefs::GetNumHint(int32_t level) { return Store().GetInt(LevelKey(kNumHintUsed, level), 0); }
 void Prefs::AddToNumHint(int32_t level) {

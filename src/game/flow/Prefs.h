@@ -35,6 +35,7 @@ public:
     // One entry per board word line ("level_progress", text list).
     static std::vector<std::string> LevelProgress();
     static void SetLevelProgress(std::span<const std::string> progress);
+    static void ClearLevelProgress();
 
     // Hints used on a level ("numhint_used_<level>", plain store).
     static int32_t GetNumHint(int32_t level);

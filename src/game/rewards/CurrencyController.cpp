@@ -5,21 +5,22 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 
-// Encryption is a process-wide switch of the store; it is on only around the
-// two accesses of the balance so that every other key stays plain.
+// Encryption is a process-wide switch of the store; a scope turns it on
+// around each access of the balance only, so every other key stays plain.
 
 int32_t CurrencyController::GetBalance() {
-    CPrefStore::useRijndael(true);
-    const int32_t balance = CPrefStore::GetInt(PrefKeys::CURRENCY, DEFAULT_CURRENCY);
-    CPrefStore::useRijndael(false);
-    return balance;
+    const CPrefStore::RijndaelScope encrypted;
+    return CPrefStore::GetInt(PrefKeys::CURRENCY, DEFAULT_CURRENCY);
 }
 
 void CurrencyController::SetBalance(int32_t value) {
-    CPrefStore::useRijndael(true);
-    CPrefStore::SetInt(PrefKeys::CURRENCY, value);
+    {
+        const CPrefStore::RijndaelScope encrypted;
+        CPrefStore::SetInt(PrefKeys::CURRENCY, value);
+    }
+    // During a frame this joins the frame's commit, so the balance reaches
+    // the disk together with what the same step revealed.
     CPrefStore::Save();
-    CPrefStore::useRijndael(false);
 }
 
 void CurrencyController::CreditBalance(int32_t value) {

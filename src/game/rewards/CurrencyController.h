@@ -20,7 +20,8 @@ public:
     // The stored balance, DEFAULT_CURRENCY when none is stored (nothing is
     // written by reading).
     static int32_t GetBalance();
-    // Stores the balance and saves the store at once; raises nothing.
+    // Stores the balance and saves the store at once (inside a frame: with
+    // the frame's commit); raises nothing.
     static void SetBalance(int32_t value);
     static void CreditBalance(int32_t value);
     // Refuses (false, nothing changes, nothing raised) when the balance is
