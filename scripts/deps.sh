@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are installed. Installs them
-# when run as root or with sudo available; otherwise prints the exact line
-# to run and fails.
+# Makes sure the Debian packages the build needs are installed, and any
+# further packages named as arguments (scripts/fuzz.sh asks for clang).
+# Installs them when run as root or with sudo available; otherwise prints
+# the exact line to run and fails.
 set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config libsqlite3-dev libssl-dev nlohmann-json3-dev
           libcurl4-openssl-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev scowl)
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ScriptParser.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -14,53 +16,6 @@
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 
-namespace {
-
-bool ToFloat(const std::string& s, float& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
-}
-
-// The longest wait a script may ask for; its frame count stays far inside
-// the counter's range.
-constexpr double kMaxWaitSeconds = 1e9;
-
-// Frames a wait of `text` seconds lasts (the frame that starts it included),
-// or nothing when the text is not a number of seconds from 0 to the maximum.
-std::optional<long long> WaitFrames(const std::string& text) {
-    double seconds = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, seconds);
-    if (ec != std::errc() || p != end || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
-        return std::nullopt;
-    return std::llround(seconds * 60.0);
-}
-
-// Checks the arguments that can be checked before the game runs, so that a
-// bad number stops the script before its first frame.
-std::optional<std::string> CheckArguments(const ScriptRunner::Command& c) {
-    if (c.name == "wait" && !WaitFrames(c.args[0]))
-        return "wait needs a number of seconds from 0 to 1000000000, not \"" + c.args[0] + "\"";
-    if (c.name == "down" || c.name == "move") {
-        float v = 0;
-        for (const auto& a : c.args)
-            if (!ToFloat(a, v)) return c.name + " needs X Y in pixels, not \"" + a + "\"";
-    }
-    if (c.name == "key" && engine::KeyFromName(c.args[0]) == engine::Key::Count)
-        return "unknown key \"" + c.args[0] + "\"";
-    return std::nullopt;
-}
-
-struct Arity {
-    const char* name;
-    size_t min, max;
-};
-constexpr Arity kCommands[] = {{"wait", 1, 1}, {"down", 2, 2},       {"move", 2, 2},        {"up", 0, 0},
-                               {"key", 1, 1},  {"spell", 1, 1},      {"solve", 0, 0},       {"press", 1, 1},
-                               {"screenshot", 1, 1}, {"expect-pref", 2, 2}, {"quit", 0, 0}};
-
-}  // namespace
 
 ScriptRunner::ScriptRunner(std::unique_ptr<ScriptGame> game) : game_(std::move(game)) {}
 
@@ -86,45 +41,7 @@ bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
 
 bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     commands_.clear();
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        // Files written on other systems: a byte-order mark and CRLF endings.
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        Command c{number, "", {}};
-        if (!(words >> c.name) || c.name[0] == '#') continue;
-        // expect-pref keeps the rest of the line as its value, spaces included.
-        for (std::string w; words >> w;) {
-            if (c.name == "expect-pref" && c.args.size() == 1) {
-                std::string rest;
-                std::getline(words, rest);
-                c.args.push_back(w + rest);
-                break;
-            }
-            c.args.push_back(w);
-        }
-        const Arity* arity = nullptr;
-        for (const auto& a : kCommands)
-            if (c.name == a.name) arity = &a;
-        if (!arity) {
-            error = "script line " + std::to_string(number) + ": unknown command \"" + c.name + "\"";
-            return false;
-        }
-        if (c.args.size() < arity->min || c.args.size() > arity->max) {
-            error = "script line " + std::to_string(number) + ": " + c.name + " takes " +
-                    std::to_string(arity->min) + (arity->min == arity->max ? "" : "-" + std::to_string(arity->max)) +
-                    " argument(s)";
-            return false;
-        }
-        if (const auto bad = CheckArguments(c)) {
-            error = "script line " + std::to_string(number) + ": " + *bad;
-            return false;
-        }
-        commands_.push_back(std::move(c));
-    }
-    return true;
+    return ScriptParser::Parse(text, commands_, error);
 }
 
 bool ScriptRunner::Fail(int line, const std::string& reason) {
@@ -185,12 +102,12 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
     const auto& a = c.args;
     if (c.name == "wait") {
         // A count, not one step per frame: a wait of any length costs nothing.
-        waitFrames_ = std::max(0LL, WaitFrames(a[0]).value_or(0) - 1);
+        waitFrames_ = std::max(0LL, ScriptParser::WaitFrames(a[0]).value_or(0) - 1);
         return true;
     }
     if (c.name == "down" || c.name == "move") {
         float x = 0, y = 0;
-        if (!ToFloat(a[0], x) || !ToFloat(a[1], y)) return Fail(c.line, c.name + " needs X Y in pixels");
+        if (!ScriptParser::ToFloat(a[0], x) || !ScriptParser::ToFloat(a[1], y)) return Fail(c.line, c.name + " needs X Y in pixels");
         if (c.name == "down") engine::Input::QueuePointerDown({x, y});
         else engine::Input::QueuePointerMove({x, y});
         return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptParser.h"
 #include "engine/Engine.h"
 
 // What the runner needs to know about the game in play.
@@ -29,11 +30,7 @@ std::unique_ptr<ScriptGame> MakeSceneScriptGame();
 
 class ScriptRunner {
 public:
-    struct Command {
-        int line;
-        std::string name;
-        std::vector<std::string> args;
-    };
+    using Command = ScriptCommand;
 
     explicit ScriptRunner(std::unique_ptr<ScriptGame> game = MakeSceneScriptGame());
 

@@ -6,8 +6,6 @@
 #include <map>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "game/flow/CUtils.h"
 
@@ -78,16 +76,6 @@ std::optional<GameLevel> Utils::Parse(const std::string& json, std::string& erro
         error = e.what();
         return std::nullopt;
     }
-}
-
-std::optional<GameLevel> Utils::Load(int32_t level) {
-    const std::string name = ResourceName(level);
-    const auto text = engine::Engine::Current().resources().LoadText(name);
-    std::string error = "the file is missing or unreadable";
-    if (text)
-        if (auto record = Parse(*text, error)) return record;
-    engine::Log::Error("Cannot load level record " + name + ": " + error);
-    return std::nullopt;
 }
 
 }  // namespace Tallowin

@@ -1,0 +1,53 @@
+// The encrypted "coins" value (AES, Base64) and the other typed reads of the
+// store wrapper, on whatever text the store holds. A value written through
+// the wrapper always reads back.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Utf8.h"
+#include "game/flow/CPrefStore.h"
+
+namespace {
+// Encryption on (and scrambling, when asked) for one scope.
+struct Encrypted {
+    explicit Encrypted(bool scrambled) {
+        CPrefStore::useRijndael(true);
+        CPrefStore::useXor(scrambled);
+    }
+    ~Encrypted() {
+        CPrefStore::useRijndael(false);
+        CPrefStore::useXor(false);
+    }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::SilenceLog();
+    fuzz::Input input(data, size);
+    const bool scrambled = input.Byte() & 1;
+    const auto written = input.Number<int32_t>();
+    const std::string stored = input.Rest();
+
+    engine::Preferences().SetString("coins", stored);
+    {
+        Encrypted on(scrambled);
+        (void)CPrefStore::GetInt("coins", 10);
+        (void)CPrefStore::GetString("coins");
+        (void)CPrefStore::GetLong("coins");
+        (void)CPrefStore::GetFloat("coins");
+        CPrefStore::SetInt("coins", written);
+        if (CPrefStore::GetInt("coins", written ^ 1) != written) fuzz::Fail("an encrypted integer does not read back");
+        // Text goes through UTF-16 on its way in: only well-formed UTF-8 comes back byte for byte.
+        if (engine::utf8::Encode(engine::utf8::Decode(stored)) == stored) {
+            CPrefStore::SetString("coins", stored);
+            if (CPrefStore::GetString("coins") != stored) fuzz::Fail("an encrypted text does not read back");
+        }
+    }
+    // The same text read plainly, as every other key is.
+    engine::Preferences().SetString("coins", stored);
+    (void)CPrefStore::GetInt("coins", 10);
+    (void)CPrefStore::GetBool("coins", false);
+    (void)CPrefStore::GetDouble("coins");
+    return 0;
+}

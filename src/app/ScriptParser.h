@@ -1,0 +1,34 @@
+// Reads the text of an input script into commands, one per line, checking
+// names, argument counts and the numbers that can be checked before the game
+// runs. Pure text work: no engine, no game; the script runner plays the
+// result.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    int line;
+    std::string name;
+    std::vector<std::string> args;
+};
+
+class ScriptParser {
+public:
+    ScriptParser() = delete;
+
+    // The longest wait a script may ask for; its frame count stays far
+    // inside the counter's range.
+    static constexpr double kMaxWaitSeconds = 1e9;
+
+    // The commands of a script, or false with "script line N: reason".
+    // Accepts a byte-order mark and CRLF line endings; "#" starts a comment
+    // line; expect-pref keeps the rest of its line, spaces included.
+    static bool Parse(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+
+    // Frames (at 60 per second) a wait of `text` seconds lasts, or nothing
+    // when the text is not a number of seconds from 0 to kMaxWaitSeconds.
+    static std::optional<long long> WaitFrames(const std::string& text);
+    // A finite float written as the whole text.
+    static bool ToFloat(const std::string& text, float& out);
+};

@@ -1,0 +1,20 @@
+// Utils::Load: a level record read from the engine's resource store. Kept
+// apart from the record parsing, which needs no engine (and is fuzzed alone).
+#include "game/flow/LevelLoader.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace Tallowin {
+
+std::optional<GameLevel> Utils::Load(int32_t level) {
+    const std::string name = ResourceName(level);
+    const auto text = engine::Engine::Current().resources().LoadText(name);
+    std::string error = "the file is missing or unreadable";
+    if (text)
+        if (auto record = Parse(*text, error)) return record;
+    engine::Log::Error("Cannot load level record " + name + ": " + error);
+    return std::nullopt;
+}
+
+}  // namespace Tallowin
