@@ -299,3 +299,22 @@ TEST_F(ProgramTest, AccentedLevelLaysOutAndIsSolvedByAScript) {
         EXPECT_NE(bad.out.find(") cannot spell \"ÉTÊ\""), std::string::npos) << bad.out;
     }
 }
+
+TEST_F(ProgramTest, AScriptWalksFromHomeThroughTheMapIntoALevelAndBackWithDialogButtons) {
+    const std::string script = WriteScript(
+        "# home -> map -> the current level -> pause -> settings -> home\n"
+        "press PlayButton\nwait 1\n"
+        "press PlayButton\nwait 1\n"
+        "key escape\nwait 0.5\n"
+        "press SettingsButton\nwait 0.5\n"
+        "press ToggleButtonMusic\n"
+        "key escape\nwait 0.5\n"
+        "press MenuButton\nwait 1\n"
+        "expect-pref music_enabled 0\n"
+        "expect-pref numof_enter_scene_game 1\n"
+        "expect-pref numof_enter_scene_home 2\n"
+        "key escape\nwait 0.5\npress YesButton\nwait 1\n");
+    const Result r = RunProgram("--headless --quiet --script " + script + " " + DataDir());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(RunProgram("prefs " + DataDir()).out.find("numof_enter_scene_map\tint\t1\n"), std::string::npos);
+}

@@ -123,16 +123,16 @@ void PauseTemplate(GameObject& o) {
     auto& dialog = Frame<PauseDialog>(o);
     GameObject& card = Card(o, 760, "PAUSED");
     const Vec2 size{420, kButtonHeight};
-    MakeButton(card, "ContinueButton", "CONTINUE", size, {0, 230}, palette::kPreviewAnswer,
+    MakeButton(card, "ContinueButton", "CONTINUE", size, {0, 215}, palette::kPreviewAnswer,
                [&dialog] { dialog.OnContinueClick(); });
-    MakeButton(card, "HowToPlayButton", "HOW TO PLAY", size, {0, 110}, palette::kButton,
+    MakeButton(card, "HowToPlayButton", "HOW TO PLAY", size, {0, 95}, palette::kButton,
                [&dialog] { dialog.OnHowToPlayClick(); });
-    GameObject& settings = MakeButton(card, "SettingsButton", "SETTINGS", size, {0, -10}, palette::kButton);
+    GameObject& settings = MakeButton(card, "SettingsButton", "SETTINGS", size, {0, -25}, palette::kButton);
     auto& open = settings.AddComponent<ButtonOpenDialog>();
     open.dialogType = DialogType::Settings;
     open.dialogShow = DialogShow::STACK;  // the pause dialog comes back when the settings close
-    MakeButton(card, "MenuButton", "HOME", size, {0, -130}, palette::kButton, [&dialog] { dialog.OnMenuClick(); });
-    MakeButton(card, "QuitButton", "QUIT GAME", size, {0, -250}, palette::kPreviewWrong,
+    MakeButton(card, "MenuButton", "HOME", size, {0, -145}, palette::kButton, [&dialog] { dialog.OnMenuClick(); });
+    MakeButton(card, "QuitButton", "QUIT GAME", size, {0, -265}, palette::kPreviewWrong,
                [&dialog] { dialog.OnQuitClick(); });
     Finish(o);
 }
@@ -157,7 +157,7 @@ void SettingsTemplate(GameObject& o) {
 // One row of the how-to-play dialog: a small picture drawn by `icon` and a
 // line of text beside it.
 void HowToRow(GameObject& card, int row, const std::string& text, const std::function<void(GameObject&)>& icon) {
-    const float y = 250 - row * 118.f;
+    const float y = 290 - row * 118.f;
     GameObject& pic = MakeUi(card, "Icon" + std::to_string(row), {100, 100}, {-225, y});
     AddImage(pic, palette::kBackgroundTop, engine::Shape::RoundedRect, 24);
     icon(pic);
@@ -194,7 +194,7 @@ void HowToPlayTemplate(GameObject& o) {
         AddImage(MakeUi(p, "Box", {64, 64}), palette::kButton, engine::Shape::RoundedRect, 14);
         Label(p, "Mark", "+", 40, {64, 64}, {});
     });
-    MakeButton(card, "GotItButton", "GOT IT", {280, kButtonHeight}, {0, -340}, palette::kPreviewAnswer, [&dialog] {
+    MakeButton(card, "GotItButton", "GOT IT", {280, kButtonHeight}, {0, -330}, palette::kPreviewAnswer, [&dialog] {
         dialog.PlayButton();
         dialog.Close();
     });
@@ -204,17 +204,23 @@ void HowToPlayTemplate(GameObject& o) {
 void ShopTemplate(GameObject& o) {
     auto& dialog = Frame<ShopDialog>(o);
     GameObject& card = Card(o, 720, "SHOP");
-    Label(card, "Balance", "You have " + std::to_string(CurrencyController::GetBalance()) + " coins", 32, {520, 50},
-          {0, 270}, palette::kTextDark);
+    const int balance = CurrencyController::GetBalance();
+    Label(card, "Balance", "You have " + std::to_string(balance) + (balance == 1 ? " coin" : " coins"), 32,
+          {520, 50}, {0, 270}, palette::kTextDark);
     GameObject& tabs = MakeUi(card, "Tabs", {520, 80}, {0, 185});
-    MakeButton(tabs, "CoinsTab", "COINS", {250, 72}, {-130, 0}, palette::kButton, [&dialog] {
+    GameObject& coinsTab = MakeButton(tabs, "CoinsTab", "COINS", {250, 72}, {-130, 0}, palette::kButton, [&dialog] {
         dialog.PlayButton();
         dialog.ShowPanel(0);
     }, 32);
-    MakeButton(tabs, "FreeCoinsTab", "FREE COINS", {250, 72}, {130, 0}, palette::kButton, [&dialog] {
-        dialog.PlayButton();
-        dialog.ShowPanel(1);
-    }, 32);
+    GameObject& freeTab = MakeButton(tabs, "FreeCoinsTab", "FREE COINS", {250, 72}, {130, 0}, palette::kButton,
+                                     [&dialog] {
+                                         dialog.PlayButton();
+                                         dialog.ShowPanel(1);
+                                     }, 32);
+    dialog.tabImages = {coinsTab.GetComponent<engine::Image>(), freeTab.GetComponent<engine::Image>()};
+    dialog.selectedTabColor = palette::kButton;
+    dialog.tabColor = Color::Hex(0xB8C4D6);
+    dialog.tabImages[1]->color = dialog.tabColor;
 
     GameObject& panels = MakeUi(card, "Panels", {540, 330}, {0, -20});
     dialog.panels = &panels;
@@ -223,10 +229,10 @@ void ShopTemplate(GameObject& o) {
     Message(coins, "Nothing is for sale in this game. Coins come from extra words and the daily gift.", -50, 120, 30);
     GameObject& free = MakeUi(panels, "FreeCoinsPanel", {540, 330});
     const int amount = ConfigController::Config().rewardedVideoAmount;
-    Message(free, "Watch a short video to earn " + std::to_string(amount) + " coins.", 100, 100, 30);
+    Message(free, "Watch a short video for " + std::to_string(amount) + " coins.", 100, 100, 30);
     Message(free, "Videos are not available in this version yet.", 20, 60, 28).GetComponent<engine::Text>()->color =
         palette::kTextMuted;
-    MakeButton(free, "WatchButton", "WATCH VIDEO", {320, kButtonHeight}, {0, -100}, palette::kCoin, [&dialog] {
+    MakeButton(free, "WatchButton", "WATCH VIDEO", {320, kButtonHeight}, {0, -100}, palette::kTextMuted, [&dialog] {
         dialog.PlayButton();
         if (Toast::instance) Toast::instance->ShowMessage(ToastText::kAdNotAvailable, 2);
     });

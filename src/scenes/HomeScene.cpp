@@ -27,17 +27,17 @@ void BuildHomeScene(engine::Engine& e) {
     controllerObj.AddComponent<FirstSceneController>();
 
     // The title wheel: the letters of the game's name around a disc.
-    GameObject& logo = MakeUi(canvas, "Logo", {460, 460}, {0, 250});
-    AddImage(MakeUi(logo, "LogoDisc", {420, 420}), palette::kWheelDisc, engine::Shape::Circle);
-    AddImage(MakeUi(logo, "LogoRing", {440, 440}), palette::kCellShown, engine::Shape::Ring, 6);
+    GameObject& logo = MakeUi(canvas, "Logo", {500, 500}, {0, 250});
+    AddImage(MakeUi(logo, "LogoDisc", {470, 470}), palette::kWheelDisc, engine::Shape::Circle);
+    AddImage(MakeUi(logo, "LogoRing", {490, 490}), palette::kCellShown, engine::Shape::Ring, 6);
     const char* letters = "WORDWHEEL";
     for (int i = 0; i < 9; ++i) {
         const float a = 3.14159265f / 2 - i * 2 * 3.14159265f / 9;
-        GameObject& place = MakeUi(logo, "LogoPlace", {74, 74}, {150 * std::cos(a), 150 * std::sin(a)});
+        GameObject& place = MakeUi(logo, "LogoPlace", {70, 70}, {182 * std::cos(a), 182 * std::sin(a)});
         AddImage(place, palette::kCard, engine::Shape::Circle);
-        Label(place, "LogoLetter", std::string(1, letters[i]), 40, {74, 74}, {}, palette::kTextDark);
+        Label(place, "LogoLetter", std::string(1, letters[i]), 38, {70, 70}, {}, palette::kTextDark);
     }
-    Label(logo, "GameTitle", "WORD\nWHEEL", 64, {300, 170}, {0, 0}, palette::kText);
+    Label(logo, "GameTitle", "WORD\nWHEEL", 58, {260, 160}, {0, 0}, palette::kText);
 
     GameObject& play = MakeButton(canvas, "PlayButton", "PLAY", {380, 130}, {0, -190}, palette::kPreviewAnswer,
                                   [&home] { home.OnClick(HomeController::PLAY); }, 60);

@@ -42,14 +42,14 @@ void LevelEntryTemplate(GameObject& o) {
     GameObject& locked = MakeUi(o, "Locked", {kEntrySize, kEntrySize});
     AddImage(locked, palette::kButtonDark, engine::Shape::Circle);
 
-    GameObject& number = Label(o, "LevelNo", "", 38, {kEntrySize, 50}, {0, 6});
+    GameObject& number = Label(o, "LevelNo", "", 38, {kEntrySize, 50}, {0, 10});
     button.LevelNo = number.GetComponent<engine::Text>();
     // A small padlock under the number of a locked level, a tick under a
     // solved one.
-    GameObject& lock = MakeUi(locked, "Padlock", {30, 34}, {0, -32});
-    AddImage(MakeUi(lock, "Shackle", {20, 20}, {0, 10}), palette::kTextMuted, engine::Shape::Ring, 4);
-    AddImage(MakeUi(lock, "Body", {28, 20}, {0, -4}), palette::kTextMuted, engine::Shape::RoundedRect, 4);
-    Label(solved, "Tick", "SOLVED", 16, {kEntrySize, 24}, {0, -30}, palette::kCellLetter);
+    GameObject& lock = MakeUi(locked, "Padlock", {26, 30}, {0, -34});
+    AddImage(MakeUi(lock, "Shackle", {16, 16}, {0, 8}), palette::kTextMuted, engine::Shape::Ring, 3);
+    AddImage(MakeUi(lock, "Body", {24, 16}, {0, -4}), palette::kTextMuted, engine::Shape::RoundedRect, 4);
+    Label(solved, "Tick", "SOLVED", 15, {kEntrySize, 22}, {0, -30}, palette::kCellLetter);
     button.solvedLook = &solved;
     button.newestLook = &newest;
     button.lockedLook = &locked;

@@ -122,6 +122,8 @@ void TabDialog::TabUnselected(int index) {
 void ShopDialog::ShowPanel(int index) {
     if (!panels) return;
     for (int i = 0; i < panels->childCount() && i < 2; ++i) panels->GetChild(i)->SetActive(i == index);
+    for (size_t i = 0; i < tabImages.size(); ++i)
+        if (tabImages[i]) tabImages[i]->color = static_cast<int>(i) == index ? selectedTabColor : tabColor;
 }
 
 void ShopDialog::OnCloseClick() {

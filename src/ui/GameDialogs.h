@@ -91,6 +91,10 @@ protected:
 class ShopDialog : public Dialog {
 public:
     engine::GameObject* panels = nullptr;  // first child: first panel, second child: second
+    // The two panel buttons' backgrounds; the one of the panel shown takes
+    // the selected colour.
+    std::vector<engine::Image*> tabImages;
+    engine::Color tabColor, selectedTabColor;
 
     void ShowPanel(int index);
     void OnCloseClick();
