@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+#include "engine/Animator.h"
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/LineWord.h"
@@ -440,4 +441,136 @@ TEST(SnapScrollRect, IndicatorsTabLabelScaleAndTaps) {
     tap.OnClickAt(5000);
     EXPECT_EQ(p.snap->index, 3);
     EXPECT_EQ(p.changes.back(), 3);
+}
+
+TEST_F(Dialogs, TabsShowOnePageAndTheSameTabDoesNothing) {
+    GameObject& o = driver.engine().CreateObject("Tabs");
+    auto& tabs = o.AddComponent<TabDialog>();
+    for (int i = 0; i < 3; ++i) {
+        tabs.tabButtons.push_back(&o.CreateChild("Button"));
+        tabs.tabContents.push_back(&o.CreateChild("Page"));
+    }
+    driver.Frame();
+    const int clicks = driver.audio().CountOf("button_click");
+    tabs.SetCurrentTab(0);
+    EXPECT_EQ(driver.audio().CountOf("button_click"), clicks);  // the current tab: not even the sound
+    tabs.SetCurrentTab(2);
+    EXPECT_EQ(tabs.currentTab, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tabs.tabContents[static_cast<size_t>(i)]->activeSelf(), i == 2);
+    EXPECT_EQ(driver.audio().CountOf("button_click"), clicks + 1);
+}
+
+TEST_F(Dialogs, TheOlderWinDialogUnlocksOnceAndItsMenuMovesOn) {
+    Prefs::SetCurrentLevel(4);
+    Prefs::SetUnlockedLevel(4);
+    auto* win = dynamic_cast<WinDialog*>(Show(DialogType::Win, DialogShow::REPLACE_CURRENT));
+    ASSERT_NE(win, nullptr);
+    driver.Advance(kOpening);
+    EXPECT_EQ(win->title->text, "LEVEL 5");
+    EXPECT_EQ(Prefs::UnlockedLevel(), 5);
+    ASSERT_TRUE(driver.Click("MenuButton"));
+    EXPECT_EQ(Prefs::CurrentLevel(), 5);
+    driver.Advance(0.5f);
+    EXPECT_EQ(driver.engine().activeSceneIndex(), scenes::kHome);
+}
+
+TEST_F(Dialogs, TheMapsBackKeyWaitsWhileADialogIsOpen) {
+    driver.Boot(scenes::kMap);
+    DialogController::instance->ShowDialog(DialogType::Settings);
+    driver.Advance(kOpening);
+    driver.PressKey(Key::Escape);  // closes the settings only
+    driver.Advance(0.5f);
+    EXPECT_EQ(driver.engine().activeSceneIndex(), scenes::kMap);
+    driver.PressKey(Key::Escape);
+    driver.Advance(0.5f);
+    EXPECT_EQ(driver.engine().activeSceneIndex(), scenes::kHome);
+}
+
+TEST(Controls, TogglesRadioGroupsButtonsAndShakes) {
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    TestDriver driver;
+    Engine& e = driver.engine();
+    GameObject& root = e.CreateObject("Controls");
+
+    auto& toggle = root.AddComponent<ToggleButton>();
+    toggle.on = &root.CreateChild("On").AddComponent<Button>();
+    toggle.off = &root.CreateChild("Off").AddComponent<Button>();
+    toggle.Toggle();
+    EXPECT_TRUE(toggle.on->gameObject().activeSelf());
+    EXPECT_FALSE(toggle.off->gameObject().activeSelf());
+    toggle.SetIsOn(false);
+    EXPECT_FALSE(toggle.on->gameObject().activeSelf());
+
+    CPrefStore::SetInt("theme_choice", 2);
+    GameObject& group = e.CreateObject("Radio");
+    auto& radio = group.AddComponent<RadioGroup>();
+    for (int i = 0; i < 3; ++i) radio.highlights.push_back(&group.CreateChild("Mark").AddComponent<Image>());
+    radio.preferenceKey = "theme_choice";
+    driver.Frame();
+    EXPECT_EQ(radio.GetSelectedIndex(), 2);
+    EXPECT_TRUE(radio.highlights[2]->gameObject().activeSelf());
+    radio.Select(0);
+    EXPECT_FALSE(radio.highlights[2]->gameObject().activeSelf());
+    EXPECT_EQ(CPrefStore::GetInt("theme_choice"), 2);  // kept until saved
+    radio.SaveChanged();
+    EXPECT_EQ(CPrefStore::GetInt("theme_choice"), 0);
+
+    auto& cbutton = root.AddComponent<CButton>();
+    cbutton.button = toggle.on;
+    cbutton.images = {&root.CreateChild("Face").AddComponent<Image>()};
+    cbutton.activeSprites = {"on"};
+    cbutton.inactiveSprites = {"off"};
+    cbutton.buttonText = &root.CreateChild("Label").AddComponent<Text>();
+    cbutton.activeTextColor = Color{1, 1, 1, 1};
+    cbutton.inActiveTextColor = Color{0.5f, 0.5f, 0.5f, 1};
+    cbutton.SetActiveSprite(false);
+    EXPECT_FALSE(cbutton.button->interactable);
+    EXPECT_EQ(cbutton.images[0]->sprite, "off");
+    EXPECT_EQ(cbutton.buttonText->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    cbutton.SetActiveSprite(true);
+    EXPECT_TRUE(cbutton.IsActive());
+    EXPECT_EQ(cbutton.images[0]->sprite, "on");
+
+    GameObject& shaker = e.CreateObject("Shaker");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers.push_back({{{"Rest", 0, false, "", nullptr}, {"Shake", 0.1f, false, "Rest", nullptr}},
+                                  {{"", "Shake", "shake", "", true}}});
+    auto& anim = shaker.AddComponent<Animator>();
+    anim.SetController(controller);
+    auto& shake = shaker.AddComponent<ButtonShake>();
+    shake.inTimeSeconds = 0.5f;
+    shake.repeatRateSeconds = 1;
+    int shakes = 0;
+    std::string last = "Rest";
+    for (int f = 0; f < 60 * 3; ++f) {  // three seconds
+        driver.Frame();
+        if (anim.CurrentStateName() == "Shake" && last != "Shake") ++shakes;
+        last = anim.CurrentStateName();
+    }
+    EXPECT_EQ(shakes, 3);  // at 0.5, 1.5 and 2.5 s
+}
+
+TEST(Addresses, MoreGamesAndTheCommunityPageOpenTheirConfiguredPages) {
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    TestDriver driver;
+    GameObject& o = driver.engine().CreateObject("Links");
+    o.AddComponent<Button>();
+    auto& more = o.AddComponent<ButtonMoreGames>();
+    auto& community = o.AddComponent<ButtonFacebookPage>();
+    community.facebookPageID = "wordwheel";
+    more.OnButtonClick();  // nothing configured: nothing opens
+    community.OnButtonClick();
+    EXPECT_TRUE(driver.app().openedUrls.empty());
+    GameConfig config;
+    config.moreGamesAddress = "https://games.example/";
+    config.communityPageLink = "https://community.example/";
+    ConfigController::Install(config);
+    more.OnButtonClick();
+    community.OnButtonClick();
+    EXPECT_EQ(driver.app().openedUrls,
+              (std::vector<std::string>{"https://games.example/", "https://community.example/wordwheel"}));
+    EXPECT_TRUE(CUtils::IsLikedFbPage("wordwheel"));
+    ConfigController::Install(GameConfig{});
 }
