@@ -44,6 +44,9 @@ set(play --headless --quiet --level 1 --script "${WORK_DIR}/play.txt")
 # The installed game plays from its prefix.
 run("installed game" 0 "" "${prefix}/bin/wordgame" ${play} --data-dir "${WORK_DIR}/progress-installed")
 run("installed layout" 0 "THE" "${prefix}/bin/wordgame" layout 0)
+# A window (offscreen) opens through the installed window module.
+run("installed window" 0 "Window 320x480 pixels" "${prefix}/bin/wordgame" --video-driver offscreen --size 320x480
+    --frames 2 --data-dir "${WORK_DIR}/progress-window")
 
 # A lone copy of the program has no data beside it and finds none elsewhere
 # (not the build tree's, not the source tree's).

@@ -19,9 +19,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
 #include "services/Analytics.h"
-#ifdef WORDGAME_HAVE_SDL
-#include "engine/sdl/SdlBackend.h"
-#endif
+#include "engine/WindowBackend.h"
 
 namespace {
 
@@ -122,9 +120,18 @@ int main(int argc, char** argv) {
         engine.resources().SetRoot(dataRoot);
         scenes::RegisterAll(engine);
         bool windowed = !options.headless;
-#ifdef WORDGAME_HAVE_SDL
+#ifdef WORDGAME_HAVE_WINDOW
         if (windowed) {
-            engine::SdlOptions sdl;
+            // The window backend, and with it the window, font and audio
+            // libraries, is loaded only now.
+            std::string moduleError;
+            const engine::WindowApi* window =
+                engine::LoadWindowBackend(WORDGAME_WINDOW_MODULE, WORDGAME_MODULE_FROM_BIN, moduleError);
+            if (!window) {
+                std::fprintf(stderr, "wordgame: %s\n", moduleError.c_str());
+                return 1;
+            }
+            engine::WindowOptions sdl;
             sdl.title = "Word Wheel";
             sdl.width = options.width;
             sdl.height = options.height;
@@ -133,17 +140,15 @@ int main(int argc, char** argv) {
             sdl.assetsDir = files.assets;
             sdl.maxFrames = options.frames < 0 ? 0 : options.frames;
             sdl.fixedStep = script != nullptr;
-            const engine::DisplayCheck display = engine::CheckDisplay(sdl.videoDriver);
+            sdl.clips = scenes::SoundRecipes();
+            const engine::DisplayCheck display = window->checkDisplay(sdl.videoDriver);
             if (!display.ok) {
                 std::fprintf(stderr, "wordgame: %s\n", display.error.c_str());
                 return 1;
             }
-            status = engine::RunWindowed(
+            status = window->runWindowed(
                 engine, sdl, [&](double) { return !script || script->BeforeFrame(engine); },
-                [&options](engine::SdlBackend& backend) {
-                    backend.audio().AddClips(scenes::SoundRecipes());
-                    engine::Engine::Current().LoadScene(StartScene(options));
-                });
+                [&options] { engine::Engine::Current().LoadScene(StartScene(options)); });
         }
 #else
         if (windowed) {

@@ -14,6 +14,7 @@
 
 #include "engine/Backend.h"
 #include "engine/ToneSynth.h"
+#include "engine/WindowBackend.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -23,37 +24,11 @@ namespace engine {
 class Engine;
 class SoftRenderer;
 
-struct SdlOptions {
-    int width = 450, height = 800;  // window size in screen points
-    bool resizable = true;
-    std::string title = "Game";
-    // SDL video driver ("x11", "wayland", "offscreen", "dummy"); empty: SDL's
-    // choice, or the SDL_VIDEODRIVER environment variable.
-    std::string videoDriver;
-    // The software renderer even when a GPU one exists (always with the
-    // offscreen and dummy drivers).
-    bool software = false;
-    bool vsync = true;
-    bool audio = true;      // false: silent, though voices still keep time
-    // Each frame advances exactly 1/60 s of game time, and frames are not
-    // paced to the clock (scripts and automation).
-    bool fixedStep = false;
-    long long maxFrames = 0;                 // 0: until quit
-    std::filesystem::path screenshotOnExit;  // PNG of the last frame; empty: none
-    // Where fonts/ and sprites/ are; empty: the first assets/ folder found
-    // beside the program or above it, else the source tree's.
-    std::filesystem::path assetsDir;
-    std::string boldFont = "fonts/Quicksand-Bold.ttf";       // inside assetsDir
-    std::string regularFont = "fonts/Quicksand-Medium.ttf";  // inside assetsDir
-};
+using SdlOptions = WindowOptions;
 
 // Parses "WxH" such as "450x800"; false when malformed or not 16..16384.
 bool ParseWindowSize(std::string_view text, int& width, int& height);
 
-struct DisplayCheck {
-    bool ok = false;
-    std::string error;  // why not, and how to run without a display
-};
 // Whether a window can be opened with the video driver ("" as in SdlOptions).
 DisplayCheck CheckDisplay(const std::string& videoDriver);
 
@@ -138,7 +113,7 @@ public:
     // Synthesises the clips on worker threads and returns at once; each is
     // added by the first Update after it is made, and a voice asked for
     // before then starts at that Update. An exit does not wait for them.
-    using Recipe = std::pair<std::string, std::function<synth::Pcm()>>;
+    using Recipe = ClipRecipe;
     void AddClips(const std::vector<Recipe>& recipes);
     // Until every clip handed to AddClips is added (benchmarks, tests).
     void WaitForClips();
