@@ -20,6 +20,8 @@ struct Encrypted {
         CPrefStore::useXor(false);
     }
 };
+// A default no stored text decrypts to.
+const std::string kUnread = "\x01unread\x02";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,14 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto written = input.Number<int32_t>();
     const std::string stored = input.Rest();
 
+    engine::Preferences().ResetInMemory();  // nothing carries over from the previous input
     engine::Preferences().SetString("coins", stored);
     {
         Encrypted on(scrambled);
         (void)CPrefStore::GetInt("coins", 10);
-        (void)CPrefStore::GetString("coins");
+        const bool unreadable = CPrefStore::GetString("coins", kUnread) == kUnread;
         (void)CPrefStore::GetLong("coins");
         (void)CPrefStore::GetFloat("coins");
         CPrefStore::SetInt("coins", written);
+        // What could not be read is kept aside before the first overwrite.
+        bool keptAside = false;
+        for (const auto& entry : engine::Preferences().Entries())
+            keptAside = keptAside || (entry.key.starts_with("coins.unreadable.") && entry.value == stored);
+        if (unreadable && !keptAside) fuzz::Fail("an unreadable value was overwritten without a copy");
         if (CPrefStore::GetInt("coins", written ^ 1) != written) fuzz::Fail("an encrypted integer does not read back");
         // Text goes through UTF-16 on its way in: only well-formed UTF-8 comes back byte for byte.
         if (engine::utf8::Encode(engine::utf8::Decode(stored)) == stored) {
