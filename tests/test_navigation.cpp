@@ -180,6 +180,15 @@ TEST_F(Navigation, TheMapBringsTheNewestLevelIntoViewAndBuildsOnlyWhatIsVisible)
     int built = 0;
     for (const auto& child : map.levelContent->children()) built += child->childCount();
     EXPECT_EQ(built, map.lastVisible() - map.firstVisible() + 1);
+    // A drag on the list scrolls it and fills in the entries coming into view.
+    const float before = map.levelContent->transform.anchoredPosition.y;
+    const int firstBefore = map.firstVisible();
+    driver.Press({360, 700});
+    for (int i = 1; i <= 10; ++i) driver.MoveTo({360, 700.f - 40 * i});
+    driver.Release();
+    driver.Advance(0.5f);  // inertia carries it on a little
+    EXPECT_GT(map.levelContent->transform.anchoredPosition.y, before + 300);
+    EXPECT_GT(map.firstVisible(), firstBefore);
     // Scrolled to the end, the last entries are there.
     map.scrollRect->SetNormalizedPosition({0, 0});
     driver.Frame();
