@@ -23,14 +23,14 @@
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
-#include "ui/DialogController.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/Compliment.h"
 #include "game/wheel/TextPreview.h"
+#include "kit/Toast.h"
 #include "scenes/BoardView.h"
 #include "scenes/WheelView.h"
-#include "ui/Toast.h"
+#include "ui/DialogController.h"
 
 using namespace engine;
 

@@ -16,13 +16,13 @@
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "kit/Toast.h"
 #include "scenes/Scenes.h"
 #include "ui/DialogController.h"
 #include "ui/LevelButton.h"
 #include "ui/MapController.h"
 #include "ui/NewWinScreen.h"
 #include "ui/ScreenFader.h"
-#include "ui/Toast.h"
 
 using namespace engine;
 

@@ -8,10 +8,10 @@
 #include "engine/UI.h"
 #include "engine/headless/TestDriver.h"
 #include "game/flow/CPrefStore.h"
+#include "kit/Music.h"
+#include "kit/Sound.h"
+#include "kit/TButton.h"
 #include "scenes/WheelView.h"
-#include "ui/Music.h"
-#include "ui/Sound.h"
-#include "ui/TButton.h"
 
 using namespace engine;
 

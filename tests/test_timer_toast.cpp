@@ -1,14 +1,14 @@
 // Delayed tasks, clock labels and the toast queue.
 #include <gtest/gtest.h>
 
+#include "engine/PreferenceStore.h"
 #include "engine/WallClock.h"
 #include "engine/headless/TestDriver.h"
 #include "game/flow/CUtils.h"
-#include "engine/PreferenceStore.h"
+#include "kit/Timer.h"
+#include "kit/TimerText.h"
+#include "kit/Toast.h"
 #include "ui/ClockText.h"
-#include "ui/Timer.h"
-#include "ui/TimerText.h"
-#include "ui/Toast.h"
 
 using namespace engine;
 

@@ -8,13 +8,13 @@
 #include "game/flow/ConfigController.h"
 #include "game/flow/SceneIndex.h"
 #include "game/rewards/CurrencyController.h"
+#include "kit/TButton.h"
+#include "kit/Toast.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "ui/Buttons.h"
 #include "ui/DialogType.h"
 #include "ui/GameDialogs.h"
-#include "ui/TButton.h"
-#include "ui/Toast.h"
 
 using engine::Color;
 using engine::GameObject;

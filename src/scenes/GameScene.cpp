@@ -13,6 +13,7 @@
 #include "game/flow/JobWorker.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
+#include "kit/Toast.h"
 #include "presentation/CCamera.h"
 #include "presentation/CanvasRefiner.h"
 #include "presentation/Cover.h"
@@ -25,7 +26,6 @@
 #include "ui/Buttons.h"
 #include "ui/GameTheme.h"
 #include "ui/NewWinScreen.h"
-#include "ui/Toast.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -5,6 +5,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Render.h"
+#include "kit/Toast.h"
 #include "presentation/CCamera.h"
 #include "presentation/CanvasRefiner.h"
 #include "presentation/Cover.h"
@@ -12,7 +13,6 @@
 #include "ui/DialogController.h"
 #include "ui/DialogOverlay.h"
 #include "ui/ScreenFader.h"
-#include "ui/Toast.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -15,10 +15,10 @@
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "kit/Music.h"
+#include "kit/Sound.h"
 #include "presentation/ScreenFitHooks.h"
 #include "scenes/Palette.h"
-#include "ui/Music.h"
-#include "ui/Sound.h"
 
 using engine::Animator;
 using engine::AnimatorController;

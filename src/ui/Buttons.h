@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Input.h"
+#include "kit/MyButton.h"
 #include "ui/DialogType.h"
-#include "ui/MyButton.h"
 
 class ButtonOpenDialog : public MyButton {
 public:

@@ -1,7 +1,7 @@
 #include "ui/ClockText.h"
 
 #include "game/flow/CUtils.h"
-#include "ui/TimerText.h"
+#include "kit/TimerText.h"
 
 engine::Text* ClockText::Label() {
     if (!label) label = gameObject().GetComponent<engine::Text>();

@@ -2,9 +2,9 @@
 
 #include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
+#include "kit/Timer.h"
 #include "ui/DialogController.h"
 #include "ui/LevelController.h"
-#include "ui/Timer.h"
 
 void ToggleButton::SetIsOn(bool value) {
     isOn = value;

@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "ui/Sound.h"
-#include "ui/Timer.h"
+#include "kit/Sound.h"
+#include "kit/Timer.h"
 
 void Dialog::Awake() {
     if (!anim) anim = gameObject().GetComponent<engine::Animator>();

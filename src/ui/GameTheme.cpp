@@ -2,8 +2,8 @@
 
 #include "game/flow/CUtils.h"
 #include "game/flow/Prefs.h"
+#include "kit/Timer.h"
 #include "ui/DialogController.h"
-#include "ui/Timer.h"
 
 size_t GameTheme::ThemeIndex(int level, size_t themes) {
     if (themes == 0) return 0;

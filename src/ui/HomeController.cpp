@@ -5,7 +5,7 @@
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
-#include "ui/Sound.h"
+#include "kit/Sound.h"
 
 void HomeController::Start() {
     BaseController::Start();

@@ -6,8 +6,8 @@
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/Seams.h"
+#include "kit/Toast.h"
 #include "services/Analytics.h"
-#include "ui/Toast.h"
 
 LevelButton::State LevelButton::StateOf(int level, int unlockedLevel) {
     if (level < unlockedLevel) return State::Solved;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/UI.h"
-#include "ui/MyButton.h"
+#include "kit/MyButton.h"
 
 class LevelButton : public MyButton {
 public:

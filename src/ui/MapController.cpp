@@ -6,8 +6,8 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
+#include "kit/Toast.h"
 #include "ui/LevelButton.h"
-#include "ui/Toast.h"
 
 void MapController::Start() {
     BaseController::Start();

@@ -7,8 +7,8 @@
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/Seams.h"
+#include "kit/Sound.h"
 #include "ui/GameTheme.h"
-#include "ui/Sound.h"
 
 void NewWinScreen::OnEnable() {
     if (shown_) return;

@@ -1,7 +1,7 @@
 #include "ui/ScreenFader.h"
 
 #include "engine/Engine.h"
-#include "ui/Timer.h"
+#include "kit/Timer.h"
 
 void ScreenFader::Awake() {
     if (!anim) anim = gameObject().GetComponent<engine::Animator>();

@@ -5,8 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Tween.h"
-#include "ui/Sound.h"
-#include "ui/Timer.h"
+#include "kit/Sound.h"
+#include "kit/Timer.h"
 
 void SnapScrollRect::Awake() {
     if (!scroll) scroll = gameObject().GetComponent<engine::ScrollView>();

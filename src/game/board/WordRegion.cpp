@@ -18,13 +18,13 @@
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
-#include "ui/DialogController.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/Compliment.h"
 #include "game/wheel/TextPreview.h"
-#include "ui/Sound.h"
-#include "ui/Toast.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "ui/DialogController.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "game/flow/SceneIndex.h"
 #include "game/flow/Seams.h"
 #include "game/wheel/Pan.h"
+#include "kit/Music.h"
+#include "kit/Sound.h"
+#include "kit/Timer.h"
+#include "kit/Toast.h"
 #include "services/Analytics.h"
 #include "ui/DialogController.h"
 #include "ui/MapController.h"
-#include "ui/Music.h"
-#include "ui/Sound.h"
-#include "ui/Timer.h"
-#include "ui/Toast.h"
 
 void MainController::Start() {
     // Stored level numbers are put in order before anything reads them, and

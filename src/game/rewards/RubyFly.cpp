@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "game/rewards/CurrencyController.h"
-#include "ui/Timer.h"
+#include "kit/Timer.h"
 
 void RubyFly::OnMoveComplete() {
     engine::Tween::Scale(gameObject(), {0, 0, 0}, 0.15f);

@@ -11,7 +11,7 @@
 #include "game/board/WordRegion.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/TextPreview.h"
-#include "ui/Timer.h"
+#include "kit/Timer.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
-#include "engine/Utf8.h"
 #include "engine/UI.h"
+#include "engine/Utf8.h"
 #include "game/ObjectTemplates.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/TextPreview.h"
-#include "ui/Sound.h"
-#include "ui/Timer.h"
+#include "kit/Sound.h"
+#include "kit/Timer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/TimerText.h"
+#include "kit/TimerText.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "ui/Timer.h"
+#include "kit/Timer.h"
 
 engine::Routine Timer::DoTask(float delay, Task task) {
     co_await engine::WaitForSeconds{delay};

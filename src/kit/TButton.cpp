@@ -1,7 +1,7 @@
-#include "ui/TButton.h"
+#include "kit/TButton.h"
 
-#include "ui/Music.h"
-#include "ui/Sound.h"
+#include "kit/Music.h"
+#include "kit/Sound.h"
 
 void TButton::SetIsOn(bool value) {
     isOn = value;

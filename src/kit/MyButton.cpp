@@ -1,6 +1,6 @@
-#include "ui/MyButton.h"
+#include "kit/MyButton.h"
 
-#include "ui/Sound.h"
+#include "kit/Sound.h"
 
 void MyButton::Start() {
     button = gameObject().GetComponent<engine::Button>();

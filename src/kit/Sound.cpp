@@ -1,12 +1,17 @@
-#include "ui/Sound.h"
+#include "kit/Sound.h"
 
 #include "engine/Log.h"
-#include "game/flow/CPrefStore.h"
+#include "engine/PreferenceStore.h"
 
-bool Sound::IsEnabled() { return CPrefStore::GetBool(kEnabledKey, true); }
+// The setting is a plain integer row of the preference store (1 on, 0 off),
+// the form the game's own preference wrapper writes for it.
+bool Sound::IsEnabled() {
+    const engine::PreferenceStore& store = engine::Preferences();
+    return !store.HasKey(kEnabledKey) || store.GetInt(kEnabledKey, 0) == 1;
+}
 
 void Sound::SetEnabled(bool enabled) {
-    CPrefStore::SetBool(kEnabledKey, enabled);
+    engine::Preferences().SetInt(kEnabledKey, enabled ? 1 : 0);
     if (instance) instance->UpdateSetting();
 }
 

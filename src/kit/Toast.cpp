@@ -1,7 +1,7 @@
-#include "ui/Toast.h"
+#include "kit/Toast.h"
 
 #include "engine/Engine.h"
-#include "ui/Timer.h"
+#include "kit/Timer.h"
 
 void Toast::ShowMessage(const std::string& msg, float duration) {
     queue.push_back({msg, duration, engine::Time::time()});

@@ -1,11 +1,11 @@
-#include "ui/Music.h"
+#include "kit/Music.h"
 
 #include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Random.h"
-#include "game/flow/CPrefStore.h"
 
 namespace {
 constexpr Music::Type kTracks[] = {Music::Type::Main1, Music::Type::Main0, Music::Type::Main2};
@@ -47,10 +47,15 @@ void Music::Stop() {
     if (audioSource) audioSource->Stop();
 }
 
-bool Music::IsEnabled() { return CPrefStore::GetBool(kEnabledKey, true); }
+// The setting is a plain integer row of the preference store (1 on, 0 off),
+// the form the game's own preference wrapper writes for it.
+bool Music::IsEnabled() {
+    const engine::PreferenceStore& store = engine::Preferences();
+    return !store.HasKey(kEnabledKey) || store.GetInt(kEnabledKey, 0) == 1;
+}
 
 void Music::SetEnabled(bool enabled, bool updateMusic) {
-    CPrefStore::SetBool(kEnabledKey, enabled);
+    engine::Preferences().SetInt(kEnabledKey, enabled ? 1 : 0);
     if (updateMusic && instance) instance->UpdateSetting();
 }
 
