@@ -395,6 +395,7 @@ TEST(Completion, ComplimentOnlyForBoardsOfMoreThanFiveLines) {
         {"STAIR|TRAIN|SATIN|RAIN|TEAR|RATE", 6, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
         Board b;
         b.Load(c.answers);
         ASSERT_EQ(b.region->lines.size(), c.lines);

@@ -72,6 +72,7 @@ TEST_F(CooldownTest, AvailabilityTruncatesTheElapsedSeconds) {
     };
     const Case cases[] = {{299.9, false}, {300.0, true}, {1e12, true}, {-50.0, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "elapsed " << c.elapsed);
         CUtils::SetActionTime("rewarded_video", kNow - c.elapsed);
         EXPECT_EQ(CUtils::IsActionAvailable("rewarded_video", 300, false), c.available) << c.elapsed;
         EXPECT_NEAR(CUtils::GetActionDeltaTime("rewarded_video"), c.elapsed, 1e-6);

@@ -236,10 +236,13 @@ TEST(EngineTweens, CancelStopsEveryTweenOfTheObjectAndTargetDeathEndsThem) {
     Tween::Value(o, 0, 1, 1).OnUpdate([&](float v) { lastValue = v; });
     driver.Advance(0.25f);
     const float frozen = o.transform.localScale().x;
+    const float valueAtCancel = lastValue;
+    EXPECT_GT(valueAtCancel, 0);
     Tween::Cancel(o);
     driver.Advance(1);
     EXPECT_FALSE(completed);
     EXPECT_FLOAT_EQ(o.transform.localScale().x, frozen);
+    EXPECT_FLOAT_EQ(lastValue, valueAtCancel);  // the value tween stopped too
     EXPECT_FALSE(Tween::IsTweening(o));
 
     auto& p = e.CreateObject("P");
@@ -248,7 +251,6 @@ TEST(EngineTweens, CancelStopsEveryTweenOfTheObjectAndTargetDeathEndsThem) {
     driver.Advance(1.5f);
     EXPECT_FALSE(completed);
     EXPECT_TRUE(e.tweens().empty());
-    (void)lastValue;
 }
 
 TEST(EngineTree, ChildOrderAndSiblingMoves) {

@@ -77,6 +77,7 @@ TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndReturnsToTheMap) {
         {6, nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Level_" << c.level << ": " << (c.record ? c.record : "missing"));
         GameScene g;
         const auto root = g.driver.dataDir() / "game-data";
         std::filesystem::create_directories(root / "levels");

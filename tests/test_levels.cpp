@@ -7,14 +7,16 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "game/board/CrosswordGenerator.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/LevelLoader.h"
 
 namespace {
 
@@ -27,20 +29,6 @@ struct Level {
     std::vector<std::string> validWords;
 };
 
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> out;
-    std::string piece;
-    for (char c : text + '|') {
-        if (c != '|') {
-            piece += c;
-        } else if (!piece.empty()) {
-            out.push_back(piece);
-            piece.clear();
-        }
-    }
-    return out;
-}
-
 std::filesystem::path LevelFile(int n) { return kSourceDir / "data" / "levels" / ("Level_" + std::to_string(n) + ".json"); }
 
 // Every record, read once; a record that is missing or malformed fails here.
@@ -48,17 +36,18 @@ const std::vector<Level>& Levels() {
     static const std::vector<Level> levels = [] {
         std::vector<Level> out;
         for (int n = 0; n < kLevels; ++n) {
+            // Read through the game's own loader, so a record it would
+            // refuse fails here too.
             std::ifstream in(LevelFile(n));
-            const auto json = nlohmann::json::parse(in, nullptr, false);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            std::string error;
+            const std::optional<GameLevel> record = Tallowin::Utils::Parse(text, error);
+            EXPECT_TRUE(record) << LevelFile(n) << " is not a level record: " << error;
             Level level;
-            const bool ok = json.is_object() && json.size() == 3 && json.contains("word") &&
-                            json["word"].is_string() && json.contains("answers") && json["answers"].is_string() &&
-                            json.contains("validWords") && json["validWords"].is_string();
-            EXPECT_TRUE(ok) << LevelFile(n) << " is not a level record";
-            if (ok) {
-                level.word = json["word"].get<std::string>();
-                level.answers = SplitList(json["answers"].get<std::string>());
-                level.validWords = SplitList(json["validWords"].get<std::string>());
+            if (record) {
+                level.word = record->word;
+                level.answers = CUtils::BuildListFromString<std::string>(record->answers, '|');
+                level.validWords = CUtils::BuildListFromString<std::string>(record->validWords, '|');
             }
             out.push_back(std::move(level));
         }

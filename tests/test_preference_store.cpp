@@ -222,6 +222,8 @@ struct UnreadableCase {
     const char* name;
     std::function<void(const fs::path&)> make;
 };
+// CTest and failure messages name the case instead of dumping its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableDatabaseTest : public PreferenceStoreTest,
                                public ::testing::WithParamInterface<UnreadableCase> {};
@@ -630,6 +632,7 @@ TEST_F(DataDirTest, ResolvesInOrderFlagEnvXdgHome) {
     };
     Set("HOME", "/home/player");
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
         Set("WORDGAME_DATA_DIR", c.env);
         Set("XDG_DATA_HOME", c.xdg);
         EXPECT_EQ(engine::ResolveDataDir(c.flag, "wordgame"), fs::path(c.expected));

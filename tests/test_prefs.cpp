@@ -123,6 +123,7 @@ TEST_F(PrefsTest, RefusedStringArrayWritesKeepThePreviousValue) {
         {{std::string(254, 'a') + emoji}, tooLong.c_str()},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) << ": " << c.items.size() << " items");
         Preferences().SetString("list", "previous");
         log_.Clear();
         EXPECT_EQ(CPrefStore::SetStringArray("list", c.items), c.message == nullptr);

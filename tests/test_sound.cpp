@@ -70,6 +70,7 @@ TEST_F(SoundTest, TogglesShowTheStoredSettings) {
         {true, true, false, "SOUND ON", "MUSIC OFF"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.soundLabel) + ", " + c.musicLabel + (c.stored ? " stored" : " fresh"));
         Preferences().ResetInMemory();
         if (c.stored) {
             CPrefStore::SetBool(Sound::kEnabledKey, c.sound);

@@ -91,6 +91,7 @@ TEST_F(WheelTest, DragSelectsPlacesAndTakesBackOnlyTheLastOne) {
         {{0, 0, 3}, {0, 3}, "AD"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
         Load("ABCD", 5, {0, 1, 2, 3});
         Press(c.path[0]);
         for (size_t i = 1; i < c.path.size(); ++i) Move(c.path[i]);
