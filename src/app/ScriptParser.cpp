@@ -20,6 +20,13 @@ std::optional<std::string> CheckArguments(const ScriptCommand& c) {
     }
     if (c.name == "key" && engine::KeyFromName(c.args[0]) == engine::Key::Count)
         return "unknown key \"" + c.args[0] + "\"";
+    if (c.name == "sleep") {
+        double seconds = 0;
+        const char* end = c.args[0].data() + c.args[0].size();
+        auto [p, ec] = std::from_chars(c.args[0].data(), end, seconds);
+        if (ec != std::errc() || p != end || !(seconds >= 0 && seconds <= 3600))
+            return "sleep needs a number of seconds from 0 to 3600, not \"" + c.args[0] + "\"";
+    }
     return std::nullopt;
 }
 
@@ -29,7 +36,8 @@ struct Arity {
 };
 constexpr Arity kCommands[] = {{"wait", 1, 1}, {"down", 2, 2},       {"move", 2, 2},        {"up", 0, 0},
                                {"key", 1, 1},  {"spell", 1, 1},      {"solve", 0, 0},       {"press", 1, 1},
-                               {"screenshot", 1, 1}, {"expect-pref", 2, 2}, {"quit", 0, 0}};
+                               {"screenshot", 1, 1}, {"expect-pref", 2, 2}, {"quit", 0, 0},
+                               {"sleep", 1, 1}, {"echo", 1, 1}};
 
 }  // namespace
 

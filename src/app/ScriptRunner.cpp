@@ -3,6 +3,8 @@
 #include "app/ScriptParser.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <sstream>
 
 #include "engine/Input.h"
+#include "engine/Termination.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
@@ -154,6 +157,19 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
         if (actual != a[1]) return Fail(c.line, a[0] + " is " + actual + ", expected " + a[1]);
         return true;
     }
+    if (c.name == "sleep") {
+        // Real time with no frames: the program stands still, as on a
+        // stalled machine, until the time is up or a termination signal.
+        const double seconds = std::stod(a[0]);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until && !engine::TerminationSignal())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    }
+    if (c.name == "echo") {
+        std::cout << a[0] << std::endl;
+        return true;
+    }
     // quit
     finished_ = true;
     engine.RequestQuit();
@@ -162,6 +178,13 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
 
 bool ScriptRunner::BeforeFrame(engine::Engine& engine) {
     if (failed_ || finished_) return false;
+    // What a command does (a button pressed, say) joins the commit at the
+    // end of the frame that follows, as a player's input inside that frame
+    // would: nothing reaches the disk half done.
+    struct HeldSaves {
+        HeldSaves() { engine::Preferences().HoldSaves(true); }
+        ~HeldSaves() { engine::Preferences().HoldSaves(false); }
+    } held;
     if (waitFrames_ > 0) {
         --waitFrames_;
         return true;

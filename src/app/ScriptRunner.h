@@ -1,7 +1,8 @@
 // Plays an input script, one command per line, one command started per
 // frame: wait, down/move/up, key, spell, solve, press, screenshot,
-// expect-pref, quit. Used by the program's --script option, tests and
-// benchmarks.
+// expect-pref, quit, and for tests that stop the program from outside,
+// sleep (real time, no frames) and echo (a line on stdout). Used by the
+// program's --script option, tests and benchmarks.
 #pragma once
 #include <deque>
 #include <functional>

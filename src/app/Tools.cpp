@@ -66,6 +66,11 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, const std::optional<st
     if (reset) {
         engine::PreferenceStore& store = engine::Preferences();
         if (!store.Open(file)) return 1;
+        if (store.lockedByOther()) {
+            err << "wordgame: the game is running with " << dataDir.string()
+                << "; quit it first. Nothing was deleted.\n";
+            return 5;
+        }
         const auto count = store.Entries().size();
         out << "Deleting all " << count << " stored entries in " << file.string() << "\n";
         store.DeleteAll();

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Termination.h"
 #include "engine/headless/Headless.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
@@ -24,6 +25,11 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Exit statuses besides 0, 1 (cannot start), 2 (script failed), 3 (level
+// cannot load) and 64 (bad options); a termination signal ends with 128 + its number.
+constexpr int kStatusNotSaved = 4;  // some progress could not be saved
+constexpr int kStatusInUse = 5;     // another running copy owns the data folder
 
 // The level records, settings and fonts: --resource-dir, then
 // $WORDGAME_RESOURCE_DIR, then the install prefix's share/wordgame, then
@@ -46,6 +52,7 @@ void ApplyStartLevel(int level) {
 // Like a real game the program opens on the home screen; --level plays that
 // level directly and --scene picks any scene.
 int StartScene(const CliOptions& options) {
+    if (engine::Preferences().lockedByOther()) return scenes::kInUse;
     if (options.scene) return *options.scene;
     return options.level ? scenes::kGame : scenes::kHome;
 }
@@ -56,6 +63,7 @@ int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner*
     engine.SetScreenSize(720, 1280);
     engine.LoadScene(StartScene(options));
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (engine::TerminationSignal()) break;
         if (script && !script->BeforeFrame(engine)) break;
         engine.Step(kFrame);
         engine.Draw();
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.quiet) engine::Log::SetEcho(false);
+    engine::InstallTerminationHandlers();
     const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");
     const engine::GameFiles files = FindGameFiles(options);
     if (options.command == CliOptions::Command::Prefs) {
@@ -109,9 +118,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::Preferences().Open(dataDir / "prefs.sqlite");
-    Analytics::LocalWriter().Open(dataDir / "analytics.jsonl");
-    if (options.level) ApplyStartLevel(*options.level);
+    engine::PreferenceStore& store = engine::Preferences();
+    store.Open(dataDir / "prefs.sqlite");
+    const bool inUse = store.lockedByOther();
+    if (inUse) {
+        // Two copies would overwrite each other's progress: this one writes nothing.
+        std::fprintf(stderr,
+                     "wordgame: another copy of the game is running with the data folder %s. Close it first: "
+                     "two copies would overwrite each other's progress.\n",
+                     dataDir.string().c_str());
+        script.reset();
+    } else {
+        Analytics::LocalWriter().Open(dataDir / "analytics.jsonl");
+        if (options.level) ApplyStartLevel(*options.level);
+    }
     engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
 
     int status = 0;
@@ -156,13 +176,24 @@ int main(int argc, char** argv) {
             windowed = false;
         }
 #endif
-        if (!windowed) {
+        if (!windowed && inUse) {
+            status = kStatusInUse;
+        } else if (!windowed) {
             if (options.screenshot) engine::Log::Info("Headless run: no screenshot written to " + *options.screenshot);
             status = RunHeadless(engine, options, script.get());
         }
         if (status == 0) status = engine.exitCode;
     }
     if (script && script->failed()) status = 2;
-    engine::Preferences().Save();
+    if (inUse) return kStatusInUse;
+    const bool saved = store.Save();
+    if (!saved) {
+        std::fprintf(stderr, "wordgame: progress could not be saved: %s (%s).\n", store.saveProblem().c_str(),
+                     store.problemPath().c_str());
+    } else if (store.anySaveFailed()) {
+        std::fprintf(stderr, "wordgame: saving failed for a while during play; the latest progress is saved.\n");
+    }
+    if ((!saved || store.anySaveFailed()) && status == 0) status = kStatusNotSaved;
+    if (const int signal = engine::TerminationSignal(); signal != 0 && status == 0) status = 128 + signal;
     return status;
 }

@@ -424,8 +424,14 @@ bool PreferenceStore::TakeLock() {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) {
+            // The owner of the store is told by the program, not by a log
+            // line about retries.
             lockedByOther_ = true;
-            return Failed("another running program is using it", path_->string(), "locked");
+            anySaveFailed_ = true;
+            retryAt_ = Clock::now() + kRetryInterval;
+            problem_ = "another running program is using it";
+            problemPath_ = path_->string();
+            return false;
         }
         return Failed("the file cannot be locked", lockPath.string(), std::generic_category().message(error));
     }

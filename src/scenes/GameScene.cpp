@@ -138,12 +138,14 @@ void BuildGameMaster(GameObject& root) {
     root.AddComponent<JobWorker>();
     root.AddComponent<PushNotificationController>();
     BuildScreenFader(root);
+    BuildSaveNotice(root);
 }
 
 void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(kHome, "home", BuildHomeScene);
     engine.RegisterScene(kMap, "map", BuildMapScene);
     engine.RegisterScene(kGame, "game", BuildGameScene);
+    engine.RegisterScene(kInUse, "in use", BuildInUseScene);
 }
 
 }  // namespace scenes

@@ -7,8 +7,13 @@ namespace scenes {
 constexpr int kHome = SceneIndex::Home;
 constexpr int kMap = SceneIndex::Map;
 constexpr int kGame = SceneIndex::Game;
+// Shown instead of the game when another running copy owns the data folder.
+constexpr int kInUse = 9;
 
 void RegisterAll(engine::Engine& engine);
 // The template of the persistent root object (configuration and services).
 void BuildGameMaster(engine::GameObject& root);
+// The lasting "progress cannot be saved" notice, a child of the persistent root.
+void BuildSaveNotice(engine::GameObject& root);
+void BuildInUseScene(engine::Engine& e);
 }  // namespace scenes

@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Termination.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace engine {
@@ -79,6 +81,7 @@ DisplayCheck CheckDisplay(const std::string& videoDriver) {
                            kNoDisplayHelp};
     if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return {false, "Cannot open a window" + (driver.empty() ? std::string() : " with video driver " + driver) +
                            ": " + SDL_GetError() + ". " + kNoDisplayHelp};
@@ -112,6 +115,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SIGTERM and SIGINT are the program's own (engine/Termination.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A software renderer draws straight into the window's own pixels
     // rather than into a GPU texture of them.
     if (options.software || driver == "offscreen" || driver == "dummy")
@@ -233,6 +238,8 @@ bool SdlBackend::PumpEvents(Engine& engine) {
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     engine.SetScreenSize(drawableWidth(), drawableHeight());
+                // What the player did is on disk before the window is left.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Preferences().Save();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
                     paused_ = true;
                     engine.SetApplicationPaused(true);
@@ -316,7 +323,7 @@ int SdlBackend::Run(Engine& engine, const std::function<bool(double dt)>& before
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
-    while (PumpEvents(engine) && !app_.quitRequested() && !engine.quitRequested()) {
+    while (PumpEvents(engine) && !app_.quitRequested() && !engine.quitRequested() && !TerminationSignal()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         double dt = kFixedStep;
         if (!options_.fixedStep) dt = std::clamp(static_cast<double>(start - last) / frequency, 0.0, kLongestStep);

@@ -1,0 +1,65 @@
+// What the program says about its stored progress on screen: the lasting
+// notice while progress cannot be saved (on the persistent root, over every
+// scene) and the screen of a copy that is refused because another running
+// copy owns the data folder.
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "scenes/Palette.h"
+#include "scenes/SceneParts.h"
+#include "scenes/Scenes.h"
+#include "ui/SaveNotice.h"
+
+using engine::GameObject;
+
+namespace scenes {
+
+namespace {
+constexpr int kNoticeOrder = 90;  // over dialogs and toasts, under the scene fader
+constexpr engine::Color kNoticeColor = engine::Color::Hex(0x9B1C1C, 0.94f);
+}  // namespace
+
+void BuildSaveNotice(GameObject& root) {
+    // The root sits at the world origin; 100 layout units per world unit.
+    GameObject& notice = root.CreateChild("SaveNotice");
+    notice.transform.EnableRect();
+    notice.transform.SetSize({GameSceneContext::kDesignWidth, 100});
+    notice.transform.SetLocalScale(0.01f);
+    notice.transform.SetLocalPosition({0, 5.0f, 0});  // under the top bar
+    auto& component = notice.AddComponent<SaveNotice>();
+
+    GameObject& panel = Panel(notice, "SaveNoticePanel", {690, 96}, {}, kNoticeColor, 18);
+    component.panel = &panel;
+    component.headline =
+        Label(panel, "SaveNoticeHeadline", SaveNotice::kHeadline, 26, {670, 34}, {0, 26}).GetComponent<engine::Text>();
+    component.reason = Label(panel, "SaveNoticeReason", "", 21, {670, 28}, {0, -4}).GetComponent<engine::Text>();
+    component.place = Label(panel, "SaveNoticePlace", "", 18, {670, 26}, {0, -31}, engine::Color::Hex(0xFFFFFF, 0.8f))
+                          .GetComponent<engine::Text>();
+    for (engine::Text* text : {component.headline, component.reason, component.place}) text->bold = text == component.headline;
+    SetOrder(notice, kNoticeOrder);
+    panel.SetActive(false);
+}
+
+void BuildInUseScene(engine::Engine& e) {
+    GameObject& canvas = BuildCameraAndCanvas(e);
+    BuildBackground(canvas, kThemes[0]);
+    const auto& file = engine::Preferences().FilePath();
+    const std::string folder = file ? file->parent_path().string() : std::string();
+
+    GameObject& card = Panel(canvas, "InUseCard", {620, 620}, {0, 40}, palette::kCard, 44);
+    Label(card, "InUseTitle", "ALREADY RUNNING", 48, {580, 70}, {0, 230}, palette::kTextDark);
+    const std::string message =
+        "Another copy of the game is open and uses the progress stored in this folder. Close it, then start the "
+        "game again: two copies would overwrite each other's progress.";
+    Label(card, "InUseMessage", WrapText(message, 28, 540, false), 28, {560, 300}, {0, 50}, palette::kTextMuted)
+        .GetComponent<engine::Text>()
+        ->bold = false;
+    Label(card, "InUseFolder", SaveNotice::PlaceText(folder, 40), 24, {560, 40}, {0, -130}, palette::kTextDark)
+        .GetComponent<engine::Text>()
+        ->bold = false;
+    MakeButton(card, "QuitButton", "QUIT", {260, 100}, {0, -225}, palette::kPreviewWrong,
+               [] { engine::Engine::Current().RequestQuit(); }, 44);
+}
+
+}  // namespace scenes

@@ -1,0 +1,32 @@
+// A lasting notice while progress cannot be saved: that it cannot, why, and
+// that play goes on. It follows the preference store every frame and goes
+// away once a save works again. It lives on the persistent root, so it
+// stays on screen through every scene.
+#pragma once
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/UI.h"
+
+class SaveNotice : public engine::Component {
+public:
+    engine::GameObject* panel = nullptr;
+    engine::Text* headline = nullptr;
+    engine::Text* reason = nullptr;
+    engine::Text* place = nullptr;
+
+    static constexpr const char* kHeadline = "PROGRESS CANNOT BE SAVED";
+    // The reason line for a problem such as "the disk is full".
+    static std::string ReasonText(const std::string& problem);
+    // The file or folder, shortened from the left to at most `length` characters.
+    static std::string PlaceText(const std::string& path, size_t length = 52);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Refresh();
+    std::string shown_;
+    bool visible_ = false;
+};

@@ -1,0 +1,249 @@
+// The built program stopped from outside at known moments: what the player
+// saw happen is on disk after a kill, a termination signal stops it cleanly,
+// a second copy on the same data folder is refused, and a run whose progress
+// could not be saved says so and fails.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/PreferenceStore.h"
+#include "game/flow/CPrefStore.h"
+#include "game/rewards/CurrencyController.h"
+
+namespace fs = std::filesystem;
+using engine::Preferences;
+using engine::PreferenceStore;
+
+namespace {
+
+// The program running as a child process, its output read through a pipe.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(WORDGAME_BINARY));
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(WORDGAME_BINARY, argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && !reaped_) Stop(SIGKILL);
+        if (out_ >= 0) close(out_);
+    }
+
+    // Reads output until a line equal to `marker` arrives (true) or the
+    // program ends or 60 s pass (false).
+    bool WaitFor(const std::string& marker) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (output_.find(marker + "\n") != std::string::npos) return true;
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(out_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            output_.append(buffer, static_cast<size_t>(n));
+        }
+        return false;
+    }
+
+    // Sends the signal and returns the raw wait status.
+    int Stop(int signal) {
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        reaped_ = true;
+        return status;
+    }
+
+    const std::string& output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool reaped_ = false;
+    std::string output_;
+};
+
+class PersistenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("wordgame-persist-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+        fs::remove_all(dir);
+    }
+    fs::path File() const { return dir / "data" / "prefs.sqlite"; }
+    std::string Data() const { return (dir / "data").string(); }
+    std::string Script(const std::string& text, const std::string& name = "script.txt") const {
+        const fs::path path = dir / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    // What the store file holds now, by key.
+    std::map<std::string, std::string> Stored() const {
+        std::string error;
+        const auto entries = PreferenceStore::ReadFile(File(), error);
+        EXPECT_TRUE(entries) << error;
+        std::map<std::string, std::string> values;
+        if (entries)
+            for (const auto& e : *entries) values[e.key] = e.value;
+        return values;
+    }
+    // The coin balance of the stored cipher text.
+    static int32_t Coins(const std::map<std::string, std::string>& stored) {
+        Preferences().ResetInMemory();
+        if (stored.count("coins")) Preferences().SetString("coins", stored.at("coins"));
+        const int32_t coins = CurrencyController::GetBalance();
+        Preferences().ResetInMemory();
+        return coins;
+    }
+    // The cells of the stored board progress ("1" shown, "0" hidden), all lines joined.
+    static std::string Cells(const std::map<std::string, std::string>& stored) {
+        const auto it = stored.find("level_progress");
+        if (it == stored.end()) return "";
+        return it->second.substr(it->second.find('|') + 1);
+    }
+
+    fs::path dir;
+};
+
+// Level 6 as the player counts it, all answers spelled; the program then
+// says "solved" and stands still until it is stopped.
+std::vector<std::string> SolveAndHold(const std::string& data, const std::string& script) {
+    return {"--headless", "--quiet", "--level", "5", "--data-dir", data, "--script", script};
+}
+
+}  // namespace
+
+TEST_F(PersistenceTest, KilledRightAfterSolvingALevelTheSolvedBoardIsOnDiskAndCompletes) {
+    Child child(SolveAndHold(Data(), Script("solve\necho solved\nsleep 60\n")));
+    ASSERT_TRUE(child.WaitFor("solved")) << child.output();
+    ASSERT_TRUE(WIFSIGNALED(child.Stop(SIGKILL)));
+
+    // Within the second before the level-complete screen: the next level
+    // is not unlocked yet, and the solved board is what is stored.
+    auto stored = Stored();
+    EXPECT_EQ(stored["unlocked_level"], "5");
+    EXPECT_EQ(stored["levelComplete"], "1");
+    const std::string cells = Cells(stored);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.find('0'), std::string::npos) << cells;
+
+    // The next start brings the solved board back and completes it.
+    const auto again = testsupport::RunProgram("--headless --quiet --scene game --data-dir " + Data() +
+                                               " --script " + Script("wait 2\nquit\n", "again.txt"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    stored = Stored();
+    EXPECT_EQ(stored["unlocked_level"], "6");
+    EXPECT_EQ(stored.count("level_progress"), 0u);
+}
+
+TEST_F(PersistenceTest, KilledRightAfterAPaidHintTheLetterAndThePaymentAreBothOnDisk) {
+    ASSERT_TRUE(Preferences().Open(File()));
+    Preferences().SetInt("current_level", 5);
+    Preferences().SetInt("unlocked_level", 5);
+    Preferences().SetInt("onetime", 1);  // the free bulbs are spent
+    Preferences().SetInt("localBulbs", 0);
+    Preferences().SetInt("localHands", 0);
+    CurrencyController::SetBalance(20);
+    ASSERT_TRUE(Preferences().Save());
+    Preferences().ResetInMemory();
+
+    Child child({"--headless", "--quiet", "--scene", "game", "--data-dir", Data(), "--script",
+                 Script("wait 0.2\npress HintButton\necho hinted\nsleep 60\n")});
+    ASSERT_TRUE(child.WaitFor("hinted")) << child.output();
+    ASSERT_TRUE(WIFSIGNALED(child.Stop(SIGKILL)));
+
+    const auto stored = Stored();
+    EXPECT_EQ(Coins(stored), 17);  // the hint costs 3
+    const std::string cells = Cells(stored);
+    // One letter shown (a crossing cell shows in both its lines), the rest hidden.
+    EXPECT_GE(std::count(cells.begin(), cells.end(), '1'), 1) << cells;
+    EXPECT_LE(std::count(cells.begin(), cells.end(), '1'), 2) << cells;
+    EXPECT_EQ(stored.at("numhint_used_5"), "1");
+}
+
+TEST_F(PersistenceTest, ATerminationSignalStopsAHeadlessRunWithEverythingSaved) {
+    // Signalled while frames run and while the program stands still.
+    for (const std::string hold : {"wait 100000", "sleep 60"}) {
+        fs::remove_all(dir / "data");
+        Child child(SolveAndHold(Data(), Script("solve\necho solved\n" + hold + "\n")));
+        ASSERT_TRUE(child.WaitFor("solved")) << child.output();
+        const int status = child.Stop(SIGTERM);
+        ASSERT_TRUE(WIFEXITED(status)) << hold;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << hold << child.output();
+        const auto stored = Stored();
+        const std::string cells = Cells(stored);
+        EXPECT_TRUE(stored.at("unlocked_level") == "6" || (!cells.empty() && cells.find('0') == std::string::npos))
+            << hold << " " << cells;
+        EXPECT_EQ(stored.at("levelComplete"), "1") << hold;
+    }
+}
+
+TEST_F(PersistenceTest, ASecondCopyOnTheSameDataFolderIsRefusedAndWritesNothing) {
+    Child first({"--headless", "--quiet", "--level", "3", "--data-dir", Data(), "--script",
+                 Script("echo ready\nsleep 60\n")});
+    ASSERT_TRUE(first.WaitFor("ready")) << first.output();
+    const auto before = Stored();
+
+    const auto second = testsupport::RunProgram("--headless --frames 30 --level 9 --data-dir " + Data());
+    EXPECT_EQ(second.status, 5) << second.out;
+    EXPECT_NE(second.out.find("another copy of the game is running with the data folder " + Data()),
+              std::string::npos)
+        << second.out;
+#ifdef WORDGAME_HAVE_SDL
+    // A window shows the same on screen, then ends with the same status.
+    const auto windowed = testsupport::RunProgram("--video-driver offscreen --frames 10 --data-dir " + Data());
+    EXPECT_EQ(windowed.status, 5) << windowed.out;
+#endif
+    const auto reset = testsupport::RunProgram("prefs --reset --data-dir " + Data());
+    EXPECT_EQ(reset.status, 5) << reset.out;
+    EXPECT_EQ(Stored(), before);  // --level 9 and the reset changed nothing
+
+    const int status = first.Stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
+    EXPECT_EQ(testsupport::RunProgram("--headless --quiet --frames 5 --data-dir " + Data()).status, 0);
+}
+
+TEST_F(PersistenceTest, AHeadlessRunWhoseProgressCannotBeSavedFails) {
+    std::ofstream(dir / "in-the-way") << "a file where the data folder should be";
+    const auto run = testsupport::RunProgram("--headless --quiet --level 2 --frames 30 --data-dir " +
+                                             (dir / "in-the-way" / "data").string());
+    EXPECT_EQ(run.status, 4) << run.out;
+    EXPECT_NE(run.out.find("progress could not be saved: a file is in the way of the folder"), std::string::npos)
+        << run.out;
+}
