@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
 #include "engine/Log.h"
@@ -287,14 +288,16 @@ TEST(LocalData, DeductionEffectsByExactName) {
     }
 }
 
-TEST(LocalData, NewKeeperReplacesTheOlderOne) {
+TEST(LocalData, ASecondKeeperIsASetupErrorAndTheFirstStays) {
     FreshStore();
     TestDriver driver;
+    LogCapture log;
     auto& first = driver.engine().CreateObject("First").AddComponent<LocalData>();
+    driver.engine().CreateObject("Second").AddComponent<LocalData>();
     EXPECT_EQ(LocalData::instance, &first);
-    auto& second = driver.engine().CreateObject("Second").AddComponent<LocalData>();
-    EXPECT_EQ(LocalData::instance, &second);
-    EXPECT_EQ(driver.engine().FindIncludingInactive("First"), nullptr);
+    EXPECT_TRUE(log.Contains("a second LocalData"));
+    driver.engine().Destroy(first.gameObject());
+    EXPECT_EQ(LocalData::instance, nullptr);
 }
 
 TEST(RubyFly, EachLandedCoinCreditsOneAndDisappears) {

@@ -8,6 +8,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -160,6 +161,46 @@ TEST(EngineScenes, LoadReplacesAllButSurvivorsAndNotifiesOnce) {
     EXPECT_NE(e.Find("GameThing"), nullptr);
     EXPECT_NE(e.Find("Keeper"), nullptr);
     EXPECT_EQ(Single::instance, nullptr);  // cleared with its object
+}
+
+// One rule for every registered instance: registered when created, cleared
+// as soon as it is destroyed, and a second one while the first is
+// registered is a logged setup error that leaves the first in place.
+TEST(EngineInstances, SecondInstanceIsALoggedSetupErrorAndDestroyClearsAtOnce) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    LogCapture log;
+    auto& first = e.CreateObject("First").AddComponent<Single>();
+    EXPECT_EQ(Single::instance, &first);
+    EXPECT_TRUE(log.Errors().empty());
+
+    auto& second = e.CreateObject("Second").AddComponent<Single>();
+    EXPECT_EQ(Single::instance, &first);
+    EXPECT_FALSE(second.IsRegisteredInstance());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("a second Single"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(e.Find("Second"), nullptr);  // logged, not removed
+
+    // Destroyed during a frame: the registration ends at once, not at the
+    // end of the frame, and a new one may take its place without an error.
+    struct Replacer : Component {
+        Single* doomed = nullptr;
+        Single* made = nullptr;
+        void Update() override {
+            if (!doomed) return;
+            Engine::Current().Destroy(doomed->gameObject());
+            EXPECT_EQ(Single::instance, nullptr);
+            made = &Engine::Current().CreateObject("Third").AddComponent<Single>();
+            doomed = nullptr;
+        }
+    };
+    auto& replacer = e.CreateObject("Replacer").AddComponent<Replacer>();
+    replacer.doomed = &first;
+    driver.Frame();
+    EXPECT_EQ(Single::instance, replacer.made);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    e.Destroy(replacer.made->gameObject());
+    EXPECT_EQ(Single::instance, nullptr);  // the unregistered second never takes over
 }
 
 namespace {

@@ -14,15 +14,16 @@ using namespace engine;
 
 TEST(TimerSchedule, RunsOnceAfterDelayAndNeverForADeadHost) {
     TestDriver driver;
-    auto& host = driver.engine().CreateObject("Host").AddComponent<Toast>();
-    auto& doomed = driver.engine().CreateObject("Doomed").AddComponent<Toast>();
+    auto& host = driver.engine().CreateObject("Host").AddComponent<Component>();
+    auto& doomed = driver.engine().CreateObject("Doomed").AddComponent<Component>();
     int ran = 0, doomedRan = 0;
     Timer::Schedule(host, 0.5f, [&] { ++ran; });
     Timer::Schedule(doomed, 0.5f, [&] { ++doomedRan; });
-    EXPECT_EQ(Timer::behaviour, &doomed);
+    EXPECT_EQ(Timer::behaviour(), &doomed);
     driver.Advance(0.4f);
     EXPECT_EQ(ran, 0);
     driver.engine().Destroy(doomed.gameObject());
+    EXPECT_EQ(Timer::behaviour(), nullptr);  // never a destroyed host
     driver.Advance(0.2f);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(doomedRan, 0);

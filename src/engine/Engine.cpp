@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/Input.h"
@@ -134,11 +135,22 @@ GameObject& Engine::Instantiate(const Template& tmpl, GameObject* parent, std::s
     return obj;
 }
 
+void Engine::RunDestroyHooks(Component& c) {
+    for (Component::DestroyHook hook : std::exchange(c.destroyHooks_, {})) hook(c);
+}
+
+void Engine::RunDestroyHooks(GameObject& object) {
+    for (const auto& c : object.components_) RunDestroyHooks(*c);
+    for (const auto& child : object.children_) RunDestroyHooks(*child);
+}
+
 void Engine::Destroy(GameObject& object) {
     if (object.destroyed_) return;
     const bool was = object.activeInHierarchy();
     object.destroyed_ = true;
     if (was) object.PropagateActivation(false);
+    // Registrations end now: a destroyed object sees no further calls.
+    RunDestroyHooks(object);
     pendingDestroy_.push_back(&object);
     // Outside a frame there is no end of frame to wait for.
     if (!inFrame_) FlushDestroys();
@@ -237,6 +249,7 @@ void Engine::DestroyNow(GameObject& object) {
         c->destroyed_ = true;
         StopRoutines(*c);
         if (c->awoken_) c->OnDestroy();
+        RunDestroyHooks(*c);
     }
     for (size_t i = 0; i < object.children_.size(); ++i) {
         GameObject* child = object.children_[i].get();

@@ -144,6 +144,8 @@ private:
     void RunFixedSteps();
     void FlushDestroys();
     void DestroyNow(GameObject& object);
+    void RunDestroyHooks(Component& c);
+    void RunDestroyHooks(GameObject& object);
     void CollectGarbage();
     void KillRoutine(RunningRoutine& r);
 

@@ -1,10 +1,25 @@
 #include "engine/Object.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace engine {
+
+void instance_detail::ReportSecond(const char* mangledTypeName) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangledTypeName, nullptr, nullptr, &status),
+                                                     &std::free);
+    std::string type = status == 0 && name ? name.get() : mangledTypeName;
+    if (const auto colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
+    Log::Error("Setup error: a second " + type + " was created while one is registered; the first one stays");
+}
 
 // ---- Transform -------------------------------------------------------------
 

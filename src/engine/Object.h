@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,12 @@ public:
     bool StartRoutine(Routine routine);
     void StopAllRoutines();
 
+    // Run once when the component is destroyed: when Destroy marks its
+    // object, or at the latest after its OnDestroy (SceneInstance clears its
+    // registration this way).
+    using DestroyHook = void (*)(Component&);
+    void AddDestroyHook(DestroyHook hook) { destroyHooks_.push_back(hook); }
+
 protected:
     // Lifecycle, called by the engine; none is required.
     virtual void Awake() {}
@@ -114,6 +121,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    std::vector<DestroyHook> destroyHooks_;
 };
 
 class GameObject {
@@ -214,20 +222,42 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// Static "instance" registration for components a scene holds once: set
-// when the component is created, cleared when it is destroyed, so the
-// pointer never outlives its object.
+namespace instance_detail {
+// Logs the setup error of a second instance of the named type.
+void ReportSecond(const char* mangledTypeName);
+}  // namespace instance_detail
+
+// The one rule for a component that a scene (or the process) holds once and
+// reaches through a static `instance`: it is registered when it is created
+// and cleared when the engine destroys it, so the pointer never reaches a
+// destroyed object. A second one created while the first is registered is a
+// setup error: it is logged, and the first stays registered. List this base
+// after the component base.
 template <class T>
 class SceneInstance {
 public:
     static inline T* instance = nullptr;
+    bool IsRegisteredInstance() const { return instance == static_cast<const T*>(this); }
 
 protected:
-    // The cast runs before T is fully built; it only adjusts the address,
+    // The casts run before T is fully built; they only adjust the address,
     // which is already right, so the sanitizer's type check is waived here.
-    __attribute__((no_sanitize("vptr"))) SceneInstance() { instance = static_cast<T*>(this); }
+    __attribute__((no_sanitize("vptr"))) SceneInstance() {
+        T* self = static_cast<T*>(this);
+        if (instance && !instance->destroyed()) {
+            instance_detail::ReportSecond(typeid(T).name());
+            return;
+        }
+        instance = self;
+        static_cast<Component&>(*self).AddDestroyHook(&Clear);
+    }
     ~SceneInstance() {
         if (instance == static_cast<T*>(this)) instance = nullptr;
+    }
+
+private:
+    static void Clear(Component& c) {
+        if (instance == static_cast<T*>(&c)) instance = nullptr;
     }
 };
 

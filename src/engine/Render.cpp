@@ -6,24 +6,11 @@
 #include "engine/UI.h"
 
 namespace engine {
-namespace {
-Camera* gMainCamera = nullptr;
-}
 
 Vec2 DrawContext::WorldToScreen(Vec3 world) const {
     if (camera) return camera->WorldToScreenPoint(world);
     return {screenWidth / 2.f + world.x * pixelsPerUnit, screenHeight / 2.f - world.y * pixelsPerUnit};
 }
-
-Camera::~Camera() {
-    if (gMainCamera == this) gMainCamera = nullptr;
-}
-
-void Camera::Awake() {
-    if (!gMainCamera || gameObject().tag() == "MainCamera") gMainCamera = this;
-}
-
-Camera* Camera::main() { return gMainCamera; }
 
 float Camera::aspect() const {
     const Engine& e = Engine::Current();

@@ -33,21 +33,20 @@ public:
     virtual bool raycastTarget() const { return false; }
 };
 
-class Camera : public Component {
+// The scene's camera; the engine draws through it and converts the pointer
+// with it. A scene holds one (a second is a setup error, as for every
+// registered instance).
+class Camera : public Component, public SceneInstance<Camera> {
 public:
-    ~Camera() override;
     float orthographicSize = 6.4f;  // half the visible height in world units
     Color backgroundColor{0, 0, 0, 1};
 
-    static Camera* main();
+    static Camera* main() { return instance; }
     // Screen pixels (origin top-left, y down) to the world plane z = 0.
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
     Vec2 WorldToScreenPoint(Vec3 world) const;
     float aspect() const;
     float pixelsPerUnit() const;
-
-protected:
-    void Awake() override;
 };
 
 class SpriteRenderer : public Component, public Drawable {

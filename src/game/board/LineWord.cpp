@@ -18,11 +18,13 @@ void LineWord::Build(bool rtl) {
     const Position origin = crossedWord.position;
     const float step = cellSize + cellSize * Const::CELL_GAP_COEF;
     engine::Engine& engine = engine::Engine::Current();
+    const ObjectTemplates* templates = ObjectTemplates::instance;  // the board checked it before building
+    if (!templates) return;
 
     for (int32_t i = 0; i < n; ++i) {
         const int32_t dx = horizontal ? i : 0;
         const int32_t dy = horizontal ? 0 : (RTL ? i : -i);
-        engine::GameObject& object = engine.Instantiate(ObjectTemplates::instance->cell, &gameObject(), "Cell");
+        engine::GameObject& object = engine.Instantiate(templates->cell, &gameObject(), "Cell");
         Cell& cell = *object.GetComponent<Cell>();
         cell.letter = letters[static_cast<size_t>(i)];
         if (cell.letterText)

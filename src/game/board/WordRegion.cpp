@@ -51,6 +51,14 @@ void Run(const std::function<void()>& step) {
 
 void WordRegion::Load(const GameLevel& level) {
     gameLevel = level;
+    // Without the templates no line can be built; the board stays empty and
+    // is not taken for a completed one, and the saved progress is kept.
+    const ObjectTemplates* templates = ObjectTemplates::instance;
+    if (!templates || !templates->lineWord || !templates->cell) {
+        engine::Log::Error("Setup error: the scene has no word-line and cell templates; level " +
+                           std::to_string(Prefs::CurrentLevel() + 1) + " shows no board");
+        return;
+    }
     const auto answers = CUtils::BuildListFromString<std::string>(gameLevel.answers, '|');
     validWords = CUtils::BuildListFromString<std::string>(gameLevel.validWords, '|');
     const bool rtl = ConfigController::Config().isRightToLeftLanguage;
@@ -78,9 +86,9 @@ void WordRegion::Load(const GameLevel& level) {
     engine::Engine& engine = engine::Engine::Current();
     for (size_t k = 0; k < placements.size(); ++k) {
         const CrossedWord& placement = placements[k];
-        engine::GameObject& object = engine.Instantiate(ObjectTemplates::instance->lineWord, lineWordsTr,
-                                                        "LineWord (" + placement.word + ")");
-        LineWord& line = *object.GetComponent<LineWord>();
+        engine::GameObject& object =
+            engine.Instantiate(templates->lineWord, lineWordsTr, "LineWord (" + placement.word + ")");
+        LineWord& line = *object.GetComponent<LineWord>();  // the template's own part
         line.answer = engine::utf8::ToUpper(placement.word);
         line.cellSize = cellSize;
         line.crossedWord = placement;

@@ -2,15 +2,10 @@
 
 #include "engine/Engine.h"
 
-GameMaster::~GameMaster() {
-    if (instance == this) instance = nullptr;
-}
-
 void GameMaster::Awake() {
-    if (instance && instance != this) {
+    if (!IsRegisteredInstance()) {
         engine::Engine::Current().Destroy(gameObject());
         return;
     }
-    instance = this;
     engine::Engine::Current().DontDestroyOnLoad(gameObject());
 }

@@ -21,16 +21,6 @@ void Retrigger(engine::Animator* animator, const std::string& flag) {
 }
 }  // namespace
 
-LocalData::LocalData() {
-    LocalData* older = instance;
-    instance = this;
-    if (older && !older->destroyed()) engine::Engine::Current().Destroy(older->gameObject());
-}
-
-LocalData::~LocalData() {
-    if (instance == this) instance = nullptr;
-}
-
 void LocalData::Start() {
     auto& store = engine::Preferences();
     if (store.GetInt(kOneTimeKey, 0) == 0) {

@@ -10,12 +10,8 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 
-class LocalData : public engine::Component {
+class LocalData : public engine::Component, public engine::SceneInstance<LocalData> {
 public:
-    // The newest keeper; creating one destroys the object of an older one
-    // that is still registered.
-    static inline LocalData* instance = nullptr;
-
     engine::Text* txtbulbs = nullptr;
     engine::Text* txthands = nullptr;
     std::string localBulb = "localBulbs";
@@ -29,9 +25,6 @@ public:
 
     static constexpr int32_t kStartingTokens = 2;
     static constexpr const char* kOneTimeKey = "onetime";
-
-    LocalData();
-    ~LocalData() override;
 
     // Spend one token; callers check that one is left.
     void UpdateLocalBulb();
