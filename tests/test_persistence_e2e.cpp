@@ -197,11 +197,21 @@ TEST_F(PersistenceTest, KilledRightAfterAPaidHintTheLetterAndThePaymentAreBothOn
     EXPECT_EQ(stored.at("numhint_used_5"), "1");
 }
 
-TEST_F(PersistenceTest, ATerminationSignalStopsAHeadlessRunWithEverythingSaved) {
-    // Signalled while frames run and while the program stands still.
-    for (const std::string hold : {"wait 100000", "sleep 60"}) {
+TEST_F(PersistenceTest, ATerminationSignalStopsTheRunWithEverythingSaved) {
+    // Signalled while frames run and while the program stands still, and in
+    // a window.
+    std::vector<std::pair<std::string, bool>> cases = {{"wait 100000", false}, {"sleep 60", false}};
+#ifdef WORDGAME_HAVE_SDL
+    cases.push_back({"wait 100000", true});
+#endif
+    for (const auto& [hold, windowed] : cases) {
         fs::remove_all(dir / "data");
-        Child child(SolveAndHold(Data(), Script("solve\necho solved\n" + hold + "\n")));
+        auto args = SolveAndHold(Data(), Script("solve\necho solved\n" + hold + "\n"));
+        if (windowed) {
+            args[0] = "--video-driver";
+            args.insert(args.begin() + 1, "offscreen");
+        }
+        Child child(args);
         ASSERT_TRUE(child.WaitFor("solved")) << child.output();
         const int status = child.Stop(SIGTERM);
         ASSERT_TRUE(WIFEXITED(status)) << hold;

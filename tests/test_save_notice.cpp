@@ -1,0 +1,70 @@
+// The lasting on-screen notice while progress cannot be saved: it shows
+// what is wrong, stays through scene changes and goes once a save works.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/UI.h"
+#include "engine/headless/TestDriver.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/Prefs.h"
+#include "scenes/Scenes.h"
+#include "ui/SaveNotice.h"
+
+using namespace engine;
+
+namespace {
+
+std::string TextOf(TestDriver& driver, const char* name) {
+    GameObject* o = driver.engine().FindIncludingInactive(name);
+    return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "(none)";
+}
+
+bool NoticeShown(TestDriver& driver) {
+    GameObject* panel = driver.engine().FindIncludingInactive("SaveNoticePanel");
+    return panel && panel->activeInHierarchy();
+}
+
+}  // namespace
+
+TEST(SaveNotice, ShowsWhileTheStoreCannotBeWrittenAndThroughSceneChanges) {
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    LogCapture log;
+    TestDriver driver(scenes::RegisterAll);
+    const auto blocked = driver.dataDir() / "in-the-way";
+    std::ofstream(blocked) << "a file where the data folder should be";
+    EXPECT_FALSE(Preferences().Open(blocked / "data" / "prefs.sqlite"));
+    Prefs::SetCurrentLevel(5);
+    Prefs::SetUnlockedLevel(5);
+
+    driver.Boot(scenes::kGame);
+    driver.Frame(2);
+    EXPECT_TRUE(NoticeShown(driver));
+    EXPECT_EQ(TextOf(driver, "SaveNoticeHeadline"), "PROGRESS CANNOT BE SAVED");
+    EXPECT_EQ(TextOf(driver, "SaveNoticeReason"), "A file is in the way of the folder. Play goes on; saving is retried.");
+    EXPECT_EQ(TextOf(driver, "SaveNoticePlace"), SaveNotice::PlaceText((blocked / "data").string()));
+    EXPECT_EQ(Prefs::CurrentLevel(), 5);  // play goes on in memory
+
+    driver.engine().LoadScene(scenes::kMap);
+    driver.Frame(2);
+    EXPECT_TRUE(NoticeShown(driver));
+
+    std::filesystem::remove(blocked);
+    EXPECT_TRUE(Preferences().Save());  // the retry, without waiting for its interval
+    driver.Frame();
+    EXPECT_FALSE(NoticeShown(driver));
+    EXPECT_TRUE(log.Contains("saving works again"));
+    Preferences().ResetInMemory();
+}
+
+TEST(SaveNotice, LongPlacesAreShortenedFromTheLeftOnWholeCharacters) {
+    EXPECT_EQ(SaveNotice::PlaceText("/short/path"), "/short/path");
+    EXPECT_EQ(SaveNotice::PlaceText("/a/very/long/folder/name", 12), "...lder/name");
+    // A cut inside a two-byte letter moves past it.
+    EXPECT_EQ(SaveNotice::PlaceText("/d\xC3\xA9j\xC3\xA0/x", 7), "...\xC3\xA0/x");
+    EXPECT_EQ(SaveNotice::PlaceText("/d\xC3\xA9j\xC3\xA0/x", 6), ".../x");
+}
