@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,11 +12,66 @@
 namespace platform {
 namespace {
 
+// libcurl is opened on the first request instead of being linked: most runs
+// fetch nothing, and the library with its thirty-odd dependencies would
+// cost every process several milliseconds to load.
+struct Curl {
+    bool ok = false;
+    std::string error;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_url) url = nullptr;
+};
+
+template <class F>
+bool Bind(void* module, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(module, name));
+    return fn != nullptr;
+}
+
+const Curl& Lib() {
+    static const Curl lib = [] {
+        Curl c;
+        void* module = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* why = dlerror();
+            c.error = std::string("libcurl is not available: ") + (why ? why : "?");
+            return c;
+        }
+        c.ok = Bind(module, "curl_easy_cleanup", c.easy_cleanup) &&
+               Bind(module, "curl_easy_getinfo", c.easy_getinfo) &&
+               Bind(module, "curl_easy_init", c.easy_init) &&
+               Bind(module, "curl_easy_perform", c.easy_perform) &&
+               Bind(module, "curl_easy_setopt", c.easy_setopt) &&
+               Bind(module, "curl_easy_strerror", c.easy_strerror) &&
+               Bind(module, "curl_free", c.free) &&
+               Bind(module, "curl_global_init", c.global_init) &&
+               Bind(module, "curl_url_cleanup", c.url_cleanup) &&
+               Bind(module, "curl_url_get", c.url_get) &&
+               Bind(module, "curl_url_set", c.url_set) &&
+               Bind(module, "curl_url", c.url);
+        if (!c.ok) c.error = "libcurl lacks a function this program uses";
+        else c.global_init(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return lib;
+}
+
+
 std::string UrlPart(CURLU* handle, CURLUPart part) {
     char* value = nullptr;
-    if (curl_url_get(handle, part, &value, 0) != CURLUE_OK || !value) return {};
+    if (Lib().url_get(handle, part, &value, 0) != CURLUE_OK || !value) return {};
     std::string text(value);
-    curl_free(value);
+    Lib().free(value);
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -67,48 +123,52 @@ private:
 
     // One transfer of `url`; false when it failed (result_ says why).
     bool Transfer(const std::string& url, long remainingMs, std::string& redirect) {
-        CURL* curl = curl_easy_init();
+        if (!Lib().ok) {
+            Fail(Lib().error);
+            return false;
+        }
+        CURL* curl = Lib().easy_init();
         if (!curl) {
             Fail("libcurl could not start a transfer");
             return false;
         }
         const CurlTransferSettings s = TransferSettingsFor(options_);
         char errorText[CURL_ERROR_SIZE] = {};
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, s.verifyPeer);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, s.verifyHost);
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, s.followLocation);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, s.protocols.c_str());
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE, s.maxFileSize);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, remainingMs);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(remainingMs, 10000L));
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "wordgame");
+        Lib().easy_setopt(curl, CURLOPT_URL, url.c_str());
+        Lib().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        Lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        Lib().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, s.verifyPeer);
+        Lib().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, s.verifyHost);
+        Lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, s.followLocation);
+        Lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, s.protocols.c_str());
+        Lib().easy_setopt(curl, CURLOPT_MAXFILESIZE, s.maxFileSize);
+        Lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, remainingMs);
+        Lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(remainingMs, 10000L));
+        Lib().easy_setopt(curl, CURLOPT_USERAGENT, "wordgame");
         // A proxy from the environment is used, but never for this machine.
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        Lib().easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        Lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+        Lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
+        Lib().easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        Lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        Lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
+        Lib().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
-        const CURLcode code = curl_easy_perform(curl);
+        const CURLcode code = Lib().easy_perform(curl);
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        Lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         result_.status = status;
         char* location = nullptr;
         if (code == CURLE_OK && IsRedirect(status) &&
-            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            Lib().easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
             redirect = location;
-        curl_easy_cleanup(curl);
+        Lib().easy_cleanup(curl);
 
         if (code != CURLE_OK) {
             if (cancelled_.load()) Fail("cancelled");
             else if (overLimit_ || code == CURLE_FILESIZE_EXCEEDED)
                 Fail("the body is longer than " + std::to_string(options_.maxBodyBytes) + " bytes");
-            else Fail(*errorText ? errorText : curl_easy_strerror(code));
+            else Fail(*errorText ? errorText : Lib().easy_strerror(code));
             return false;
         }
         if (status >= 400) {
@@ -169,15 +229,19 @@ HttpClient* gInstalled = nullptr;
 }  // namespace
 
 bool IsFetchableUrl(const std::string& url, std::string& why) {
-    CURLU* handle = curl_url();
+    if (!Lib().ok) {
+        why = Lib().error;
+        return false;
+    }
+    CURLU* handle = Lib().url();
     if (!handle) {
         why = "out of memory";
         return false;
     }
-    const bool parsed = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    const bool parsed = Lib().url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     const std::string scheme = parsed ? UrlPart(handle, CURLUPART_SCHEME) : "";
     const std::string host = parsed ? UrlPart(handle, CURLUPART_HOST) : "";
-    curl_url_cleanup(handle);
+    Lib().url_cleanup(handle);
     if (!parsed || host.empty()) {
         why = "not a valid address";
         return false;
@@ -199,10 +263,7 @@ CurlTransferSettings TransferSettingsFor(const HttpGetOptions& options) {
     return s;
 }
 
-CurlHttpClient::CurlHttpClient() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpClient::CurlHttpClient() = default;  // libcurl starts with the first request
 
 std::unique_ptr<HttpRequest> CurlHttpClient::Get(const HttpGetOptions& options) {
     return std::make_unique<CurlRequest>(options);
