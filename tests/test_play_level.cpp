@@ -23,6 +23,7 @@
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
 #include "scenes/Scenes.h"
+#include "ui/DialogController.h"
 
 using namespace engine;
 
@@ -129,8 +130,8 @@ TEST_F(PlayLevel, StoppedBeforeTheUnlockTheSolvedLevelIsRecovered) {
 }
 
 // Whatever lies on top takes the press: the hint button, a dialog-like
-// overlay and the level-complete screen keep it from the wheel and from the
-// answer check.
+// overlay, an open dialog and the level-complete screen keep it from the
+// wheel and from the answer check.
 TEST_F(PlayLevel, APressOnWhatLiesOverTheWheelReachesNeitherTheWheelNorTheAnswerCheck) {
     Boot(30);
     LineDrawer& drawer = *LineDrawer::instance;
@@ -156,6 +157,25 @@ TEST_F(PlayLevel, APressOnWhatLiesOverTheWheelReachesNeitherTheWheelNorTheAnswer
     EXPECT_TRUE(drawer.currentIndexes.empty());
     EXPECT_EQ(LocalData::instance->totalLocalBulbs, bulbs - 1);
     driver.engine().Destroy(overlay);
+
+    // An open dialog: its overlay takes the presses; one opening mid-drag
+    // ends the drag unsubmitted.
+    const auto& places = Pan::instance->PlacePositions();
+    driver.PressWorld(places[0]);
+    driver.MoveToWorld(places[1]);
+    ASSERT_EQ(drawer.currentIndexes.size(), 2u);
+    DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Frame();
+    EXPECT_TRUE(drawer.currentIndexes.empty());
+    driver.Release();
+    Spell(answer);
+    driver.Tap(hint);
+    EXPECT_TRUE(checked.empty());
+    EXPECT_EQ(LocalData::instance->totalLocalBulbs, bulbs - 1);
+    DialogController::instance->CloseCurrentDialog();
+    driver.Advance(0.5f);
+    ASSERT_FALSE(DialogController::AnyShowing());
+
     Spell(answer);
     EXPECT_EQ(checked, std::vector<std::string>{answer});
 
@@ -166,7 +186,6 @@ TEST_F(PlayLevel, APressOnWhatLiesOverTheWheelReachesNeitherTheWheelNorTheAnswer
     ASSERT_EQ(ShownLines().size(), WordRegion::instance->lines.size());
     drawer.checkAnswer = [&](const std::string& w) { checked.push_back(w); };
     checked.clear();
-    const auto& places = Pan::instance->PlacePositions();
     driver.PressWorld(places[0]);
     driver.MoveToWorld(places[1]);
     ASSERT_EQ(drawer.currentIndexes.size(), 2u);

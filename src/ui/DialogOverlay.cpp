@@ -25,4 +25,7 @@ void DialogOverlay::OnDisable() { sceneLoaded_.Disconnect(); }
 
 void DialogOverlay::SetOverlay(bool on) {
     if (overlay) overlay->SetEnabled(on);
+    // A press held under the overlay as it comes on (a drag on the wheel
+    // when a dialog opens by itself) ends there: nothing below sees its release.
+    if (on) engine::EventSystem::CancelPress(engine::Engine::Current());
 }

@@ -1,6 +1,7 @@
 // The dim layer behind open dialogs: on while any dialog is open, off when
 // the last one starts closing or a scene finishes loading. Its image covers
-// the window and takes the presses meant for what lies below.
+// the window and takes the presses meant for what lies below; coming on, it
+// ends a press held underneath.
 #pragma once
 #include "engine/UI.h"
 
