@@ -169,6 +169,20 @@ TEST_F(Navigation, AStartPastTheLastLevelOpensNormally) {
     EXPECT_EQ(driver.Find("ToastMessage")->GetComponent<Text>()->text, ToastText::kAllSolved);
 }
 
+TEST_F(Navigation, StoredLevelsOutOfRangeAreRepairedBeforeHomeAndTheMapShowThem) {
+    Prefs::SetCurrentLevel(-5);
+    Prefs::SetUnlockedLevel(99999);
+    driver.Boot(scenes::kHome);
+    EXPECT_EQ(driver.Find("HomeLevel"), nullptr);  // every level reached: the all-solved line instead
+    EXPECT_NE(driver.Find("AllSolvedText"), nullptr);
+    Prefs::SetCurrentLevel(-5);
+    Prefs::SetUnlockedLevel(3);
+    driver.Boot(scenes::kMap);
+    driver.Frame();
+    EXPECT_EQ(Prefs::CurrentLevel(), 3);
+    EXPECT_EQ(driver.Find("PlayButton")->GetChild(0)->GetComponent<Text>()->text, "LEVEL 4");
+}
+
 TEST_F(Navigation, TheMapBringsTheNewestLevelIntoViewAndBuildsOnlyWhatIsVisible) {
     Prefs::SetUnlockedLevel(400);
     driver.Boot(scenes::kMap);

@@ -8,6 +8,8 @@
 #include "kit/Sound.h"
 
 void HomeController::Start() {
+    // Stored level numbers are put in order before the screen shows them.
+    Prefs::RepairLevels();
     BaseController::Start();
     const bool allSolved = Prefs::CurrentLevel() >= Const::TOTAL_LEVEL || Prefs::UnlockedLevel() >= Const::TOTAL_LEVEL;
     if (allSolvedText) allSolvedText->SetActive(allSolved);

@@ -10,6 +10,8 @@
 #include "ui/LevelButton.h"
 
 void MapController::Start() {
+    // Stored level numbers are put in order before the map shows them.
+    Prefs::RepairLevels();
     BaseController::Start();
     const int unlocked = Prefs::UnlockedLevel();
     const bool allSolved = unlocked >= Const::TOTAL_LEVEL || Prefs::CurrentLevel() >= Const::TOTAL_LEVEL;
