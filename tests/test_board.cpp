@@ -24,6 +24,7 @@
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
 #include "game/rewards/CurrencyController.h"
+#include "game/rewards/ExtraWord.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/Compliment.h"
 #include "game/wheel/TextPreview.h"
@@ -59,10 +60,9 @@ struct Board {
     TextPreview* preview = nullptr;
     Image* previewBackground = nullptr;
     Animator* compliment = nullptr;
-    std::vector<std::string> extraWords;
+    ExtraWord* extraWord = nullptr;  // records the extra words (it has no effects to play)
     // How often the shop was asked for (its counter rises even unshown).
     int ShopOpens() const { return Preferences().GetInt("Shop", 0); }
-    Connection extraWordFound;
 
     explicit Board(const Setup& s = {}) {
         Preferences().ResetInMemory();
@@ -78,7 +78,6 @@ struct Board {
         Preferences().SetInt("localBulbs", s.bulbs);
         Preferences().SetInt("localHands", s.hands);
         CurrencyController::SetBalance(s.coins);
-        extraWordFound = seams::extraWordFound.Connect([this](const std::string& w) { extraWords.push_back(w); });
 
         Engine& engine = driver.engine();
         {
@@ -100,6 +99,7 @@ struct Board {
             BuildPreview(engine);
             BuildCompliment(engine);
             BuildSceneAudio(engine);
+            extraWord = &engine.CreateObject("ExtraWord").AddComponent<ExtraWord>();
             GameSceneContext ctx{engine, *canvas, *controller, templates};
             BuildBoardView(ctx);
         }
@@ -339,7 +339,7 @@ TEST(AnswerCheck, OutcomeByWord) {
         EXPECT_EQ(b.previewBackground->color, c.preview) << c.name;
         EXPECT_TRUE(b.PreviewFading()) << c.name;
         EXPECT_EQ(b.Played("found_word") - soundsBefore, c.matchSounds) << c.name;
-        EXPECT_EQ(b.extraWords, c.extraWords) << c.name;
+        EXPECT_EQ(b.extraWord->extraWords, c.extraWords) << c.name;
         // An answer already shown is not revealed again.
         if (c.preShowFirstLine) {
             EXPECT_FLOAT_EQ(b.At(0, 0).letterText->transform.localScale().x, 1.0f) << c.name;

@@ -66,6 +66,14 @@ protected:
     }
     void SolveLevel() {
         driver.Frame(2);
+        if (MainController::instance->level == 0) {
+            // The tutorial lets the wheel be drawn on once the extra-words
+            // dialog has been opened and closed with its close button.
+            ASSERT_TRUE(driver.Click("ExtraWordButton"));
+            driver.Advance(0.3f);
+            ASSERT_TRUE(driver.Click("CloseButton"));
+            driver.Advance(0.3f);
+        }
         for (LineWord* line : WordRegion::instance->lines)
             if (!line->IsShown()) Spell(line->answer);
     }

@@ -17,7 +17,7 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
-#include "game/flow/Seams.h"
+#include "game/rewards/ExtraWord.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
@@ -68,8 +68,6 @@ protected:
 
 TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
     Boot(6);  // THIS, HIS, SIT; extra words hit, hits, its
-    std::vector<std::string> extras;
-    Connection extraWords = seams::extraWordFound.Connect([&](const std::string& w) { extras.push_back(w); });
     auto& lines = WordRegion::instance->lines;
     ASSERT_EQ(lines.size(), 3u);
 
@@ -77,7 +75,8 @@ TEST_F(PlayLevel, DraggingEveryAnswerCompletesTheLevelOnce) {
     EXPECT_TRUE(ShownLines().empty());
     Spell("HIT");  // an extra word
     EXPECT_TRUE(ShownLines().empty());
-    EXPECT_EQ(extras, std::vector<std::string>{"HIT"});
+    EXPECT_EQ(ExtraWord::instance->extraWords, std::vector<std::string>{"HIT"});
+    EXPECT_EQ(Prefs::GetExtraWords(6), std::vector<std::string>{"HIT"});
 
     size_t revealed = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -200,6 +199,11 @@ TEST_F(PlayLevel, APressOnWhatLiesOverTheWheelReachesNeitherTheWheelNorTheAnswer
 
 TEST_F(PlayLevel, TutorialAcceptsTheThenHe) {
     Boot(0);
+    // Drawing begins once the extra-words dialog has been closed with its button.
+    ASSERT_TRUE(driver.Click("ExtraWordButton"));
+    driver.Advance(0.3f);
+    ASSERT_TRUE(driver.Click("CloseButton"));
+    driver.Advance(0.3f);
     EXPECT_EQ(TextPreview::instance->word, "THE");
     Spell("HE");  // out of order: refused
     EXPECT_TRUE(ShownLines().empty());
@@ -231,8 +235,6 @@ TEST_F(PlayLevel, AccentedLevelPlaysAndSolves) {
         record << R"({"word": " \u00e9t\u00e9s ", "answers": "étés|été|tés", "validWords": "sét"})";
     }
     driver.engine().resources().SetRoot(root);
-    std::vector<std::string> extras;
-    Connection extraWords = seams::extraWordFound.Connect([&](const std::string& w) { extras.push_back(w); });
     Boot(5);
 
     EXPECT_EQ(Pan::instance->numLetters, 4);
@@ -243,7 +245,7 @@ TEST_F(PlayLevel, AccentedLevelPlaysAndSolves) {
     EXPECT_EQ(lines[0]->cells.size(), 4u);
 
     Spell("SÉT");  // an extra word, matched in lower case
-    EXPECT_EQ(extras, std::vector<std::string>{"SÉT"});
+    EXPECT_EQ(ExtraWord::instance->extraWords, std::vector<std::string>{"SÉT"});
     Spell("ÉÉT");  // not a word
     EXPECT_TRUE(ShownLines().empty());
     for (size_t k = 0; k < lines.size(); ++k) {

@@ -15,9 +15,11 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
+#include "game/wheel/HandAnimation.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "game/wheel/Tutorail.h"
 #include "scenes/WheelView.h"
 
 using namespace engine;
@@ -329,8 +331,9 @@ TEST_F(WheelTest, ShuffleOnTheTutorialLevelGivesZeroTwoOne) {
     GameObject& hand = driver->engine().CreateObject("ShuffleHand");
     GameObject& pickHand = driver->engine().CreateObject("PickBoxHand");
     pickHand.SetActive(false);
-    pan().tutorial.shuffleHand = &hand;
-    pan().tutorial.pickBoxHand = &pickHand;
+    auto& tutorial = driver->engine().CreateObject("Tutorial").AddComponent<Tutorail>();
+    tutorial.shuffleHand = &hand;
+    tutorial.pickBoxHand = &pickHand;
 
     pan().Shuffle();
     EXPECT_EQ(pan().indexes, (Order{0, 2, 1}));
@@ -352,7 +355,7 @@ TEST_F(WheelTest, ShuffleOnTheTutorialLevelGivesZeroTwoOne) {
 }
 
 TEST_F(WheelTest, TutorialHandsHideWhileHeldAndReturnAfterRelease) {
-    Preferences().SetInt(LineDrawer::kActiveAnimationKey, 1);
+    HandAnimation::activateAnimation(1);
     Load("TEH", 0, {0, 2, 1});
     Engine& e = driver->engine();
     GameObject& first = e.CreateObject("HandPointer1");

@@ -11,4 +11,5 @@ public:
     engine::Engine::Template flyLetterHolder;
     engine::Engine::Template rubyFly;
     engine::Engine::Template levelButton;
+    engine::GameObject* textFlyTransform = nullptr;  // parent of the flying letters
 };

@@ -6,12 +6,16 @@
 #include "engine/Animator.h"
 #include "engine/Tween.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/rewards/CurrencyController.h"
+#include "game/rewards/ExtraProgress.h"
+#include "game/rewards/ExtraWordDialog.h"
 #include "kit/TButton.h"
 #include "kit/Toast.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
+#include "scenes/TutorialView.h"
 #include "ui/Buttons.h"
 #include "ui/DialogType.h"
 #include "ui/GameDialogs.h"
@@ -257,6 +261,46 @@ void WinTemplate(GameObject& o) {
     Finish(o);
 }
 
+// The extra-words bar and its claim. Under a full bar's CLAIM button lies a
+// line that shows while there is nothing to claim yet.
+void ExtraWordTemplate(GameObject& o) {
+    auto& dialog = Frame<ExtraWordDialog>(o);
+    GameObject& card = Card(o, 600, "EXTRA WORDS");
+    const GameConfig& config = ConfigController::Config();
+    Message(card, "Real words that are not on the board are extra words. Each one fills the bar.", 160, 120, 30);
+
+    constexpr Vec2 kBar{470, 52};
+    GameObject& bar = Panel(card, "Bar", kBar, {0, 50}, Color::Hex(0xE4E6F0), kBar.y / 2);
+    GameObject& fill = MakeUi(bar, "Fill", kBar);
+    auto& fillImage = AddImage(fill, palette::kPreviewValid, engine::Shape::RoundedRect, kBar.y / 2);
+    fillImage.fillMethod = engine::FillMethod::Horizontal;
+    fillImage.fillAmount = 0;
+    dialog.extraProgress = &fill.AddComponent<ExtraProgress>();
+    dialog.progressText = &AddText(MakeUi(bar, "ProgressText", kBar), "", 32, palette::kTextDark);
+
+    const int32_t reward = config.extraWordAward * config.extraWordTarget;
+    GameObject& rewardRow = MakeUi(card, "Reward", {470, 50}, {0, -25});
+    Label(rewardRow, "RewardText", "A full bar pays " + std::to_string(reward), 30, {380, 50}, {-24, 0},
+          palette::kTextMuted);
+    GameObject& coin = MakeUi(rewardRow, "Coin", {36, 36}, {180, 0});
+    AddImage(coin, palette::kCoin, engine::Shape::Circle);
+
+    Label(card, "KeepLooking", "Keep looking for words!", 30, {300, kButtonHeight}, {0, -125}, palette::kPreviewValid);
+    GameObject& claim = MakeButton(card, "ClaimButton", "CLAIM", {300, kButtonHeight}, {0, -125}, palette::kCoin,
+                                   [&dialog] {
+                                       dialog.PlayButton();
+                                       dialog.Claim();
+                                   });
+    claim.GetComponentInChildren<engine::Text>()->color = palette::kTextDark;
+    dialog.claimButton = &claim;
+    dialog.claimTr = &claim;
+    GameObject& close = MakeButton(card, "CloseButton", "CLOSE", {260, 84}, {0, -235}, palette::kPreviewAnswer,
+                                   [&dialog] { dialog.close1(); }, 36);
+    // A new player is shown the way back to the wheel.
+    if (Prefs::CurrentLevel() == 0) PointingHand(close, {70, -10});
+    Finish(o);
+}
+
 }  // namespace
 
 std::vector<engine::Engine::Template> DialogTemplates() {
@@ -269,6 +313,7 @@ std::vector<engine::Engine::Template> DialogTemplates() {
     set(DialogType::Ok, OkTemplate);
     set(DialogType::Shop, ShopTemplate);
     set(DialogType::HowtoPlay, HowToPlayTemplate);
+    set(DialogType::ExtraWord, ExtraWordTemplate);
     set(DialogType::Win, WinTemplate);
     set(DialogType::RateGame, RateTemplate);
     return t;

@@ -18,9 +18,11 @@
 #include "presentation/CanvasRefiner.h"
 #include "presentation/Cover.h"
 #include "scenes/BoardView.h"
+#include "scenes/ExtraWordView.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneContext.h"
 #include "scenes/SceneParts.h"
+#include "scenes/TutorialView.h"
 #include "scenes/WheelView.h"
 #include "services/PushNotificationController.h"
 #include "ui/Buttons.h"
@@ -120,6 +122,8 @@ void BuildGameScene(engine::Engine& e) {
     GameSceneContext ctx{e, canvas, controller, templates};
     BuildBoardView(ctx);
     BuildWheelView(ctx);
+    BuildExtraWordView(ctx);
+    BuildTutorialView(ctx);
 
     controller.errorText =
         Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kPreviewWrong).GetComponent<engine::Text>();

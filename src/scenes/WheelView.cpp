@@ -1,6 +1,7 @@
 #include "scenes/WheelView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -264,6 +265,13 @@ void BuildWheelView(engine::GameObject& canvas, ObjectTemplates& templates) {
     BuildPreview(canvas, BuildWheel(canvas, templates));
     BuildCompliment(canvas);
     BuildSceneAudio(engine::Engine::Current());
+}
+
+engine::Vec2 WheelPlace(int letters, int place) {
+    if (letters <= 0) return {};
+    const PanSetting& setting = kPanSettings[static_cast<size_t>(std::clamp(letters - 1, 0, static_cast<int>(kPanSettings.size()) - 1))];
+    const float radians = (90.0f + 360.0f * static_cast<float>(place) / static_cast<float>(letters)) * 3.1415927f / 180;
+    return Vec2{std::cos(radians), std::sin(radians)} * setting.letterRadius;
 }
 
 void BuildWheelView(GameSceneContext& ctx) { BuildWheelView(ctx.canvas, ctx.templates); }

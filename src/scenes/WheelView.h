@@ -10,3 +10,6 @@ void BuildWheelView(GameSceneContext& ctx);
 void BuildWheelView(engine::GameObject& canvas, ObjectTemplates& templates);
 // The effect and music players every scene that makes sound carries.
 void BuildSceneAudio(engine::Engine& engine);
+// Where place `place` of a wheel of `letters` letters lies, in layout units
+// from the wheel's centre (place 0 straight above, then counter-clockwise).
+engine::Vec2 WheelPlace(int letters, int place);

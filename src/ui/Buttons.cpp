@@ -4,12 +4,13 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
-#include "game/flow/Seams.h"
+#include "game/wheel/Tutorail.h"
 #include "ui/DialogController.h"
 
 void ButtonOpenDialog::OnButtonClick() {
     MyButton::OnButtonClick();
-    if (dialogType == DialogType::ExtraWord && Prefs::CurrentLevel() == 0) seams::extraWordDialogOpenedOnTutorial.Emit();
+    if (dialogType == DialogType::ExtraWord && Tutorail::OnTutorialLevel() && Tutorail::instance)
+        Tutorail::instance->ExtraWordDialogOpened();
     if (DialogController::instance) DialogController::instance->ShowDialog(dialogType, dialogShow);
 }
 

@@ -5,6 +5,7 @@
 #include "game/board/WordRegion.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
+#include "game/wheel/Tutorail.h"
 
 Cell::~Cell() {
     auto it = GameState::mainCells.find(position);
@@ -47,7 +48,8 @@ void Cell::ShowAnswer() {
 void Cell::OnCellClick() {
     if (!GameState::enablePickBox || IsShown()) return;
     WordRegion* board = WordRegion::instance;
-    if (Prefs::CurrentLevel() == 0 && board && board->tutorialSteps.cellOpened) board->tutorialSteps.cellOpened();
+    if (Prefs::CurrentLevel() == 0)
+        if (Tutorail* guide = board ? board->Tutorial() : Tutorail::instance) guide->CellOpened();
     GameState::enablePickBox = false;
     ShowAnswer();
     if (board) board->CheckGameComplete();

@@ -19,9 +19,11 @@
 #include "game/flow/Prefs.h"
 #include "game/flow/Seams.h"
 #include "game/rewards/CurrencyController.h"
+#include "game/rewards/ExtraWord.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/Compliment.h"
 #include "game/wheel/TextPreview.h"
+#include "game/wheel/Tutorail.h"
 #include "kit/Sound.h"
 #include "kit/Toast.h"
 #include "ui/DialogController.h"
@@ -42,10 +44,6 @@ std::string DeductionText(int32_t cost) {
 }
 
 bool OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
-
-void Run(const std::function<void()>& step) {
-    if (step) step();
-}
 
 }  // namespace
 
@@ -157,7 +155,7 @@ void WordRegion::CheckAnswer(std::string_view checkWord) {
     if (found == lines.end()) {
         const std::string lower = engine::utf8::ToLower(word);
         if (std::find(validWords.begin(), validWords.end(), lower) != validWords.end()) {
-            seams::extraWordFound.Emit(word);
+            if (ExtraWord* extra = extraWord ? extraWord : ExtraWord::instance) extra->ProcessWorld(word);
         } else if (preview) {
             preview->SetWrongColor();
         }
@@ -194,13 +192,16 @@ void WordRegion::CheckGameComplete() {
         if (Compliment* praise = Praise(compliment)) praise->ShowRandom();
 }
 
+Tutorail* WordRegion::Tutorial() const { return tutorial ? tutorial : Tutorail::instance; }
+
 LineWord* WordRegion::FirstLineNotShown() const {
     auto it = std::find_if(lines.begin(), lines.end(), [](const LineWord* l) { return !l->IsShown(); });
     return it == lines.end() ? nullptr : *it;
 }
 
 void WordRegion::HintClick() {
-    if (OnTutorialLevel()) Run(tutorialSteps.hintPressed);
+    if (OnTutorialLevel())
+        if (Tutorail* guide = Tutorial()) guide->HintPressed();
     const int32_t balance = CurrencyController::GetBalance();
     const int32_t cost = ConfigController::Config().hintCost;
     LocalData* tokens = LocalData::instance;
@@ -227,7 +228,7 @@ void WordRegion::HintClick() {
 
 void WordRegion::PickBoxClick() {
     if (OnTutorialLevel()) {
-        Run(tutorialSteps.pickBoxPressed);
+        if (Tutorail* guide = Tutorial()) guide->PickBoxPressed();
     } else if (GameState::enablePickBox) {
         if (Toast::instance) Toast::instance->ShowMessage(ToastText::kTapOnABox, 2);
         return;

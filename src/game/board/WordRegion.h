@@ -15,15 +15,17 @@ class Tutorail;
 class HandAnimation;
 class TextPreview;
 class Compliment;
+class ExtraWord;
 class LineWord;
 
 class WordRegion : public engine::Component, public engine::SceneInstance<WordRegion> {
 public:
     LineDrawer* lineDrawer = nullptr;
-    Tutorail* tutorial = nullptr;
+    Tutorail* tutorial = nullptr;        // falls back to Tutorail::instance
     HandAnimation* animation = nullptr;
     TextPreview* textPreview = nullptr;  // falls back to TextPreview::instance
     Compliment* compliment = nullptr;    // falls back to Compliment::instance
+    ExtraWord* extraWord = nullptr;      // falls back to ExtraWord::instance
     engine::GameObject* lineWordsTr = nullptr;  // container of the lines; its origin is the board centre
     engine::GameObject* parentTr = nullptr;     // the board panel, sized to the board
     engine::GameObject* rootCanvas = nullptr;   // the screen root; its width bounds the board
@@ -32,15 +34,6 @@ public:
     GameLevel gameLevel;
     float cellSize = 110;  // layout units
     bool isFirstWordCompleted = false;  // tutorial level: THE has been accepted
-
-    // What the board's controls advance on the tutorial level; each step is
-    // run, when set, before the control's own work.
-    struct TutorialSteps {
-        std::function<void()> hintPressed;
-        std::function<void()> pickBoxPressed;
-        std::function<void()> cellOpened;
-    };
-    TutorialSteps tutorialSteps;
 
     static constexpr const char* kLevelCompleteKey = "levelComplete";
     static constexpr float kAvailableHeight = 600;  // layout units
@@ -67,6 +60,8 @@ public:
     static bool CheckLevelProgress(const std::vector<std::string>& levelProgress,
                                    const std::vector<std::string>& wordList);
     void ClearLevelProgress();
+
+    Tutorail* Tutorial() const;
 
 private:
     LineWord* FirstLineNotShown() const;

@@ -1,5 +1,5 @@
 // Connections to parts of the game that are built later (ads, the rewarded
-// video dialog, extra words, the tutorial). Each request is a signal that
+// video dialog). Each request is a signal that
 // the part answering it connects to when it lands, and is disconnected from
 // when it goes; with nobody connected a request does nothing, so nothing
 // pretends to have happened. A hook leaves this file when its part calls or
@@ -20,18 +20,11 @@ inline bool ShowRewardedVideoDialog(int amount) {
     return opened;
 }
 
-// Tutorial: the extra-words dialog was opened from its button on level 0
-// (the guide's hand and text move on).
-inline engine::Signal<> extraWordDialogOpenedOnTutorial;
-
 // Advertising: the banner request of each level but the first, the
 // interstitial pacing step half a second later, and the level counter of the
 // ad policy (the player-facing number of the level in play).
 inline engine::Signal<> bannerRequested;
 inline engine::Signal<> interstitialPacingDue;
 inline int adLevelCounter = 0;
-
-// Extra words: a valid word that is not on the board.
-inline engine::Signal<const std::string& /*word*/> extraWordFound;
 
 }  // namespace seams

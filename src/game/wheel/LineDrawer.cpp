@@ -4,12 +4,12 @@
 #include <limits>
 #include <utility>
 
-#include "engine/Animator.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Render.h"
 #include "engine/Spline.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/Prefs.h"
+#include "game/wheel/HandAnimation.h"
 #include "game/wheel/TextPreview.h"
 #include "kit/Timer.h"
 
@@ -21,22 +21,9 @@ void Show(GameObject* object, bool visible) {
     if (object) object->SetActive(visible);
 }
 
-engine::Animator* AnimationOf(GameObject* hand) { return hand ? hand->GetComponent<engine::Animator>() : nullptr; }
-
-void StopAnimation(GameObject* hand) {
-    if (auto* animation = AnimationOf(hand)) animation->SetEnabled(false);
-}
-
-void RewindAnimation(GameObject* hand) {
-    auto* animation = AnimationOf(hand);
-    const engine::AnimatorController* controller = animation ? animation->controller() : nullptr;
-    if (controller && !controller->layers.empty() && !controller->layers[0].states.empty())
-        animation->Play(controller->layers[0].states[0].name);
-}
-
 void RestartAnimation(GameObject* hand) {
-    RewindAnimation(hand);
-    if (auto* animation = AnimationOf(hand)) animation->SetEnabled(true);
+    HandAnimation::RewindAnimation(hand);
+    HandAnimation::PlayAnimation(hand);
 }
 
 void PutAt(GameObject* hand, engine::Vec2 anchored) {
@@ -145,23 +132,23 @@ void LineDrawer::Update() {
 }
 
 bool LineDrawer::TutorialHandsActive() const {
-    return Prefs::CurrentLevel() == 0 && engine::Preferences().GetInt(kActiveAnimationKey, 0) == 1;
+    return Prefs::CurrentLevel() == 0 && HandAnimation::getActiveAnimation() == 1;
 }
 
 void LineDrawer::HeldHands() {
     if (!TutorialHandsActive()) return;
     if (currentFirstText != kFirstTutorialWord) {
-        StopAnimation(HandPointer1);
-        StopAnimation(HandPointer2);
+        HandAnimation::StopAnimation(HandPointer1);
+        HandAnimation::StopAnimation(HandPointer2);
         PutAt(HandPointer1, kHandPointer1Rest);
         PutAt(HandPointer2, kHandPointer2Rest);
-        RewindAnimation(HandPointer1);
+        HandAnimation::RewindAnimation(HandPointer1);
         Show(HandPointer1, false);
         Show(HandPointer2, false);
         Show(FirstLine, false);
     } else {
-        StopAnimation(Handpointer3);
-        RewindAnimation(Handpointer3);
+        HandAnimation::StopAnimation(Handpointer3);
+        HandAnimation::RewindAnimation(Handpointer3);
         PutAt(Handpointer3, kHandPointer3Rest);
         Show(Handpointer3, false);
         Show(SecondLine, false);

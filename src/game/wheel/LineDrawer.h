@@ -31,7 +31,6 @@ public:
     static constexpr float kWheelPlaneZ = 0;   // the wheel's letters lie in this world plane
     static constexpr int kSamplesPerPoint = 8;  // smoothing: (points + 2) * 8 line points
     static constexpr float kWaitForPlaySeconds = 0.05f;
-    static constexpr const char* kActiveAnimationKey = "Active_Animation";
     static constexpr const char* kFirstTutorialWord = "THE";
     static constexpr const char* kSecondTutorialWord = "HE";
     // Where the hands start their animation (anchored positions).

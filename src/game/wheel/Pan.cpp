@@ -14,6 +14,7 @@
 #include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/TextPreview.h"
+#include "game/wheel/Tutorail.h"
 #include "kit/Sound.h"
 #include "kit/Timer.h"
 
@@ -33,10 +34,6 @@ bool IsPermutation(const std::vector<int32_t>& order, int32_t count) {
         seen[static_cast<size_t>(i)] = true;
     }
     return true;
-}
-
-void Show(engine::GameObject* object, bool visible) {
-    if (object) object->SetActive(visible);
 }
 
 }  // namespace
@@ -145,13 +142,7 @@ void Pan::GetShuffeWord() {
 
 void Pan::Shuffle() {
     const bool tutorialLevel = OnTutorialLevel();
-    if (tutorialLevel) {
-        Show(tutorial.shuffleHand, false);
-        Show(tutorial.pickBoxHand, true);
-        Show(tutorial.shuffleGuide, false);
-        if (tutorial.shuffleBox) tutorial.shuffleBox->SetSiblingIndex(1);
-        Show(tutorial.pickBoxGuide, true);
-    }
+    if (tutorialLevel && Tutorail::instance) Tutorail::instance->ShufflePressed();
     GetShuffeWord();
     if (tutorialLevel && IsPermutation(kTutorialOrder, numLetters)) indexes = kTutorialOrder;
     Prefs::SetPanWordIndexes(level, indexes);

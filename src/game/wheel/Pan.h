@@ -45,17 +45,6 @@ public:
     TextPreview* textPreview = nullptr;         // falls back to TextPreview::instance
     std::vector<PanSetting> panSettings;        // entry j: j + 1 letters; the last serves longer words
 
-    // Tutorial objects that the shuffle advances on level 0; each may be
-    // null (nothing happens to it).
-    struct ShuffleTutorial {
-        engine::GameObject* shuffleHand = nullptr;
-        engine::GameObject* pickBoxHand = nullptr;
-        engine::GameObject* shuffleGuide = nullptr;
-        engine::GameObject* shuffleBox = nullptr;
-        engine::GameObject* pickBoxGuide = nullptr;
-    };
-    ShuffleTutorial tutorial;
-
     // Builds the wheel for a level; once per scene, after the wheel was created.
     void Load(const GameLevel& level);
     // A new order, stored, with the letters moving there (the shuffle button).

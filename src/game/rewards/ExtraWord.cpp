@@ -1,0 +1,120 @@
+#include "game/rewards/ExtraWord.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "engine/Utf8.h"
+#include "game/ObjectTemplates.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/Prefs.h"
+#include "game/rewards/ExtraWordDialog.h"
+#include "kit/Timer.h"
+
+namespace {
+
+void Show(engine::GameObject* object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+
+}  // namespace
+
+std::vector<engine::Vec3> ExtraWord::FlightPath(engine::Vec3 from, engine::Vec3 to, float bend) {
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    engine::Vec3 middle = (from + to) * 0.5f;
+    if (length > 0) middle = middle + engine::Vec3(-dy / length, dx / length, 0) * bend;
+    return {from, middle, to};
+}
+
+void ExtraWord::Start() {
+    ExtraWordDialog::PayUnlandedCoins();
+    level = Prefs::CurrentLevel();
+    extraWords = Prefs::GetExtraWords(level);
+    if (existMessage) {
+        existMessage->SetActive(false);
+        existMessageCG = existMessage->GetComponent<engine::CanvasGroup>();
+    }
+    UpdateUI();
+}
+
+void ExtraWord::UpdateUI() {
+    Show(lightOpenEffect, Prefs::ExtraProgress() >= ConfigController::Config().extraWordTarget);
+}
+
+void ExtraWord::ProcessWorld(const std::string& word) {
+    if (std::find(extraWords.begin(), extraWords.end(), word) != extraWords.end()) {
+        if (!isMessageShowing) {
+            isMessageShowing = true;
+            ShowMessage();
+        }
+        return;
+    }
+    StartRoutine(DoFlyText(word));
+    AddNewExtraWord(word);
+    const float letters = static_cast<float>(engine::utf8::Length(word));
+    Timer::Schedule(*this, kFlySeconds + kLetterInterval * letters, [this] { OnTextMoveToComplete(); });
+}
+
+void ExtraWord::AddNewExtraWord(const std::string& word) {
+    extraWords.push_back(word);
+    Prefs::SetExtraWords(level, extraWords);
+    Prefs::SetExtraProgress(Prefs::ExtraProgress() + 1);
+    Prefs::SetTotalExtraAdded(Prefs::TotalExtraAdded() + 1);
+}
+
+void ExtraWord::ShowMessage() {
+    if (!existMessage) {
+        isMessageShowing = false;
+        return;
+    }
+    existMessage->SetActive(true);
+    auto fade = [this](float alpha) {
+        if (existMessageCG) existMessageCG->alpha = alpha;
+    };
+    fade(0);
+    engine::Tween::Value(*existMessage, 0, 1, kMessageFadeSeconds)
+        .OnUpdate(fade)
+        .OnComplete([this, fade] {
+            Timer::Schedule(*this, kMessageHoldSeconds, [this, fade] {
+                if (!existMessage) return;
+                engine::Tween::Value(*existMessage, 1, 0, kMessageFadeSeconds).OnUpdate(fade).OnComplete([this] {
+                    isMessageShowing = false;
+                });
+            });
+        });
+}
+
+engine::Routine ExtraWord::DoFlyText(std::string word) {
+    ObjectTemplates* templates = ObjectTemplates::instance;
+    if (!templates || !templates->letter || !beginPoint || !endPoint) co_return;
+    const std::vector<std::string> letters = engine::utf8::Letters(word);
+    for (size_t i = letters.size(); i-- > 0;) {
+        const std::vector<engine::Vec3> path =
+            FlightPath(beginPoint->transform.position(), endPoint->transform.position(), kPathBend);
+        engine::GameObject& letter =
+            engine::Engine::Current().Instantiate(templates->letter, templates->textFlyTransform, "FlyLetter");
+        if (auto* label = letter.GetComponentInChildren<engine::Text>(true)) label->text = letters[i];
+        letter.transform.SetPosition(path.front());
+        letter.transform.SetLocalScale(kFlyStartScale);
+        // Each letter goes when its own flight ends, so none is left behind.
+        engine::Tween::MovePath(letter, path, kFlySeconds).SetEase(engine::Ease::SineOut).OnComplete([this, &letter] {
+            if (flyText == &letter) flyText = nullptr;
+            engine::Engine::Current().Destroy(letter);
+        });
+        engine::Tween::Scale(letter, engine::Vec3(kFlyEndScale, kFlyEndScale, kFlyEndScale), kFlySeconds);
+        flyText = &letter;
+        co_await engine::WaitForSeconds{kLetterInterval};
+    }
+}
+
+void ExtraWord::OnTextMoveToComplete() {
+    UpdateUI();
+    if (lightEffect && !(lightOpenEffect && lightOpenEffect->activeSelf())) {
+        lightEffect->SetActive(true);
+        engine::Tween::Rotate(*lightEffect, lightEffect->transform.localRotation() + kLightTurnDegrees, kLightTurnSeconds)
+            .OnComplete([this] { Show(lightEffect, false); });
+    }
+}

@@ -1,0 +1,131 @@
+#include "game/rewards/ExtraWordDialog.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "game/ObjectTemplates.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/Prefs.h"
+#include "game/rewards/CurrencyController.h"
+#include "game/rewards/ExtraProgress.h"
+#include "game/rewards/ExtraWord.h"
+#include "game/rewards/RubyFly.h"
+#include "game/wheel/Tutorail.h"
+
+namespace {
+
+// Coins claimed but not landed, kept in the store so that a stop of the game
+// in the middle of a flight does not lose them.
+constexpr const char* kUnlandedKey = "extra_claim_unlanded";
+
+int32_t StoredUnlanded() { return engine::Preferences().GetInt(kUnlandedKey, 0); }
+void StoreUnlanded(int32_t coins) {
+    if (coins > 0) engine::Preferences().SetInt(kUnlandedKey, coins);
+    else engine::Preferences().DeleteKey(kUnlandedKey);
+}
+
+std::string Whole(float value) { return std::to_string(static_cast<int64_t>(std::floor(value))); }
+
+}  // namespace
+
+void ExtraWordDialog::PayUnlandedCoins() {
+    const int32_t coins = StoredUnlanded();
+    if (coins <= 0) return;
+    engine::Log::Info("Crediting " + std::to_string(coins) + " coins of an extra-words claim that did not land");
+    StoreUnlanded(0);
+    CurrencyController::CreditBalance(coins);
+}
+
+void ExtraWordDialog::Start() {
+    Dialog::Start();
+    closed_ = onDialogClosed.Connect([this](Dialog&) {
+        if (!closedWithButton_ && Tutorail::OnTutorialLevel() && Tutorail::instance)
+            Tutorail::instance->ExtraWordDialogDismissed();
+    });
+    const GameConfig& config = ConfigController::Config();
+    if (extraProgress) {
+        extraProgress->target = static_cast<float>(config.extraWordTarget);
+        extraProgress->current = static_cast<float>(Prefs::ExtraProgress());
+        extraProgress->UpdateUI();
+    }
+    UpdateUI();
+}
+
+void ExtraWordDialog::UpdateUI() {
+    if (!extraProgress) return;
+    if (claimButton) claimButton->SetActive(extraProgress->target <= extraProgress->current);
+    if (progressText) progressText->text = Whole(extraProgress->current) + "/" + Whole(extraProgress->target);
+}
+
+void ExtraWordDialog::Claim() {
+    const GameConfig& config = ConfigController::Config();
+    if (!extraProgress || extraProgress->current < extraProgress->target) return;  // the bar is not full
+    claimQuantity = config.extraWordAward * config.extraWordTarget;
+    extraProgress->current -= static_cast<float>(config.extraWordTarget);
+    extraProgress->UpdateUI();
+    Prefs::SetExtraProgress(static_cast<int32_t>(extraProgress->current));
+    unlanded_ += claimQuantity;
+    StoreUnlanded(StoredUnlanded() + claimQuantity);
+    UpdateUI();
+    StartRoutine(ClaimEffect());
+    if (ExtraWord::instance) ExtraWord::instance->UpdateUI();
+}
+
+engine::Routine ExtraWordDialog::ClaimEffect() {
+    const int32_t quantity = claimQuantity;
+    engine::Engine& e = engine::Engine::Current();
+    ObjectTemplates* templates = ObjectTemplates::instance;
+    engine::GameObject* balance = e.FindWithTag(kBalanceTag);
+    engine::GameObject* holder = gameObject().GetChild(0);
+    if (!templates || !templates->rubyFly || !balance || !claimTr) {
+        // Nothing to fly: the coins are credited at once.
+        unlanded_ -= quantity;
+        StoreUnlanded(StoredUnlanded() - quantity);
+        CurrencyController::CreditBalance(quantity);
+        co_return;
+    }
+    const std::vector<engine::Vec3> path =
+        ExtraWord::FlightPath(claimTr->transform.position(), balance->transform.position(), kPathBend);
+    for (int32_t i = 0; i < quantity; ++i) {
+        engine::GameObject& coin = e.Instantiate(templates->rubyFly, holder ? holder : &gameObject(), "RubyFly");
+        coin.transform.SetPosition(path.front());
+        coin.transform.SetLocalScale(kCoinStartScale);
+        RubyFly* fly = coin.GetComponent<RubyFly>();
+        engine::Tween::MovePath(coin, path, kCoinFlySeconds).OnComplete([this, fly] {
+            CoinLanded();
+            if (fly) fly->OnMoveComplete();
+            else CurrencyController::CreditBalance(1);
+        });
+        engine::Tween::Scale(coin, engine::Vec3(kCoinEndScale, kCoinEndScale, kCoinEndScale), kCoinScaleSeconds);
+        co_await engine::WaitForSeconds{kCoinInterval};
+    }
+}
+
+void ExtraWordDialog::CoinLanded() {
+    --unlanded_;
+    StoreUnlanded(StoredUnlanded() - 1);
+}
+
+void ExtraWordDialog::close1() {
+    closedWithButton_ = true;
+    PlayButton();
+    Close();
+    if (!Tutorail::OnTutorialLevel() || !Tutorail::instance) return;
+    Tutorail::instance->ExtraWordDialogClosed();
+}
+
+void ExtraWordDialog::OnDestroy() {
+    // The coins in the air go with the dialog; what they carry is paid now.
+    if (unlanded_ > 0) {
+        const int32_t coins = unlanded_;
+        unlanded_ = 0;
+        StoreUnlanded(StoredUnlanded() - coins);
+        CurrencyController::CreditBalance(coins);
+    }
+    Dialog::OnDestroy();
+}

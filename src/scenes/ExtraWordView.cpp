@@ -1,0 +1,119 @@
+#include "scenes/ExtraWordView.h"
+
+#include <memory>
+
+#include "engine/Animator.h"
+#include "engine/UI.h"
+#include "game/ObjectTemplates.h"
+#include "game/rewards/ExtraWord.h"
+#include "game/rewards/ExtraWordButton.h"
+#include "game/rewards/RubyFly.h"
+#include "scenes/Palette.h"
+#include "scenes/SceneParts.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+constexpr float kButtonSize = 100;
+constexpr Vec2 kButtonPlace{-288, GameSceneContext::kWheelCenterY + 110};  // above the hint button
+constexpr int kRays = 8;
+constexpr float kRayLength = 170;
+constexpr float kGlowSize = 150;
+constexpr float kGlowPulseSeconds = 1.2f;
+constexpr Vec2 kMessageSize{340, 64};
+constexpr float kMessageAbovePreview = 72;
+constexpr float kCoinSize = 64;
+constexpr int kCoinOrder = kDialogOrder + 5;  // over the dialog the coins leave
+
+void NoPresses(GameObject& o) { o.AddComponent<engine::CanvasGroup>().blocksRaycasts = false; }
+
+// The glow breathes while it is on.
+std::shared_ptr<const engine::AnimatorController> GlowPulse() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        engine::AnimatorLayer layer;
+        layer.states.push_back({"Pulse", kGlowPulseSeconds, true, "", [](GameObject& o, float t) {
+                                    o.transform.SetLocalScale(1.0f + 0.08f * std::sin(t * 6.2831853f));
+                                }});
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
+// A list of words on a card: the button's icon.
+void ListIcon(GameObject& parent) {
+    GameObject& card = MakeUi(parent, "Icon", {48, 56});
+    AddImage(card, palette::kCard, engine::Shape::RoundedRect, 9).raycast = false;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& line = MakeUi(card, "Line" + std::to_string(i), {i == 2 ? 20.f : 30.f, 6}, {i == 2 ? -5.f : 0.f, 14.f - i * 14.f});
+        AddImage(line, palette::kPreviewValid, engine::Shape::RoundedRect, 3).raycast = false;
+    }
+}
+
+void BuildRubyFly(GameObject& o) {
+    o.transform.EnableRect();
+    o.transform.SetSize({kCoinSize, kCoinSize});
+    AddImage(o, Color::Hex(0xE0A800), engine::Shape::Circle).raycast = false;
+    GameObject& face = MakeUi(o, "Face", {kCoinSize * 0.8f, kCoinSize * 0.8f});
+    AddImage(face, palette::kCoin, engine::Shape::Circle).raycast = false;
+    SetOrder(o, kCoinOrder);
+    o.AddComponent<RubyFly>();
+}
+
+}  // namespace
+
+void BuildExtraWordView(GameSceneContext& ctx) {
+    GameObject& canvas = ctx.canvas;
+    ctx.templates.rubyFly = BuildRubyFly;
+
+    // The glow and the light sit behind the button, which is drawn last.
+    GameObject& group = Pin(MakeUi(canvas, "ExtraWords", {kButtonSize, kButtonSize}, kButtonPlace), Edge::Bottom);
+    GameObject& glow = MakeUi(group, "LightOpenEffect", {kGlowSize, kGlowSize});
+    NoPresses(glow);
+    AddImage(glow, Color::Hex(0xFFD23F, 0.35f), engine::Shape::Circle);
+    AddImage(MakeUi(glow, "Rim", {kButtonSize + 22, kButtonSize + 22}), palette::kCoin, engine::Shape::Ring, 6);
+    glow.AddComponent<engine::Animator>().SetController(GlowPulse());
+    glow.SetActive(false);
+
+    GameObject& light = MakeUi(group, "LightEffect", {kRayLength, kRayLength});
+    NoPresses(light);
+    for (int i = 0; i < kRays; ++i) {
+        GameObject& ray = MakeUi(light, "Ray" + std::to_string(i), {12, kRayLength});
+        ray.transform.SetLocalRotation(180.0f * static_cast<float>(i) / kRays);
+        AddImage(ray, Color::Hex(0xFFE58A, 0.75f), engine::Shape::RoundedRect, 6);
+    }
+    light.SetActive(false);
+
+    GameObject& button = MakeUi(group, "ExtraWordButton", {kButtonSize, kButtonSize});
+    AddImage(button, palette::kPreviewValid, engine::Shape::Circle);
+    ListIcon(button);
+    button.AddComponent<engine::Button>();
+    button.AddComponent<ExtraWordButton>();
+
+    // Just above the word preview, which is fading out as it shows.
+    GameObject& message = Pin(MakeUi(canvas, "ExistMessage", kMessageSize,
+                                     {0, GameSceneContext::kPreviewY + kMessageAbovePreview}),
+                              Edge::Bottom);
+    NoPresses(message);
+    AddImage(message, palette::kPreviewExist, engine::Shape::RoundedRect, kMessageSize.y / 2);
+    AddText(MakeUi(message, "Text", kMessageSize), "Already found", 32, palette::kText);
+
+    GameObject& flyFrom = Pin(MakeUi(canvas, "FlyBegin", {0, 0}, {0, GameSceneContext::kPreviewY}), Edge::Bottom);
+    GameObject& holder = MakeUi(canvas, "TextFly", {0, 0});
+    NoPresses(holder);
+    ctx.templates.textFlyTransform = &holder;
+
+    auto& extra = canvas.CreateChild("ExtraWord").AddComponent<ExtraWord>();
+    extra.existMessage = &message;
+    extra.beginPoint = &flyFrom;
+    extra.endPoint = &button;
+    extra.lightEffect = &light;
+    extra.lightOpenEffect = &glow;
+}
+
+}  // namespace scenes

@@ -1,0 +1,256 @@
+// Extra words in the game scene: collected once per level, counted towards
+// the bar, flown to the extra-words button and claimed for coins that fly
+// to the balance one at a time.
+#include <gtest/gtest.h>
+
+#include "engine/PreferenceStore.h"
+#include "engine/UI.h"
+#include "engine/headless/TestDriver.h"
+#include "game/ObjectTemplates.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/CPrefStore.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/Prefs.h"
+#include "game/rewards/CurrencyController.h"
+#include "game/rewards/ExtraProgress.h"
+#include "game/rewards/ExtraWord.h"
+#include "game/rewards/ExtraWordDialog.h"
+#include "scenes/Scenes.h"
+#include "ui/DialogController.h"
+
+using namespace engine;
+
+namespace {
+
+// Level 30 (THOSE, SHOT, THE, SHE, SET) lists ethos, hes, hoe, hoes, hos,
+// hose, host, hot, hots, ohs, shoe, sot, tho, toe, toes and tosh.
+constexpr int kLevel = 30;
+const char* const kExtras[] = {"HOE", "HOES", "HOSE", "HOST", "HOT", "HOTS", "OHS", "SHOE", "TOE", "TOES", "TOSH"};
+
+class ExtraWords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+    }
+
+    void Boot(int level = kLevel) {
+        Prefs::SetCurrentLevel(level);
+        Prefs::SetUnlockedLevel(std::max(level, Prefs::UnlockedLevel()));
+        driver.Boot(scenes::kGame);
+        GameConfig config = ConfigController::Config();
+        config.extraWordTarget = 10;
+        config.extraWordAward = 2;
+        ConfigController::Install(config);
+        driver.Frame(2);
+    }
+    // What the drag input hands over on release.
+    void Submit(const std::string& word) { WordRegion::instance->CheckAnswer(word); }
+    ExtraWord& extra() { return *ExtraWord::instance; }
+    bool Glowing() { return extra().lightOpenEffect->activeSelf(); }
+    bool Lit() { return extra().lightEffect->activeSelf(); }
+    float MessageAlpha() { return extra().existMessageCG->alpha; }
+
+    void Tap(const char* name) {
+        GameObject* o = driver.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        driver.Tap(driver.ToScreen(o->transform.position()));
+    }
+    ExtraWordDialog* OpenDialog() {
+        Tap("ExtraWordButton");
+        driver.Advance(0.3f);  // the opening clip
+        return dynamic_cast<ExtraWordDialog*>(DialogController::instance->current);
+    }
+    std::string ProgressText(ExtraWordDialog& d) { return d.progressText->text; }
+
+    TestDriver driver{scenes::RegisterAll};
+};
+
+TEST_F(ExtraWords, TheTenthWordLightsTheGlowWhenItsFlightArrives) {
+    Boot();
+    for (int i = 0; i < 9; ++i) {
+        Submit(kExtras[i]);
+        driver.Advance(0.7f);
+    }
+    EXPECT_EQ(Prefs::ExtraProgress(), 9);
+    EXPECT_FALSE(Glowing());
+
+    Submit(kExtras[9]);  // TOES: arrives 0.4 + 4 x 0.05 s later
+    EXPECT_EQ(Prefs::ExtraProgress(), 10);
+    EXPECT_EQ(Prefs::TotalExtraAdded(), 10);
+    driver.Advance(0.55f);
+    EXPECT_FALSE(Glowing()) << "the glow waits for the flight";
+    driver.Advance(0.1f);
+    EXPECT_TRUE(Glowing());
+    EXPECT_FALSE(Lit()) << "with the glow on, the light does not turn";
+    // The letters fly and go: none is left behind.
+    driver.Advance(1.0f);
+    EXPECT_EQ(ObjectTemplates::instance->textFlyTransform->childCount(), 0);
+}
+
+TEST_F(ExtraWords, AFiveLetterWordArrivesAfterPointSixFiveSeconds) {
+    Boot();
+    const float before = extra().lightEffect->transform.localRotation();
+    Submit("ETHOS");
+    EXPECT_FALSE(Lit());
+    EXPECT_GT(ObjectTemplates::instance->textFlyTransform->childCount(), 0) << "the letters set off at once";
+    driver.Advance(0.62f);
+    EXPECT_FALSE(Lit());
+    driver.Advance(0.05f);
+    EXPECT_TRUE(Lit()) << "the light turns on arrival";
+    driver.Advance(0.45f);
+    EXPECT_FALSE(Lit());
+    EXPECT_NEAR(extra().lightEffect->transform.localRotation(), before - 60, 0.5f);
+}
+
+TEST_F(ExtraWords, AWordCountsOncePerLevelAndAgainOnAnother) {
+    Boot();
+    Submit("HOSE");
+    driver.Advance(1.5f);
+    Submit("HOSE");
+    EXPECT_EQ(Prefs::ExtraProgress(), 1);
+    EXPECT_EQ(Prefs::GetExtraWords(kLevel), std::vector<std::string>{"HOSE"});
+    EXPECT_TRUE(extra().isMessageShowing);
+    driver.Advance(1.0f);
+    EXPECT_FALSE(Lit()) << "nothing flies for a word already found";
+
+    // The list is the level's: it comes back with the scene.
+    driver.Boot(scenes::kGame);
+    driver.Frame(2);
+    EXPECT_EQ(ExtraWord::instance->extraWords, std::vector<std::string>{"HOSE"});
+    Submit("HOSE");
+    EXPECT_EQ(Prefs::ExtraProgress(), 1);
+
+    Boot(79);  // WHOSE, SHOW, SHOE, ...: HOSE is an extra word there too
+    ASSERT_NE(std::find(WordRegion::instance->validWords.begin(), WordRegion::instance->validWords.end(), "hose"),
+              WordRegion::instance->validWords.end());
+    Submit("HOSE");
+    EXPECT_EQ(Prefs::ExtraProgress(), 2);
+    EXPECT_EQ(Prefs::TotalExtraAdded(), 2);
+}
+
+TEST_F(ExtraWords, AlreadyFoundWordsWithinTheMessagePlayItOnce) {
+    Boot();
+    Submit("HOT");
+    driver.Advance(1.0f);
+    extra().existMessage->SetActive(false);
+
+    Submit("HOT");
+    driver.Advance(0.3f);
+    EXPECT_TRUE(extra().existMessage->activeSelf());
+    EXPECT_NEAR(MessageAlpha(), 1, 0.01f);
+    driver.Advance(0.5f);  // holding
+    Submit("HOT");         // 0.8 s in: dropped
+    driver.Advance(0.2f);
+    EXPECT_LT(MessageAlpha(), 1) << "fading out";
+    driver.Advance(0.15f);  // 1.15 s: done, once
+    EXPECT_NEAR(MessageAlpha(), 0, 0.01f);
+    EXPECT_FALSE(extra().isMessageShowing);
+    EXPECT_TRUE(extra().existMessage->activeSelf()) << "it rests at alpha 0";
+
+    Submit("HOT");  // after the message: it plays again
+    EXPECT_TRUE(extra().isMessageShowing);
+}
+
+TEST_F(ExtraWords, AClaimFliesTwentyCoinsAndLowersTheBarByTheTarget) {
+    Prefs::SetExtraProgress(13);
+    Boot();
+    EXPECT_TRUE(Glowing());
+    const int balance = CurrencyController::GetBalance();
+    ExtraWordDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ProgressText(*dialog), "13/10");
+    EXPECT_TRUE(dialog->claimButton->activeSelf());
+    EXPECT_FLOAT_EQ(dialog->extraProgress->progressImage->fillAmount, 1.0f);
+
+    Tap("ClaimButton");
+    EXPECT_EQ(dialog->claimQuantity, 20);
+    EXPECT_EQ(ProgressText(*dialog), "3/10");
+    EXPECT_FALSE(dialog->claimButton->activeSelf());
+    EXPECT_FLOAT_EQ(dialog->extraProgress->progressImage->fillAmount, 0.3f);
+    EXPECT_EQ(Prefs::ExtraProgress(), 3);
+    EXPECT_FALSE(Glowing());
+
+    driver.Advance(0.45f);
+    EXPECT_EQ(CurrencyController::GetBalance(), balance);
+    driver.Advance(0.1f);  // 0.55 s: the first coin has landed
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 1);
+    driver.Advance(1.8f);  // 2.35 s
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 19);
+    driver.Advance(0.1f);  // 2.45 s: the last one
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+    driver.Advance(1.0f);
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+}
+
+TEST_F(ExtraWords, CoinsInTheAirWhenTheDialogClosesArePaidAtOnce) {
+    Prefs::SetExtraProgress(10);
+    Boot();
+    const int balance = CurrencyController::GetBalance();
+    ExtraWordDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Tap("ClaimButton");
+    driver.Advance(1.0f);
+    const int landed = CurrencyController::GetBalance() - balance;
+    EXPECT_GT(landed, 0);
+    EXPECT_LT(landed, 20);
+    // What has not landed is kept in the store as it flies, for a stop of the game.
+    EXPECT_EQ(Preferences().GetInt("extra_claim_unlanded"), 20 - landed);
+
+    Tap("CloseButton");
+    driver.Advance(0.3f);
+    EXPECT_FALSE(DialogController::instance->IsDialogShowing());
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+    EXPECT_FALSE(Preferences().HasKey("extra_claim_unlanded"));
+    driver.Advance(2.0f);
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+}
+
+TEST_F(ExtraWords, CoinsOfAClaimCutShortByAStopArePaidAtTheNextStart) {
+    Preferences().SetInt("extra_claim_unlanded", 7);
+    CurrencyController::SetBalance(10);
+    Boot();
+    EXPECT_EQ(CurrencyController::GetBalance(), 17);
+    EXPECT_FALSE(Preferences().HasKey("extra_claim_unlanded"));
+}
+
+TEST_F(ExtraWords, BelowTheTargetThereIsNothingToClaim) {
+    Prefs::SetExtraProgress(4);
+    Boot();
+    ExtraWordDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ProgressText(*dialog), "4/10");
+    EXPECT_FALSE(dialog->claimButton->activeSelf());
+    dialog->Claim();  // even if called, a bar that is not full pays nothing
+    EXPECT_EQ(Prefs::ExtraProgress(), 4);
+    // The back key closes it like any dialog.
+    driver.PressKey(Key::Escape);
+    driver.Advance(0.3f);
+    EXPECT_FALSE(DialogController::instance->IsDialogShowing());
+}
+
+}  // namespace
+
+TEST(ExtraProgressBar, FillIsTheShareOfTheTargetWithinZeroAndOne) {
+    TestDriver driver;
+    GameObject& o = driver.engine().CreateObject("Bar");
+    auto& image = o.AddComponent<Image>();
+    image.fillAmount = 0.5f;
+    auto& bar = o.AddComponent<ExtraProgress>();
+    EXPECT_EQ(bar.progressImage, &image);
+    struct Case { float target, current, fill; };
+    for (const Case c : {Case{0, 5, 0.5f}, Case{10, 3, 0.3f}, Case{10, 13, 1}, Case{10, -2, 0}}) {
+        bar.target = c.target;
+        bar.current = c.current;
+        bar.UpdateUI();
+        EXPECT_FLOAT_EQ(image.fillAmount, c.fill) << c.target << " " << c.current;
+    }
+}
+
+TEST(ExtraWordFlight, TheMiddlePointBendsToTheLeftOfTheFlight) {
+    const auto path = ExtraWord::FlightPath({0, 0, 0}, {2, 0, 0}, 0.4f);
+    ASSERT_EQ(path.size(), 3u);
+    EXPECT_NEAR(path[1].x, 1, 1e-6);
+    EXPECT_NEAR(path[1].y, 0.4f, 1e-6);  // left of a flight to the right is up
+    EXPECT_NEAR(ExtraWord::FlightPath({0, 0, 0}, {2, 0, 0}, -0.4f)[1].y, -0.4f, 1e-6);
+}
