@@ -6,8 +6,11 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/Signal.h"
 
 namespace platform {
 
@@ -27,10 +30,10 @@ public:
     // Checks (and where it can, fixes) what the client needs; `done` runs
     // with the outcome in a later Poll().
     virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) = 0;
-    // Listeners; the returned number removes them again.
-    virtual int SubscribeTokenReceived(TokenListener listener) = 0;
-    virtual int SubscribeMessageReceived(MessageListener listener) = 0;
-    virtual void Unsubscribe(int subscription) = 0;
+    // Listeners, each kept while its connection lives. A token listener
+    // hears the token once, in the first Poll() after it subscribed.
+    [[nodiscard]] virtual engine::Connection SubscribeTokenReceived(TokenListener listener) = 0;
+    [[nodiscard]] virtual engine::Connection SubscribeMessageReceived(MessageListener listener) = 0;
     // Delivers what is due to the listeners, on the calling thread.
     virtual void Poll() = 0;
 };
@@ -40,9 +43,8 @@ public:
     LocalPushClient();
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
-    int SubscribeTokenReceived(TokenListener listener) override;
-    int SubscribeMessageReceived(MessageListener listener) override;
-    void Unsubscribe(int subscription) override;
+    engine::Connection SubscribeTokenReceived(TokenListener listener) override;
+    engine::Connection SubscribeMessageReceived(MessageListener listener) override;
     void Poll() override;
 
     // Queues a message for the next Poll().
@@ -51,12 +53,11 @@ public:
     const std::string& token() const { return token_; }
 
 private:
+    using TokenSignal = engine::Signal<const std::string&>;
     std::string token_;
-    int next_ = 0;
     std::vector<std::function<void(DependencyStatus)>> checks_;
-    std::map<int, TokenListener> tokenListeners_;
-    std::map<int, MessageListener> messageListeners_;
-    std::vector<int> tokenPending_;  // listeners that have not had the token yet
+    std::unique_ptr<TokenSignal> tokenPending_ = std::make_unique<TokenSignal>();  // not had the token yet
+    engine::Signal<const PushMessage&> messageReceived_;
     std::vector<PushMessage> messages_;
 };
 

@@ -38,8 +38,7 @@ void PushNotificationController::Update() {
 }
 
 void PushNotificationController::OnDestroy() {
-    if (!client_) return;
-    client_->Unsubscribe(tokenSubscription_);
-    client_->Unsubscribe(messageSubscription_);
+    tokenSubscription_.Disconnect();
+    messageSubscription_.Disconnect();
     client_ = nullptr;
 }

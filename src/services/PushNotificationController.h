@@ -21,6 +21,6 @@ protected:
 
 private:
     platform::PushClient* client_ = nullptr;  // the one subscribed to
-    int tokenSubscription_ = 0;
-    int messageSubscription_ = 0;
+    engine::Connection tokenSubscription_;  // both end with the controller
+    engine::Connection messageSubscription_;
 };
