@@ -208,3 +208,25 @@ TEST(SdlAudioClips, AVoiceAskedForBeforeItsClipIsMadeStartsWhenItIs) {
     EXPECT_FALSE(audio.IsPlaying(voice));
 }
 #endif
+
+#include "engine/AudioMix.h"
+
+// The device callback's mixing: volumes scale, sums clip at the 16-bit
+// range, a one-shot stops at its end (silence after it), a loop wraps.
+TEST(AudioMix, ChannelsSumScaledClippedAndEndOrWrap) {
+    auto clip = [](std::vector<int16_t> samples) { return std::make_shared<const std::vector<int16_t>>(samples); };
+    std::vector<MixChannel> channels(3);
+    channels[0] = {clip({1000, 1000, 2000, 2000}), 0, kFullMixVolume / 2, false, true};  // two frames, half volume
+    channels[1] = {clip({30000, 30000}), 0, kFullMixVolume, true, true};                // one frame, looping
+    channels[2] = {clip({5, 5}), 0, kFullMixVolume, false, false};                      // not playing
+    std::vector<int16_t> out(8, -1);
+    MixChannels(channels, out.data(), 4);
+    EXPECT_EQ(out, (std::vector<int16_t>{30500, 30500, 31000, 31000, 30000, 30000, 30000, 30000}));
+    EXPECT_FALSE(channels[0].active);  // ended
+    EXPECT_TRUE(channels[1].active);
+    // Two loud channels clip instead of wrapping around.
+    channels[0] = {clip({30000, -30000}), 0, kFullMixVolume, true, true};
+    MixChannels(channels, out.data(), 1);
+    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[1], 0);
+}

@@ -1,7 +1,7 @@
-// Sound through SDL2_mixer: every clip is a chunk in the device's own format
-// and every voice one mixer channel.
+// Sound on SDL's audio device: every clip is kept in the device's own format
+// (16-bit stereo at 44.1 kHz) and every voice is one channel of a small mixer
+// that runs in the device's callback.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/AudioMix.h"
 #include "engine/Log.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -22,7 +23,7 @@ namespace engine {
 
 namespace {
 constexpr int kDeviceRate = 44100;
-constexpr int kStartChannels = 16;
+constexpr int kFullVolume = kFullMixVolume;
 
 // Mono float samples to interleaved 16-bit stereo at the device's rate.
 std::vector<Sint16> ToDeviceFormat(const synth::Pcm& pcm) {
@@ -45,10 +46,88 @@ std::vector<Sint16> ToDeviceFormat(const synth::Pcm& pcm) {
 }
 }  // namespace
 
+namespace {
+
+// The device and its channels; every change from the main thread holds the
+// device's lock, so the callback never sees half of one.
+class Mixer {
+public:
+    ~Mixer() { Close(); }
+    bool Open() {
+        SDL_AudioSpec want{};
+        want.freq = kDeviceRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &Mixer::Callback;
+        want.userdata = this;
+        // No format changes allowed: SDL converts, and clips are made in this format.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device_ == 0) return false;
+        channels_.resize(kChannels);
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+    void Close() {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    int channelCount() const { return static_cast<int>(channels_.size()); }
+
+    // The channel now playing the clip, or -1 when every one is busy.
+    int Play(std::shared_ptr<const std::vector<Sint16>> data, int volume, bool loop) {
+        Lock lock(device_);
+        for (size_t ch = 0; ch < channels_.size(); ++ch) {
+            MixChannel& c = channels_[ch];
+            if (c.active) continue;
+            c.data = std::move(data);
+            c.position = 0;
+            c.volume = volume;
+            c.loop = loop;
+            c.active = true;
+            return static_cast<int>(ch);
+        }
+        return -1;
+    }
+    void Halt(int ch) {
+        Lock lock(device_);
+        channels_[static_cast<size_t>(ch)].active = false;
+    }
+    // Stops every channel playing the samples (a clip being replaced).
+    void HaltData(const std::vector<Sint16>* data) {
+        Lock lock(device_);
+        for (MixChannel& c : channels_)
+            if (c.data.get() == data) c.active = false;
+    }
+    void SetVolume(int ch, int volume) {
+        Lock lock(device_);
+        channels_[static_cast<size_t>(ch)].volume = volume;
+    }
+    bool Playing(int ch) const {
+        Lock lock(device_);
+        return channels_[static_cast<size_t>(ch)].active;
+    }
+
+private:
+    static constexpr size_t kChannels = 32;
+    struct Lock {
+        explicit Lock(SDL_AudioDeviceID d) : device(d) { SDL_LockAudioDevice(device); }
+        ~Lock() { SDL_UnlockAudioDevice(device); }
+        SDL_AudioDeviceID device;
+    };
+    static void Callback(void* self, Uint8* stream, int bytes) {
+        auto& mixer = *static_cast<Mixer*>(self);
+        MixChannels(mixer.channels_, reinterpret_cast<Sint16*>(stream), bytes / 4);
+    }
+    SDL_AudioDeviceID device_ = 0;
+    std::vector<MixChannel> channels_;
+};
+
+}  // namespace
+
 struct SdlAudio::Impl {
     struct Clip {
-        std::vector<Sint16> data;
-        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const std::vector<Sint16>> data;  // device format; null when silent
         double seconds = 0;
     };
     // A clip being made on a worker thread. The worker owns a share of it,
@@ -68,6 +147,7 @@ struct SdlAudio::Impl {
 
     bool device = false;
     bool audioStarted = false;
+    Mixer mixer;
     std::unordered_map<std::string, Clip> clips;
     std::unordered_map<std::string, std::shared_ptr<Making>> making;
     std::map<int, Voice> voices;
@@ -76,21 +156,10 @@ struct SdlAudio::Impl {
     double now = 0;
 
     ~Impl() {
-        if (device) Mix_HaltChannel(-1);
-        for (auto& [name, clip] : clips)
-            if (clip.chunk) Mix_FreeChunk(clip.chunk);
-        if (device) Mix_CloseAudio();
+        mixer.Close();
         if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    int FreeChannel() {
-        const int count = static_cast<int>(channelVoice.size());
-        for (int ch = 0; ch < count; ++ch)
-            if (!Mix_Playing(ch)) return ch;
-        const int grown = Mix_AllocateChannels(count * 2);
-        channelVoice.resize(static_cast<size_t>(grown), 0);
-        return grown > count ? count : -1;
-    }
 
     const Voice* Find(int voice) const {
         auto it = voices.find(voice);
@@ -106,7 +175,7 @@ struct SdlAudio::Impl {
     bool Start(Voice& voice, const Clip& clip);
 
     static int MixVolume(float volume, bool muted) {
-        return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+        return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * kFullVolume));
     }
 };
 
@@ -125,13 +194,12 @@ SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
         return;
     }
     impl_->audioStarted = true;
-    // No format changes allowed: SDL converts, and clips are made in this format.
-    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        Log::Info(std::string("No audio output (") + Mix_GetError() + "); playing silently");
+    if (!impl_->mixer.Open()) {
+        Log::Info(std::string("No audio output (") + SDL_GetError() + "); playing silently");
         return;
     }
     impl_->device = true;
-    impl_->channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)), 0);
+    impl_->channelVoice.assign(static_cast<size_t>(impl_->mixer.channelCount()), 0);
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("Audio output: ") + (driver ? driver : "?"));
 }
@@ -142,16 +210,9 @@ bool SdlAudio::hasDevice() const { return impl_->device; }
 
 void SdlAudio::Impl::Install(const std::string& name, Clip clip) {
     making.erase(name);
-    if (device && !clip.data.empty())
-        clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.data.data()),
-                                       static_cast<Uint32>(clip.data.size() * sizeof(Sint16)));
     auto it = clips.find(name);
     if (it != clips.end()) {
-        if (it->second.chunk) {
-            for (size_t ch = 0; ch < channelVoice.size(); ++ch)
-                if (Mix_GetChunk(static_cast<int>(ch)) == it->second.chunk) Mix_HaltChannel(static_cast<int>(ch));
-            Mix_FreeChunk(it->second.chunk);
-        }
+        if (device && it->second.data) mixer.HaltData(it->second.data.get());
         it->second = std::move(clip);
     } else {
         clips.emplace(name, std::move(clip));
@@ -164,12 +225,10 @@ bool SdlAudio::Impl::Start(Voice& voice, const Clip& clip) {
         voice.endsAt = voice.loop ? -1 : now + clip.seconds;
         return true;
     }
-    if (!clip.chunk) return false;
-    const int ch = FreeChannel();
+    if (!clip.data || clip.data->empty()) return false;
+    // The volume is set with the start, so no loud first buffer.
+    const int ch = mixer.Play(clip.data, MixVolume(voice.volume, voice.muted), voice.loop);
     if (ch < 0) return false;
-    // The volume is set before the start, so no loud first buffer.
-    Mix_Volume(ch, MixVolume(voice.volume, voice.muted));
-    if (Mix_PlayChannel(ch, clip.chunk, voice.loop ? -1 : 0) < 0) return false;
     voice.channel = ch;
     return true;
 }
@@ -177,7 +236,7 @@ bool SdlAudio::Impl::Start(Voice& voice, const Clip& clip) {
 void SdlAudio::AddClip(const std::string& name, const synth::Pcm& pcm) {
     Impl::Clip clip;
     clip.seconds = pcm.seconds();
-    if (impl_->device) clip.data = ToDeviceFormat(pcm);
+    if (impl_->device) clip.data = std::make_shared<const std::vector<Sint16>>(ToDeviceFormat(pcm));
     impl_->Install(name, std::move(clip));
 }
 
@@ -189,7 +248,7 @@ void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
         std::thread([making, make = make, device] {
             const synth::Pcm pcm = make();
             making->clip.seconds = pcm.seconds();
-            if (device) making->clip.data = ToDeviceFormat(pcm);
+            if (device) making->clip.data = std::make_shared<const std::vector<Sint16>>(ToDeviceFormat(pcm));
             making->done.store(true, std::memory_order_release);
         }).detach();
     }
@@ -236,7 +295,7 @@ int SdlAudio::Play(const std::string& clip, float volume, bool muted, bool loop)
 
 void SdlAudio::Stop(int voice) {
     Impl& m = *impl_;
-    if (const Impl::Voice* v = m.Find(voice); v && v->channel >= 0) Mix_HaltChannel(v->channel);
+    if (const Impl::Voice* v = m.Find(voice); v && v->channel >= 0) m.mixer.Halt(v->channel);
     m.voices.erase(voice);
 }
 
@@ -245,14 +304,14 @@ void SdlAudio::SetVolume(int voice, float volume, bool muted) {
     if (it == impl_->voices.end()) return;
     it->second.volume = volume, it->second.muted = muted;
     if (const Impl::Voice* v = impl_->Find(voice); v && v->channel >= 0)
-        Mix_Volume(v->channel, Impl::MixVolume(volume, muted));
+        impl_->mixer.SetVolume(v->channel, Impl::MixVolume(volume, muted));
 }
 
 bool SdlAudio::IsPlaying(int voice) const {
     const Impl::Voice* v = impl_->Find(voice);
     if (!v) return false;
     if (!v->waitingFor.empty()) return true;  // about to start
-    if (v->channel >= 0) return Mix_Playing(v->channel) != 0;
+    if (v->channel >= 0) return impl_->mixer.Playing(v->channel);
     return v->endsAt < 0 || impl_->now < v->endsAt;
 }
 

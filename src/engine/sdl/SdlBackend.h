@@ -1,6 +1,6 @@
 // The window backend on SDL2: a renderer with anti-aliased shapes, text
-// through SDL2_ttf, sound through SDL2_mixer, window and touch input, and the
-// frame loop that drives an engine in a window (or in SDL's offscreen and
+// through SDL2_ttf, sound through a small mixer on SDL's audio device,
+// window and touch input, and the frame loop that drives an engine in a window (or in SDL's offscreen and
 // dummy video drivers, which need no display).
 #pragma once
 #include <cstddef>
