@@ -272,7 +272,8 @@ void ExtraWordTemplate(GameObject& o) {
     constexpr Vec2 kBar{470, 52};
     GameObject& bar = Panel(card, "Bar", kBar, {0, 50}, Color::Hex(0xE4E6F0), kBar.y / 2);
     GameObject& fill = MakeUi(bar, "Fill", kBar);
-    auto& fillImage = AddImage(fill, palette::kPreviewValid, engine::Shape::RoundedRect, kBar.y / 2);
+    // A light fill, so that the count reads the same on the filled and the empty part.
+    auto& fillImage = AddImage(fill, Color::Hex(0xC3A0F2), engine::Shape::RoundedRect, kBar.y / 2);
     fillImage.fillMethod = engine::FillMethod::Horizontal;
     fillImage.fillAmount = 0;
     dialog.extraProgress = &fill.AddComponent<ExtraProgress>();
@@ -282,11 +283,11 @@ void ExtraWordTemplate(GameObject& o) {
     GameObject& rewardRow = MakeUi(card, "Reward", {470, 50}, {0, -25});
     Label(rewardRow, "RewardText", "A full bar pays " + std::to_string(reward), 30, {380, 50}, {-24, 0},
           palette::kTextMuted);
-    GameObject& coin = MakeUi(rewardRow, "Coin", {36, 36}, {180, 0});
+    GameObject& coin = MakeUi(rewardRow, "Coin", {36, 36}, {150, 0});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
 
-    Label(card, "KeepLooking", "Keep looking for words!", 30, {300, kButtonHeight}, {0, -125}, palette::kPreviewValid);
-    GameObject& claim = MakeButton(card, "ClaimButton", "CLAIM", {300, kButtonHeight}, {0, -125}, palette::kCoin,
+    Label(card, "KeepLooking", "Keep looking for words!", 27, {340, kButtonHeight}, {0, -125}, palette::kPreviewValid);
+    GameObject& claim = MakeButton(card, "ClaimButton", "CLAIM", {360, kButtonHeight}, {0, -125}, palette::kCoin,
                                    [&dialog] {
                                        dialog.PlayButton();
                                        dialog.Claim();

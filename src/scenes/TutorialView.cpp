@@ -24,6 +24,7 @@ constexpr float kHandSize = 120;
 // The fingertip of the hand picture, from its centre, as a share of its size.
 constexpr Vec2 kFingertip{-0.26f, 0.34f};
 constexpr const char* kHandSprite = "tutorial/hand";
+constexpr const char* kRightHandSprite = "tutorial/hand_right";  // the mirror image
 constexpr float kTapSeconds = 0.9f;
 constexpr float kTapDepth = 14;  // layout units towards the fingertip
 constexpr float kTipInset = 20;  // the fingertip rests this far inside a control, down and to the side
@@ -44,9 +45,8 @@ GameObject& HandPicture(GameObject& parent, const std::string& name, bool mirror
     GameObject& hand = MakeUi(parent, name, {kHandSize, kHandSize});
     NoPresses(hand);
     auto& picture = AddImage(hand, engine::Color{1, 1, 1, 1});
-    picture.sprite = kHandSprite;
+    picture.sprite = mirrored ? kRightHandSprite : kHandSprite;
     picture.raycast = false;
-    if (mirrored) hand.transform.SetLocalScale(engine::Vec3(-1, 1, 1));
     return hand;
 }
 

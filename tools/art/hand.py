@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the tutorial's pointing hand, assets/sprites/tutorial/hand.png.
+"""Draws the tutorial's pointing hands into assets/sprites/tutorial/.
 
-The hand points up and to the left, its fingertip near the picture's
-top-left corner, in the game's colours: a white hand with a dark outline
-and a blue cuff, over a soft shadow. Needs only the standard library:
-python3 tools/art/hand.py assets/sprites/tutorial/hand.png
+hand.png points up and to the left, its fingertip near the picture's
+top-left corner; hand_right.png is its mirror image. Both are in the
+game's colours: a white hand with a dark outline and a blue cuff, over a
+soft shadow. Needs only the standard library:
+python3 tools/art/hand.py assets/sprites/tutorial
 """
+import os
 import math
 import struct
 import sys
@@ -61,7 +63,7 @@ def paint(pixel, colour, alpha):
     return (mix(colour[0], r), mix(colour[1], g), mix(colour[2], b), out_a)
 
 
-def render():
+def render(mirrored=False):
     rows = []
     cos, sin = math.cos(TILT), math.sin(TILT)
     for j in range(SIZE):
@@ -70,7 +72,8 @@ def render():
             # Picture coordinates (origin at the centre, y up), turned back
             # into the upright hand's frame; the hand sits a little low and
             # right so that the fingertip reaches the top-left corner.
-            px, py = i - SIZE / 2 + 0.5 - 6, SIZE / 2 - j - 0.5 + 4
+            column = SIZE - 1 - i if mirrored else i
+            px, py = column - SIZE / 2 + 0.5 - 6, SIZE / 2 - j - 0.5 + 4
             x, y = px * cos - py * sin, px * sin + py * cos
             body, thumb, cuff, creases = hand_parts(x, y)
             sx, sy = x + 5, y + 7  # the shadow, down and to the right
@@ -98,4 +101,6 @@ def write_png(path, data):
 
 
 if __name__ == "__main__":
-    write_png(sys.argv[1] if len(sys.argv) > 1 else "hand.png", render())
+    folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    write_png(os.path.join(folder, "hand.png"), render())
+    write_png(os.path.join(folder, "hand_right.png"), render(mirrored=True))
