@@ -168,6 +168,9 @@ void BM_FirstFrameInProcess(benchmark::State& state) {
             backend->Attach(engine);
             StartGame(*backend, engine);
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The clips go on being made after the first frame; they are
+            // let finish here, untimed, so no iteration runs beside them.
+            backend->audio().WaitForClips();
             backend->Detach(engine);
         }
         state.SetIterationTime(seconds);

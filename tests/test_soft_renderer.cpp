@@ -377,4 +377,20 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheSolidRunsOfMasksGiveThePlainPixels) {
             }
             EXPECT_EQ(Differing(fast, plain), 0u) << "case " << k << " clip " << clip.x;
         }
+    // A small opaque picture stretched over most of the canvas, its rows
+    // repeated, cut by the clip and the edges.
+    std::vector<uint32_t> picture(5 * 4);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0A1B2C);
+    for (const IntRect clip : {IntRect{0, 0, kW, kH}, IntRect{3, 4, 50, 37}}) {
+        std::vector<uint32_t> fast(kW * kH, 7), plain(kW * kH, 7);
+        SoftCanvas a, b;
+        a.Bind(fast.data(), kW, kH, kW);
+        b.Bind(plain.data(), kW, kH, kW);
+        b.SetPlain(true);
+        for (SoftCanvas* c : {&a, &b}) {
+            c->SetClip(clip);
+            c->BlitImage(picture.data(), 5, 0, 0, 5, 4, -6, -3, 70, 47, {255, 255, 255, 255}, true);
+        }
+        EXPECT_EQ(Differing(fast, plain), 0u) << "picture, clip " << clip.x;
+    }
 }

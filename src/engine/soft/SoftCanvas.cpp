@@ -145,18 +145,24 @@ void SoftCanvas::BlitImage(const uint32_t* image, int imagePitch, int sx0, int s
     if (!Clip(x, y, w, h, skipX, skipY)) return;
     SettleClear(y, y + h);
     const bool plain = opaque && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255;
+    // The picture column of each pixel column, worked out once.
+    columns_.resize(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) columns_[static_cast<size_t>(i)] = sx0 + static_cast<int>((static_cast<long>(i + skipX) * sw) / fullW);
+    const int* col = columns_.data();
+    int lastSource = -1;
     for (int j = 0; j < h; ++j) {
         const int syy = sy0 + static_cast<int>((static_cast<long>(j + skipY) * sh) / fullH);
         const uint32_t* srow = image + static_cast<long>(syy) * imagePitch;
         uint32_t* d = row(y + j) + x;
-        for (int i = 0; i < w; ++i) {
-            const uint32_t s = srow[sx0 + static_cast<int>((static_cast<long>(i + skipX) * sw) / fullW)];
-            if (plain) {
-                d[i] = s | 0xFF000000u;
-                continue;
-            }
-            BlendTinted(d[i], s, c);
+        if (plain) {
+            // A stretched picture repeats its rows: a row like the last is copied.
+            if (syy == lastSource && !plain_) std::copy_n(row(y + j - 1) + x, w, d);
+            else
+                for (int i = 0; i < w; ++i) d[i] = srow[col[i]] | 0xFF000000u;
+            lastSource = syy;
+            continue;
         }
+        for (int i = 0; i < w; ++i) BlendTinted(d[i], srow[col[i]], c);
     }
 }
 

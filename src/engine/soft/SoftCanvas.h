@@ -7,6 +7,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -123,6 +124,7 @@ private:
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;
     IntRect clip_, touched_;
+    std::vector<int> columns_;  // BlitImage's source columns
 };
 
 }  // namespace engine
