@@ -1,8 +1,7 @@
 #include "scenes/ExtraWordView.h"
 
-#include <memory>
+#include <string>
 
-#include "engine/Animator.h"
 #include "engine/UI.h"
 #include "game/ObjectTemplates.h"
 #include "game/rewards/ExtraWord.h"
@@ -23,27 +22,12 @@ constexpr Vec2 kButtonPlace{-288, GameSceneContext::kWheelCenterY + 110};  // ab
 constexpr int kRays = 8;
 constexpr float kRayLength = 170;
 constexpr float kGlowSize = 150;
-constexpr float kGlowPulseSeconds = 1.2f;
 constexpr Vec2 kMessageSize{340, 64};
 constexpr float kMessageAbovePreview = 72;
 constexpr float kCoinSize = 64;
 constexpr int kCoinOrder = kDialogOrder + 5;  // over the dialog the coins leave
 
 void NoPresses(GameObject& o) { o.AddComponent<engine::CanvasGroup>().blocksRaycasts = false; }
-
-// The glow breathes while it is on.
-std::shared_ptr<const engine::AnimatorController> GlowPulse() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>();
-        engine::AnimatorLayer layer;
-        layer.states.push_back({"Pulse", kGlowPulseSeconds, true, "", [](GameObject& o, float t) {
-                                    o.transform.SetLocalScale(1.0f + 0.08f * std::sin(t * 6.2831853f));
-                                }});
-        c->layers.push_back(std::move(layer));
-        return c;
-    }();
-    return controller;
-}
 
 // A list of words on a card: the button's icon.
 void ListIcon(GameObject& parent) {
@@ -71,13 +55,14 @@ void BuildExtraWordView(GameSceneContext& ctx) {
     GameObject& canvas = ctx.canvas;
     ctx.templates.rubyFly = BuildRubyFly;
 
-    // The glow and the light sit behind the button, which is drawn last.
+    // The glow and the light sit behind the button, which is drawn last. The
+    // glow stands still: a full bar may wait long for its claim, and a still
+    // screen draws nothing.
     GameObject& group = Pin(MakeUi(canvas, "ExtraWords", {kButtonSize, kButtonSize}, kButtonPlace), Edge::Bottom);
     GameObject& glow = MakeUi(group, "LightOpenEffect", {kGlowSize, kGlowSize});
     NoPresses(glow);
     AddImage(glow, Color::Hex(0xFFD23F, 0.35f), engine::Shape::Circle);
     AddImage(MakeUi(glow, "Rim", {kButtonSize + 22, kButtonSize + 22}), palette::kCoin, engine::Shape::Ring, 6);
-    glow.AddComponent<engine::Animator>().SetController(GlowPulse());
     glow.SetActive(false);
 
     GameObject& light = MakeUi(group, "LightEffect", {kRayLength, kRayLength});
