@@ -1,7 +1,10 @@
 #include "app/Tools.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <sstream>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -131,15 +134,47 @@ int RunLayoutCommand(const std::filesystem::path& dataRoot, int level, bool all,
     } else {
         levels.push_back(level);
     }
+    // Each layout is made on its own, so a long list is made on worker
+    // threads; layouts are printed, and failures logged, in level order.
+    struct Made {
+        std::string layout, error;
+        bool ok = false;
+    };
+    std::vector<Made> made(levels.size());
+    const engine::ResourceStore& store = engine.resources();
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < levels.size();) {
+            Made& m = made[i];
+            m.error = "the file is missing or unreadable";
+            const auto text = store.LoadText(Tallowin::Utils::ResourceName(levels[i]));
+            const auto record = text ? Tallowin::Utils::Parse(*text, m.error) : std::nullopt;
+            if (!record) continue;
+            std::ostringstream layout;
+            if (all) layout << "Level_" << levels[i] << '\n';
+            PrintLayout(*record, layout);
+            m.layout = layout.str();
+            m.ok = true;
+        }
+    };
+    const size_t threads = levels.size() < 64 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
     int failures = 0;
-    for (int n : levels) {
-        const auto record = Tallowin::Utils::Load(n);
-        if (!record) {
-            ++failures;
+    std::string text;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (made[i].ok) {
+            text += made[i].layout;
             continue;
         }
-        if (all) out << "Level_" << n << '\n';
-        PrintLayout(*record, out);
+        out << text;
+        text.clear();
+        engine::Log::Error("Cannot load level record " + Tallowin::Utils::ResourceName(levels[i]) + ": " +
+                           made[i].error);
+        ++failures;
     }
+    out << text;
     return failures == 0 ? 0 : 1;
 }
