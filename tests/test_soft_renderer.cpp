@@ -394,3 +394,36 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheSolidRunsOfMasksGiveThePlainPixels) {
         EXPECT_EQ(Differing(fast, plain), 0u) << "picture, clip " << clip.x;
     }
 }
+
+TEST_F(GameSceneDamage, HomeToTheMapThroughTheFaderAndAScrolledListMatchAFullRedrawAndAnIdleMapDrawsNothing) {
+    constexpr int kW = 360, kH = 640;
+    TestDriver driver(scenes::RegisterAll, kW, kH);
+    MemoryPlatform damagePixels(kW, kH), fullPixels(kW, kH);
+    SoftRenderer damaged(damagePixels), full(fullPixels);
+    full.SetReference(true);
+    Tee both(damaged, full);
+    driver.engine().SetRenderer(&both);
+    driver.Boot(scenes::kHome);
+    auto frames = [&](int n, const char* when) {
+        for (int f = 0; f < n; ++f) {
+            driver.Frame();
+            ASSERT_EQ(Differing(damagePixels.pixels, fullPixels.pixels), 0u) << when << ", frame " << f;
+        }
+    };
+    frames(10, "home");
+    ASSERT_TRUE(driver.Click("PlayButton"));
+    frames(60, "fading to the map");
+    ASSERT_EQ(driver.engine().activeSceneIndex(), scenes::kMap);
+    driver.Press({kW / 2.f, kH * 0.6f});
+    for (int i = 1; i <= 8; ++i) {
+        driver.MoveTo({kW / 2.f, kH * 0.6f - 20.f * static_cast<float>(i)});
+        ASSERT_EQ(Differing(damagePixels.pixels, fullPixels.pixels), 0u) << "scrolling, step " << i;
+    }
+    driver.Release();
+    frames(90, "after the scroll");
+    driver.Frame(240);
+    const int presents = damagePixels.presents;
+    driver.Frame(30);
+    EXPECT_EQ(damagePixels.presents, presents) << "an idle map presents nothing";
+    driver.engine().SetRenderer(nullptr);
+}
