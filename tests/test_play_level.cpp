@@ -23,7 +23,9 @@
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
 #include "scenes/Scenes.h"
+#include "game/flow/GameState.h"
 #include "ui/DialogController.h"
+#include "ui/KeyboardControls.h"
 
 using namespace engine;
 
@@ -281,4 +283,53 @@ TEST_F(PlayLevel, ProgressOfAnOlderBoardOfTheLevelStartsItAfresh) {
     driver.Boot(scenes::kGame);
     driver.Frame(2);
     EXPECT_EQ(ShownLines(), std::vector<std::string>{"SHOT"});
+}
+
+// The keyboard alone: letters and Enter spell, Escape drops a word before it
+// pauses, Space shuffles (not mid-word), F2 and F3 are the hint and the pick
+// box, Tab and Enter work the pause dialog's buttons.
+TEST_F(PlayLevel, TheKeyboardPlaysTheLevelAndWorksTheDialogs) {
+    Boot(6);  // THIS, HIS, SIT
+    driver.Type("hi");
+    driver.PressKey(Key::Escape);
+    EXPECT_FALSE(DialogController::AnyShowing());
+    EXPECT_TRUE(LineDrawer::instance->currentIndexes.empty());
+    driver.Type("his");
+    driver.PressKey(Key::Return);
+    driver.Frame();
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"HIS"});
+
+    const std::string wheel = TextPreview::instance->word;
+    driver.Type("s");
+    driver.PressKey(Key::Space);  // mid-word: no shuffle
+    EXPECT_EQ(TextPreview::instance->word, wheel);
+    driver.PressKey(Key::Backspace);
+    driver.PressKey(Key::Space);
+    EXPECT_NE(TextPreview::instance->word, wheel);
+
+    const int32_t bulbs = LocalData::instance->totalLocalBulbs;
+    driver.PressKey(Key::F2);
+    EXPECT_EQ(LocalData::instance->totalLocalBulbs, bulbs - 1);
+    driver.PressKey(Key::F3);
+    EXPECT_TRUE(GameState::enablePickBox);
+    GameState::enablePickBox = false;
+
+    driver.PressKey(Key::Escape);
+    ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Pause));
+    driver.Frame(30);  // the opening animation
+    driver.Type("sit");  // under a dialog the wheel hears nothing
+    EXPECT_TRUE(LineDrawer::instance->currentIndexes.empty());
+    std::vector<std::string> focusOrder;
+    for (int i = 0; i < 12; ++i) {
+        driver.PressKey(Key::Tab);
+        ASSERT_TRUE(KeyboardFocus::instance->focused());
+        focusOrder.push_back(KeyboardFocus::instance->focused()->gameObject().name());
+        ASSERT_TRUE(driver.Find("FocusRing"));
+        if (focusOrder.back() == "ContinueButton" && focusOrder.size() > 1) break;
+    }
+    EXPECT_EQ(std::count(focusOrder.begin(), focusOrder.end(), "QuitButton"), 1);  // every button once, then around
+    driver.PressKey(Key::Return);
+    driver.Advance(1);
+    EXPECT_FALSE(DialogController::AnyShowing());
+    EXPECT_FALSE(driver.Find("FocusRing"));
 }

@@ -151,6 +151,72 @@ TEST_F(WheelTest, LineRunsToTheFingerOnlyWhenItIsLoose) {
     ExpectNear(Line().back(), loose);
 }
 
+// Typing spells through the drag's own steps: the same selection, preview,
+// line and submission; a letter that is twice on the wheel takes its
+// copies in place order.
+TEST_F(WheelTest, TypingSpellsOnTheWheelAsADragDoes) {
+    Load("TOOL", 5, {0, 1, 2, 3});  // places T, O, O, L
+    driver->Type("lo");
+    EXPECT_TRUE(drawer().isDragging);
+    EXPECT_EQ(drawer().currentIndexes, (Order{3, 1}));
+    EXPECT_EQ(preview().GetText(), "LO");
+    EXPECT_TRUE(preview().content->activeSelf());
+    EXPECT_EQ(PreviewColour(), preview().defaultColor);
+    ASSERT_FALSE(Line().empty());
+    ExpectNear(Line().back(), Place(1));  // the line ends at the last letter
+
+    driver->Type("O");  // the second O, upper case as well
+    driver->Type("ox");  // a third O and a letter not on the wheel change nothing
+    EXPECT_EQ(drawer().currentIndexes, (Order{3, 1, 2}));
+    driver->PressKey(Key::Backspace);
+    EXPECT_EQ(preview().GetText(), "LO");
+    driver->Type("ot");
+    EXPECT_EQ(preview().GetText(), "LOOT");
+    EXPECT_TRUE(submitted.empty());
+    driver->PressKey(Key::Return);
+    EXPECT_EQ(submitted, std::vector<std::string>{"LOOT"});
+    EXPECT_FALSE(drawer().isDragging);
+    EXPECT_TRUE(drawer().currentIndexes.empty());
+    EXPECT_EQ(drawer().lineRenderer->positionCount(), 0);
+
+    // Enter with nothing typed, and after Backspace took every letter back,
+    // submits nothing; the emptied word has gone quietly.
+    submitted.clear();
+    driver->PressKey(Key::Return);
+    driver->Type("t");
+    driver->PressKey(Key::Backspace);
+    EXPECT_FALSE(drawer().isDragging);
+    driver->PressKey(Key::Return);
+    EXPECT_TRUE(submitted.empty());
+
+    // A press goes on with a typed word, and the release submits it.
+    driver->Type("LO");
+    Press(1);
+    EXPECT_EQ(preview().GetText(), "LO");
+    Move(0);
+    driver->Release();
+    EXPECT_EQ(submitted, std::vector<std::string>{"LOT"});
+
+    // Dropped (the back key): nothing is submitted and the preview fades.
+    driver->Type("TO");
+    EXPECT_TRUE(drawer().CancelWord());
+    EXPECT_FALSE(drawer().CancelWord());
+    driver->Advance(0.5f);
+    EXPECT_FLOAT_EQ(PreviewAlpha(), 0);
+    EXPECT_EQ(submitted, std::vector<std::string>{"LOT"});
+}
+
+TEST_F(WheelTest, TypingTakesAccentedLettersAndWaitsWhileTheFingerIsDown) {
+    Load("ÉTÉ", 5, {0, 1, 2});
+    driver->Type("été");
+    EXPECT_EQ(preview().GetText(), "ÉTÉ");
+    driver->PressKey(Key::Return);
+    Press(1);
+    driver->Type("É");  // the finger spells, the keyboard waits
+    driver->Release();
+    EXPECT_EQ(submitted, (std::vector<std::string>{"ÉTÉ", "T"}));
+}
+
 TEST_F(WheelTest, SevenLettersAndTheFingerGiveEightyLinePoints) {
     Load("ABCDEFG");
     Press(0);

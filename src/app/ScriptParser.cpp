@@ -37,7 +37,7 @@ struct Arity {
 constexpr Arity kCommands[] = {{"wait", 1, 1}, {"down", 2, 2},       {"move", 2, 2},        {"up", 0, 0},
                                {"key", 1, 1},  {"spell", 1, 1},      {"solve", 0, 0},       {"press", 1, 1},
                                {"screenshot", 1, 1}, {"expect-pref", 2, 2}, {"quit", 0, 0},
-                               {"sleep", 1, 1}, {"echo", 1, 1}};
+                               {"sleep", 1, 1}, {"echo", 1, 1}, {"type", 1, 1}};
 
 }  // namespace
 

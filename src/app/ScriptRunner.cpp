@@ -129,6 +129,11 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
         });
         return true;
     }
+    if (c.name == "type") {
+        // As typed on the keyboard: the text arrives in one frame.
+        engine::Input::QueueText(a[0]);
+        return true;
+    }
     if (c.name == "spell") return PlanSpell(a[0], c.line);
     if (c.name == "solve") {
         solveLine_ = c.line;

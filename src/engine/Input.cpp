@@ -4,14 +4,17 @@
 #include <deque>
 #include <string>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 namespace {
 
-enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
+enum class EventKind { Down, Move, Up, KeyDown, KeyUp, Text };
 struct Event {
     EventKind kind;
     Vec2 position;
     Key key = Key::Count;
+    std::u32string text;
 };
 
 struct State {
@@ -19,6 +22,7 @@ struct State {
     Vec2 position;
     bool held = false, down = false, up = false;
     std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{};
+    std::u32string typed;
 };
 
 State& S() {
@@ -31,9 +35,9 @@ State& S() {
 Key KeyFromName(std::string_view name) {
     static constexpr std::pair<std::string_view, Key> names[] = {
         {"escape", Key::Escape}, {"back", Key::Escape}, {"space", Key::Space},   {"return", Key::Return},
-        {"enter", Key::Return},  {"backspace", Key::Backspace}, {"left", Key::Left}, {"right", Key::Right},
+        {"enter", Key::Return},  {"backspace", Key::Backspace}, {"tab", Key::Tab}, {"left", Key::Left}, {"right", Key::Right},
         {"up", Key::Up},         {"down", Key::Down},   {"f1", Key::F1},         {"f2", Key::F2},
-        {"f12", Key::F12}};
+        {"f3", Key::F3},         {"f12", Key::F12}};
     std::string lower(name);
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [n, k] : names)
@@ -48,16 +52,25 @@ Vec2 Input::mousePosition() { return S().position; }
 bool Input::GetKeyDown(Key key) { return key < Key::Count && S().keyDown[static_cast<size_t>(key)]; }
 bool Input::GetKey(Key key) { return key < Key::Count && S().keyHeld[static_cast<size_t>(key)]; }
 
-void Input::QueuePointerDown(Vec2 screen) { S().queue.push_back({EventKind::Down, screen}); }
-void Input::QueuePointerMove(Vec2 screen) { S().queue.push_back({EventKind::Move, screen}); }
-void Input::QueuePointerUp(Vec2 screen) { S().queue.push_back({EventKind::Up, screen}); }
-void Input::QueueKeyDown(Key key) { S().queue.push_back({EventKind::KeyDown, {}, key}); }
-void Input::QueueKeyUp(Key key) { S().queue.push_back({EventKind::KeyUp, {}, key}); }
+void Input::QueuePointerDown(Vec2 screen) { S().queue.push_back({EventKind::Down, screen, Key::Count, {}}); }
+void Input::QueuePointerMove(Vec2 screen) { S().queue.push_back({EventKind::Move, screen, Key::Count, {}}); }
+void Input::QueuePointerUp(Vec2 screen) { S().queue.push_back({EventKind::Up, screen, Key::Count, {}}); }
+void Input::QueueKeyDown(Key key) { S().queue.push_back({EventKind::KeyDown, {}, key, {}}); }
+void Input::QueueKeyUp(Key key) { S().queue.push_back({EventKind::KeyUp, {}, key, {}}); }
+const std::u32string& Input::typedText() { return S().typed; }
+
+void Input::QueueText(std::string_view utf8) {
+    std::u32string text;
+    for (char32_t ch : utf8::Decode(utf8))
+        if (ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0)) text.push_back(ch);
+    if (!text.empty()) S().queue.push_back({EventKind::Text, {}, Key::Count, std::move(text)});
+}
 
 void Input::BeginFrame() {
     State& s = S();
     s.down = s.up = false;
     s.keyDown.fill(false);
+    s.typed.clear();
     while (!s.queue.empty()) {
         const Event e = s.queue.front();
         // A second press or release waits for the next frame, so every
@@ -85,6 +98,9 @@ void Input::BeginFrame() {
                 break;
             case EventKind::KeyUp:
                 s.keyHeld[static_cast<size_t>(e.key)] = false;
+                break;
+            case EventKind::Text:
+                s.typed += e.text;
                 break;
         }
     }

@@ -1,6 +1,7 @@
 // Pointer and key state of the current frame. Backends and tests queue
 // events; the engine applies them at the start of each frame.
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-enum class Key { Escape, Space, Return, Backspace, Left, Right, Up, Down, F1, F2, F12, Count };
+enum class Key { Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, F1, F2, F3, F12, Count };
 
 // Name of a key as scripts write it ("escape", "space", ...); Key::Count if unknown.
 Key KeyFromName(std::string_view name);
@@ -22,6 +23,11 @@ public:
     static Vec2 mousePosition();  // screen pixels, origin top-left
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
+    // The text typed this frame, as code points in typing order (letters,
+    // digits, punctuation and the space; no control characters). It comes
+    // from the keyboard layout and input method, so it holds what the
+    // player meant, not key codes.
+    static const std::u32string& typedText();
 
     // Event injection (backends, tests, scripts).
     static void QueuePointerDown(Vec2 screen);
@@ -29,6 +35,8 @@ public:
     static void QueuePointerUp(Vec2 screen);
     static void QueueKeyDown(Key key);
     static void QueueKeyUp(Key key);
+    // Typed text in UTF-8; control characters are left out.
+    static void QueueText(std::string_view utf8);
 
     // Called by the engine at the start of a frame; one press and one release
     // at most are applied per frame, so a click queued at once spans frames.

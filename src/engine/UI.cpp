@@ -1,6 +1,8 @@
 #include "engine/UI.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -242,7 +244,23 @@ void EventSystem::CancelPress(Engine& engine, const GameObject* keep) {
     if (auto* h = AsHandler(engine, held.pressTarget)) h->OnPointerCancel(e);
 }
 
-void ModalLayer::OnEnable() { EventSystem::CancelPress(Engine::Current(), &gameObject()); }
+namespace {
+std::vector<const ModalLayer*>& ActiveModalLayers() {
+    static std::vector<const ModalLayer*> layers;
+    return layers;
+}
+}  // namespace
+
+bool ModalLayer::AnyActive() { return !ActiveModalLayers().empty(); }
+const ModalLayer* ModalLayer::Top() { return ActiveModalLayers().empty() ? nullptr : ActiveModalLayers().back(); }
+
+void ModalLayer::OnEnable() {
+    if (std::find(ActiveModalLayers().begin(), ActiveModalLayers().end(), this) == ActiveModalLayers().end())
+        ActiveModalLayers().push_back(this);
+    EventSystem::CancelPress(Engine::Current(), &gameObject());
+}
+
+void ModalLayer::OnDisable() { std::erase(ActiveModalLayers(), this); }
 
 void EventSystem::Process(Engine& engine) {
     const Vec2 pos = Input::mousePosition();

@@ -156,8 +156,17 @@ private:
 // when it appears, a press already in progress outside it is cancelled, so
 // nothing underneath sees the release of a press the layer now covers.
 class ModalLayer : public Component {
+public:
+    // Whether any modal layer is on: keyboard play stops under one as the
+    // pointer does.
+    static bool AnyActive();
+    // The one that came on last, or null.
+    static const ModalLayer* Top();
+
 protected:
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 };
 
 // Routes the pointer to UI handlers; runs at the start of every frame.

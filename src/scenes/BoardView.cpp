@@ -15,6 +15,7 @@
 #include "game/rewards/CurrencyBallance.h"
 #include "game/rewards/LocalData.h"
 #include "scenes/Palette.h"
+#include "ui/KeyboardControls.h"
 
 using engine::Animator;
 using engine::AnimatorController;
@@ -206,6 +207,8 @@ void BuildBoardView(GameSceneContext& ctx) {
     pick.root->GetComponent<engine::Button>()->onClick.ConnectForLifetime([] {
         if (WordRegion::instance) WordRegion::instance->PickBoxClick();
     });
+    hint.root->AddComponent<KeyShortcut>().key = kHintKey;
+    pick.root->AddComponent<KeyShortcut>().key = kPickBoxKey;
     Pin(*hint.root, Edge::Bottom);
     Pin(*pick.root, Edge::Bottom);
     ctx.controller.hintCostText = hint.price;

@@ -173,7 +173,7 @@ void HowToRow(GameObject& card, int row, const std::string& text, const std::fun
 void HowToPlayTemplate(GameObject& o) {
     auto& dialog = Frame<Dialog>(o);
     GameObject& card = Card(o, 860, "HOW TO PLAY", nullptr, -10);
-    HowToRow(card, 0, "Drag across the wheel's letters to spell a word, then let go.", [](GameObject& p) {
+    HowToRow(card, 0, "Drag across the wheel's letters to spell a word and let go, or type it and press Enter. Space shuffles.", [](GameObject& p) {
         AddImage(MakeUi(p, "Disc", {80, 80}), palette::kWheelDisc, engine::Shape::Circle);
         const char* letters[] = {"W", "O", "R"};
         const Vec2 at[] = {{0, 24}, {-22, -14}, {22, -14}};
@@ -190,11 +190,11 @@ void HowToPlayTemplate(GameObject& o) {
         AddImage(MakeUi(p, "Badge", {64, 64}), palette::kPreviewValid, engine::Shape::Circle);
         Label(p, "Plus", "+1", 28, {64, 64}, {});
     });
-    HowToRow(card, 3, "The hint shows one letter of the first unfinished word.", [](GameObject& p) {
+    HowToRow(card, 3, "The hint (F2) shows one letter of the first unfinished word.", [](GameObject& p) {
         AddImage(MakeUi(p, "Bulb", {64, 64}), palette::kCoin, engine::Shape::Circle);
         Label(p, "Mark", "?", 36, {64, 64}, {}, palette::kTextDark);
     });
-    HowToRow(card, 4, "The pick box opens any hidden cell you tap next.", [](GameObject& p) {
+    HowToRow(card, 4, "The pick box (F3) opens any hidden cell you tap next.", [](GameObject& p) {
         AddImage(MakeUi(p, "Box", {64, 64}), palette::kButton, engine::Shape::RoundedRect, 14);
         Label(p, "Mark", "+", 40, {64, 64}, {});
     });

@@ -28,5 +28,6 @@ inline constexpr Color kTextMuted = Color::Hex(0x6B7280);
 inline constexpr Color kCard = Color::Hex(0xFFFFFF);
 inline constexpr Color kShade = Color::Hex(0x0B1026, 0.72f);
 inline constexpr Color kCover = Color::Hex(0x141A33);  // letterbox bars
+inline constexpr Color kFocusRing = Color::Hex(0xFF8A00);  // the keyboard's focus
 inline constexpr Color kToast = Color::Hex(0x111827, 0.9f);
 }  // namespace palette

@@ -10,6 +10,7 @@
 // Objects of the wheel lie in the plane z = 0.
 #pragma once
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/UI.h"
 
 class MainController;
@@ -31,6 +32,12 @@ struct GameSceneContext {
     static constexpr float kWheelCenterY = -400;  // letter wheel centre
     static constexpr float kWheelRadius = 175;    // radius of the letter places
 };
+
+// The keys of the game scene's buttons (letters, Backspace and Enter spell
+// on the wheel; Escape drops a word, then pauses).
+inline constexpr engine::Key kHintKey = engine::Key::F2;
+inline constexpr engine::Key kPickBoxKey = engine::Key::F3;
+inline constexpr engine::Key kShuffleKey = engine::Key::Space;
 
 // Makes a UI child with a rectangle of the given size at a layout position.
 engine::GameObject& MakeUi(engine::GameObject& parent, const std::string& name, engine::Vec2 size,

@@ -12,6 +12,7 @@
 #include "scenes/DialogTemplates.h"
 #include "ui/DialogController.h"
 #include "ui/DialogOverlay.h"
+#include "ui/KeyboardControls.h"
 #include "ui/ScreenFader.h"
 
 using engine::Color;
@@ -205,6 +206,8 @@ void BuildDialogLayer(GameObject& canvas, bool fetchRemoteConfig) {
 
     auto& controller = root.AddComponent<DialogController>();
     controller.baseDialogs = DialogTemplates();
+    // Tab and Enter reach the buttons of the open dialog.
+    root.AddComponent<KeyboardFocus>().ringColor = palette::kFocusRing;
 }
 
 void BuildScreenFader(GameObject& root) {

@@ -20,6 +20,7 @@
 #include "kit/Sound.h"
 #include "presentation/ScreenFitHooks.h"
 #include "scenes/Palette.h"
+#include "ui/KeyboardControls.h"
 
 using engine::Animator;
 using engine::AnimatorController;
@@ -179,6 +180,10 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
         if (Pan::instance) Pan::instance->Shuffle();
     });
     drawer.shuffle = &shuffle;
+    // Space shuffles, except in the middle of a typed word.
+    auto& shortcut = shuffle.AddComponent<KeyShortcut>();
+    shortcut.key = kShuffleKey;
+    shortcut.allowed = [&drawer] { return !drawer.wordInProgress(); };
 
     auto& pan = wheel.AddComponent<Pan>();
     pan.centerPoint = &center;

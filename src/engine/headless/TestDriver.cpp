@@ -91,6 +91,11 @@ void TestDriver::PressKey(Key key) {
     Input::QueueKeyUp(key);
 }
 
+void TestDriver::Type(std::string_view utf8) {
+    Input::QueueText(utf8);
+    Frame();
+}
+
 bool TestDriver::Click(std::string_view objectName) {
     GameObject* obj = engine_->Find(objectName);
     Button* button = obj ? obj->GetComponent<Button>() : nullptr;

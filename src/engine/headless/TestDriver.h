@@ -44,6 +44,8 @@ public:
     // Press at the first point, move through the others one frame each, release.
     void DragWorld(const std::vector<Vec3>& points, int framesPerPoint = 2);
     void PressKey(Key key);
+    // Types text (UTF-8) as the keyboard would, in one frame.
+    void Type(std::string_view utf8);
     // Clicks the button on the active object of that name; false if none.
     bool Click(std::string_view objectName);
 

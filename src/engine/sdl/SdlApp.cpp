@@ -45,12 +45,14 @@ Key KeyOf(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Return;
         case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
         case SDLK_F1: return Key::F1;
         case SDLK_F2: return Key::F2;
+        case SDLK_F3: return Key::F3;
         case SDLK_F12: return Key::F12;
         default: return Key::Count;
     }
@@ -165,6 +167,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, assets / "sprites");
     metrics_ = std::make_unique<SdlFontMetrics>(*fonts_);
     audio_ = std::make_unique<SdlAudio>(options.audio);
+    // Letters arrive as typed text (layouts, dead keys, input methods).
+    SDL_StartTextInput();
     ok_ = true;
 }
 
@@ -295,6 +299,10 @@ bool SdlBackend::PumpEvents(Engine& engine) {
                 else Input::QueueKeyUp(key);
                 break;
             }
+            case SDL_TEXTINPUT:
+                // Typed text as the keyboard layout and input method made it.
+                Input::QueueText(e.text.text);
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 if (!paused_) {
                     paused_ = true;

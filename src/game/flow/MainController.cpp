@@ -1,5 +1,7 @@
 #include "game/flow/MainController.h"
 
+#include "game/wheel/LineDrawer.h"
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/board/WordRegion.h"
@@ -11,6 +13,7 @@
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/Seams.h"
+#include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "kit/Music.h"
 #include "kit/Sound.h"
@@ -84,7 +87,10 @@ void MainController::CompletionStep() {
 }
 
 void MainController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape) && !DialogController::AnyShowing() && DialogController::instance)
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing()) return;
+    // The back key first drops a word in progress; only then does it pause.
+    if (LineDrawer::instance && LineDrawer::instance->CancelWord()) return;
+    if (DialogController::instance)
         DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 

@@ -4,14 +4,18 @@
 #include <limits>
 #include <utility>
 
+#include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Render.h"
 #include "engine/Spline.h"
+#include "engine/UI.h"
+#include "engine/Utf8.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/HandAnimation.h"
 #include "game/wheel/TextPreview.h"
 #include "kit/Timer.h"
+#include "ui/DialogController.h"
 
 namespace {
 
@@ -52,10 +56,18 @@ void LineDrawer::OnPointerUp(const engine::PointerEvent& e) {
 void LineDrawer::OnPointerCancel(const engine::PointerEvent&) {
     if (!pointer_.held) return;
     pointer_ = {};
+    CancelWord();
+}
+
+bool LineDrawer::CancelWord() {
+    if (!isDragging && currentIndexes.empty()) return false;
+    pointer_ = {};
+    typing_ = false;
     isDragging = false;
     currentIndexes.clear();
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     if (TextPreview* preview = Preview()) preview->FadeOut();
+    return true;
 }
 
 TextPreview* LineDrawer::Preview() const { return textPreview ? textPreview : TextPreview::instance; }
@@ -81,14 +93,98 @@ void LineDrawer::BuildPoints() {
         points.push_back(mousePoint);
 }
 
+void LineDrawer::BeginWord() {
+    if (TextPreview* preview = Preview()) {
+        preview->SetText("");
+        preview->FadeIn();
+    }
+}
+
+void LineDrawer::Touch(int32_t e) {
+    TextPreview* preview = Preview();
+    const size_t count = currentIndexes.size();
+    if (count >= 2 && e == currentIndexes[count - 2]) {
+        currentIndexes.pop_back();
+        if (preview) preview->SetIndexes(currentIndexes);
+    } else if (std::find(currentIndexes.begin(), currentIndexes.end(), e) == currentIndexes.end()) {
+        currentIndexes.push_back(e);
+        if (preview) preview->SetIndexes(currentIndexes);
+    }
+}
+
+void LineDrawer::SubmitWord() {
+    TextPreview* preview = Preview();
+    isDragging = false;
+    typing_ = false;
+    currentIndexes.clear();
+    if (lineRenderer) lineRenderer->SetPositionCount(0);
+    const std::string submitted = preview ? preview->GetText() : std::string();
+    if (checkAnswer) checkAnswer(submitted);
+    else if (WordRegion::instance) WordRegion::instance->CheckAnswer(submitted);
+    ReleaseHands(submitted);
+}
+
+int32_t LineDrawer::PlaceForLetter(char32_t letter) const {
+    const TextPreview* preview = Preview();
+    if (!preview) return -1;
+    const std::u32string wheel = engine::utf8::Decode(preview->word);
+    const char32_t wanted = engine::utf8::ToUpper(letter);
+    const size_t places = std::min(wheel.size(), letterPositions->size());
+    for (size_t k = 0; k < places; ++k)
+        if (wheel[k] == wanted &&
+            std::find(currentIndexes.begin(), currentIndexes.end(), static_cast<int32_t>(k)) == currentIndexes.end())
+            return static_cast<int32_t>(k);
+    return -1;
+}
+
+void LineDrawer::TypedKeys() {
+    // The keyboard waits while the finger is down, and under a dialog or
+    // the level-complete card as the pointer does.
+    if (pointer_.held || DialogController::AnyShowing() || engine::ModalLayer::AnyActive()) return;
+    TextPreview* preview = Preview();
+    const std::vector<engine::Vec3>& places = *letterPositions;
+    bool changed = false;
+    for (char32_t letter : engine::Input::typedText()) {
+        const int32_t place = PlaceForLetter(letter);
+        if (place < 0) continue;  // not on the wheel, or every copy is used
+        if (!isDragging) {
+            BeginWord();
+            isDragging = typing_ = true;
+        }
+        HeldHands();
+        Touch(place);
+        changed = true;
+    }
+    if (isDragging && engine::Input::GetKeyDown(engine::Key::Backspace) && !currentIndexes.empty()) {
+        currentIndexes.pop_back();
+        if (preview) preview->SetIndexes(currentIndexes);
+        changed = true;
+        if (currentIndexes.empty() && typing_) {
+            // Nothing is left to submit: the word ends quietly.
+            CancelWord();
+            return;
+        }
+    }
+    if (changed) {
+        if (preview) preview->SetActive(true);
+        // The line ends at the last letter: there is no finger to run on to.
+        mousePoint = places[static_cast<size_t>(currentIndexes.back())];
+        BuildPoints();
+    }
+    // Enter submits a word in progress; with no letters it does nothing.
+    if (engine::Input::GetKeyDown(engine::Key::Return) && isDragging && !currentIndexes.empty()) SubmitWord();
+}
+
 void LineDrawer::Update() {
     TextPreview* preview = Preview();
     const bool down = std::exchange(pointer_.down, false);
     const bool up = std::exchange(pointer_.up, false);
 
-    if (down && preview) {
-        preview->SetText("");
-        preview->FadeIn();
+    if (down) {
+        typing_ = false;
+        BeginWord();
+        // A typed word goes on under the finger.
+        if (preview && !currentIndexes.empty()) preview->SetIndexes(currentIndexes);
     }
 
     if (pointer_.held) {
@@ -104,25 +200,12 @@ void LineDrawer::Update() {
         const std::vector<engine::Vec3>& places = *letterPositions;
         const int32_t e = GetNearestPosition(mousePoint, places);
         if (e < 0) return;
-        if (engine::Vec3::Distance(places[static_cast<size_t>(e)], mousePoint) < RADIUS) {
-            const size_t count = currentIndexes.size();
-            if (count >= 2 && e == currentIndexes[count - 2]) {
-                currentIndexes.pop_back();
-                if (preview) preview->SetIndexes(currentIndexes);
-            } else if (std::find(currentIndexes.begin(), currentIndexes.end(), e) == currentIndexes.end()) {
-                currentIndexes.push_back(e);
-                if (preview) preview->SetIndexes(currentIndexes);
-            }
-        }
+        if (engine::Vec3::Distance(places[static_cast<size_t>(e)], mousePoint) < RADIUS) Touch(e);
         BuildPoints();
     } else if (up) {
-        isDragging = false;
-        currentIndexes.clear();
-        if (lineRenderer) lineRenderer->SetPositionCount(0);
-        const std::string submitted = preview ? preview->GetText() : std::string();
-        if (checkAnswer) checkAnswer(submitted);
-        else if (WordRegion::instance) WordRegion::instance->CheckAnswer(submitted);
-        ReleaseHands(submitted);
+        SubmitWord();
+    } else {
+        TypedKeys();
     }
 
     if (points.size() >= 2 && isDragging && lineRenderer) {

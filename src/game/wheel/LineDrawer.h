@@ -10,6 +10,12 @@
 // consumer: it sits on the wheel's object, so a press on the wheel's disc or
 // letters reaches it and a press on anything over the wheel (a button, a
 // dialog, the level-complete screen) does not.
+//
+// The keyboard spells through the same steps: a typed letter takes the
+// first place in place order whose letter it is and that the word does not
+// use yet (as if the finger went there), Backspace takes the last letter
+// back, Enter submits as a release does. A pointer press while a typed
+// word is in progress goes on with that word.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -71,6 +77,13 @@ public:
     // Tutorial level: shows the second word's hand unless the level is done.
     void waitForPlay();
 
+    // A word is being formed, by the pointer or the keyboard.
+    bool wordInProgress() const { return isDragging; }
+    // Drops the word in progress unsubmitted (the back key, a dialog over the
+    // wheel): the selection and the line go, the preview fades. False, and
+    // nothing changes, when no word was in progress.
+    bool CancelWord();
+
     // The pointer, from the event system; the frame step below acts on it.
     bool WantsPress() const override { return true; }
     void OnPointerDown(const engine::PointerEvent& e) override;
@@ -92,6 +105,13 @@ private:
     Pointer pointer_;
 
     TextPreview* Preview() const;
+    // The steps a drag and the keyboard share.
+    void BeginWord();
+    void Touch(int32_t place);  // the finger is on this place
+    void SubmitWord();
+    void TypedKeys();
+    int32_t PlaceForLetter(char32_t letter) const;
+    bool typing_ = false;  // the word in progress is being typed (no finger down)
     bool TutorialHandsActive() const;
     void HeldHands();
     void ReleaseHands(const std::string& submitted);
