@@ -1,6 +1,5 @@
 // The window, its events and the frame loop.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -133,8 +132,6 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
         return;
     }
     ttfStarted_ = true;
-    imgStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    if (!imgStarted_) Log::Error(std::string("PNG pictures unavailable: ") + IMG_GetError());
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -180,7 +177,6 @@ SdlBackend::~SdlBackend() {
     fonts_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (imgStarted_) IMG_Quit();
     if (ttfStarted_) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
 }

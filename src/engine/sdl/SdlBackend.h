@@ -184,7 +184,7 @@ private:
     SdlOptions options_;
     bool ok_ = false;
     std::string error_;
-    bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+    bool sdlStarted_ = false, ttfStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlFonts> fonts_;

@@ -9,8 +9,8 @@
 // Software: SDL's own software renderer blends at several nanoseconds per
 // pixel, so the backend-neutral SoftRenderer composites straight into the
 // window's pixels and redraws only what changed; this file gives it the
-// window surface, text from SDL_ttf and pictures from SDL_image.
-#include <SDL_image.h>
+// window surface, text from SDL_ttf and pictures through libpng.
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -105,21 +105,38 @@ SDL_Surface* LoadSpriteSurface(const std::filesystem::path& spriteDir, const std
     const std::filesystem::path file = spriteDir / rel;
     std::error_code ec;
     if (!safe || !std::filesystem::is_regular_file(file, ec)) return nullptr;
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) {
-        Log::Error("Cannot load sprite " + file.string() + ": " + IMG_GetError());
-        return nullptr;
+    // libpng's own reader (freetype loads libpng anyway); BGRA bytes in
+    // memory are ARGB words on this little-endian machine.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    SDL_Surface* argb = nullptr;
+    if (png_image_begin_read_from_file(&image, file.c_str())) {
+        image.format = PNG_FORMAT_BGRA;
+        argb = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+        if (argb && !png_image_finish_read(&image, nullptr, argb->pixels, argb->pitch, nullptr)) {
+            SDL_FreeSurface(argb);
+            argb = nullptr;
+        }
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    if (!argb) Log::Error("Cannot load sprite " + file.string() + ": " + image.message);
+    png_image_free(&image);
     return argb;
 }
 
 bool SavePng(SDL_Surface* shot, const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
-    if (!ok) Log::Error("Cannot write " + file.string() + ": " + SDL_GetError());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(shot->w);
+    image.height = static_cast<png_uint_32>(shot->h);
+    image.format = PNG_FORMAT_BGRA;
+    SDL_LockSurface(shot);
+    const bool ok = png_image_write_to_file(&image, file.c_str(), 0, shot->pixels, shot->pitch, nullptr) != 0;
+    SDL_UnlockSurface(shot);
+    if (!ok) Log::Error("Cannot write " + file.string() + ": " + image.message);
+    png_image_free(&image);
     return ok;
 }
 
