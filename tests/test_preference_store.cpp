@@ -357,6 +357,7 @@ TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileReadsButNeverWrites) {
     first->SetInt("unlocked_level", 131);
     ASSERT_TRUE(first->Save());
     first.reset();  // the first copy quits: the lock is free
+    EXPECT_FALSE(second.SaveIfDue());  // frames do not take it over
     EXPECT_TRUE(second.Save());
     EXPECT_FALSE(second.lockedByOther());
     EXPECT_EQ(second.saveProblem(), "");

@@ -665,6 +665,9 @@ bool PreferenceStore::Save() {
 
 bool PreferenceStore::SaveIfDue() {
     if (!path_) return true;
+    // A copy refused for another's lock stays refused; only an explicit
+    // Save() tries the lock again.
+    if (lockedByOther_) return false;
     if (retryAt_ && Clock::now() < *retryAt_) return false;
     if (db_ && !HasUnsavedChanges()) return true;
     return Commit();

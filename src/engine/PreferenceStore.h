@@ -112,7 +112,7 @@ public:
     bool Save();
     // The frame's commit: saves when something changed, or when the store
     // is not writable yet, but after a failure only once kRetryInterval has
-    // passed.
+    // passed, and never while another program holds the lock.
     bool SaveIfDue();
     // While held, Save() waits for SaveIfDue(); the engine holds saves for
     // the length of a frame.
