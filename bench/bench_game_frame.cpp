@@ -178,29 +178,41 @@ void BM_FirstFrameInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameInProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+namespace {
+// Runs the program to its end; false when it could not start or failed.
+bool RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
 // The built program, started from nothing, showing one frame and exiting
 // (its clips are synthesised and its store opened as in a real start).
+// Argument: the scene it starts in, 0 home (as a player starts it) or 2 the
+// game scene on the seven-letter level, stored by an untimed first run (a
+// --level on every run would time its extra save too).
 void BM_ProgramStartToFirstFrame(benchmark::State& state) {
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("wordgame-bench-start-" + std::to_string(::getpid()));
     const std::string dataArg = dataDir.string();
-    std::vector<std::string> args = {WORDGAME_BINARY, "--video-driver", "offscreen", "--size", "720x1280",
-                                     "--frames", "1", "--quiet", "--level", std::to_string(kSevenLetterLevel),
-                                     "--data-dir", dataArg};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::vector<std::string> common = {WORDGAME_BINARY, "--video-driver", "offscreen", "--size", "720x1280",
+                                             "--frames", "1", "--quiet", "--data-dir", dataArg};
+    std::vector<std::string> first = common;
+    first.insert(first.end(), {"--level", std::to_string(kSevenLetterLevel)});
+    std::vector<std::string> timed = common;
+    timed.insert(timed.end(), {"--scene", state.range(0) == scenes::kGame ? "game" : "home"});
+    if (!RunProgram(first)) state.SkipWithError("the program failed");
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const bool ok = RunProgram(timed);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!ok) {
             state.SkipWithError("the program failed");
             break;
         }
@@ -208,7 +220,7 @@ void BM_ProgramStartToFirstFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
-BENCHMARK(BM_ProgramStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProgramStartToFirstFrame)->Arg(scenes::kHome)->Arg(scenes::kGame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 #endif  // WORDGAME_HAVE_SDL
