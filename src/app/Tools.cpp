@@ -27,7 +27,7 @@ std::string PlayerLevel(int32_t stored, const char* key) {
 }
 
 // The stored progress as the player sees it: levels counted from 1 and the
-// coin balance decrypted with the game configuration's keys. Reads the
+// coin balance decrypted with the store's built-in keys. Reads the
 // entries through the game's own accessors on an in-memory copy.
 void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
                   const std::optional<std::filesystem::path>& dataRoot, std::ostream& out) {
@@ -38,10 +38,9 @@ void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
         else store.SetString(e.key, e.value);
     }
     engine::Engine engine;
-    bool configured = false;
     if (dataRoot) {
         engine.resources().SetRoot(*dataRoot);
-        configured = ConfigController::Load("config.json");
+        ConfigController::Load("config.json");
     }
     out << "\nLevel in play: " << PlayerLevel(Prefs::CurrentLevel(), PrefKeys::CURRENT_LEVEL) << '\n';
     out << "Highest level reached: " << PlayerLevel(Prefs::UnlockedLevel(), "unlocked_level") << '\n';
@@ -53,8 +52,7 @@ void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
     const int32_t balance = CurrencyController::GetBalance();
     if (capture.Errors().empty()) out << "Coins: " << balance << '\n';
     else
-        out << "Coins: unreadable (" << capture.Errors().front() << ")" <<
-            (configured ? "" : "; the game configuration was not found, so the built-in keys were tried") << '\n';
+        out << "Coins: unreadable (" << capture.Errors().front() << ")\n";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");
     const engine::GameFiles files = FindGameFiles(options);
     if (options.command == CliOptions::Command::Prefs) {
-        // The data folder only supplies the keys of the coin balance here.
+        // The game data supplies the configuration for the summary.
         return RunPrefsCommand(dataDir, files.found() ? std::optional(files.data) : std::nullopt, options.reset,
                                std::cout, std::cerr);
     }
