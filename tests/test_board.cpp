@@ -22,7 +22,6 @@
 #include "game/flow/GameState.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
-#include "game/flow/Seams.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/LocalData.h"

@@ -15,7 +15,6 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
-#include "game/flow/Seams.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
@@ -220,8 +219,9 @@ TEST_F(Dialogs, ShopPanelsSwitchAndItsCloseAsksForTheWatchAdDialog) {
     ASSERT_TRUE(driver.Click("CloseButton"));
     EXPECT_TRUE(shop->panels->GetChild(0)->activeSelf());
     EXPECT_FALSE(shop->IsShowing());
-    // No watch-an-ad template yet: nothing opens in the shop's place.
-    EXPECT_EQ(dialogs->current, nullptr);
+    // The watch-an-ad dialog opens in the shop's place.
+    ASSERT_NE(dialogs->current, nullptr);
+    EXPECT_EQ(dialogs->current->dialogType, DialogType::watchAd);
 }
 
 TEST_F(Dialogs, YesNoAndOkRunTheirCallbacksAndClose) {

@@ -190,27 +190,30 @@ TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereIts
     ExpectPlacesOnTheLetters("600x800");
     const float wheelY = Pan::instance->centerPoint->transform.position().y;
 
-    // 9:19.5, the tallest design: no bars, and the wheel sits 1.4 lower.
+    // The banner strip (1.12 units) lies under the design area: the fitted
+    // area is that much taller and the screen root ends above it.
+    // 9:19.5: no bars; the screen root is 1560 - 112 tall and the wheel sits
+    // 0.84 lower (the bottom edge went from -5.84 to -6.68).
     Resize(450, 975);
-    EXPECT_FLOAT_EQ(CanvasSize().y, 1560);
+    EXPECT_FLOAT_EQ(CanvasSize().y, 1448);
     EXPECT_FALSE(BarShown("CoverLeft") || BarShown("CoverAbove"));
-    EXPECT_NEAR(Pan::instance->centerPoint->transform.position().y, wheelY - 1.4f, 1e-4);
+    EXPECT_NEAR(Pan::instance->centerPoint->transform.position().y, wheelY - 0.84f, 1e-4);
     ExpectPlacesOnTheLetters("450x975");
     SpellOnTheLetters("GANG");
     EXPECT_TRUE(Shown("GANG"));
 
-    // Taller still: bars above and below the tallest design.
-    Resize(1080, 2400);
+    // Taller than the tallest design with its strip (1672): bars above the
+    // screen root and below it; the window shows 17.28 units of height.
+    Resize(1000, 2400);
     EXPECT_FLOAT_EQ(CanvasSize().y, 1560);
     ASSERT_TRUE(BarShown("CoverAbove") && BarShown("CoverBelow"));
-    // The window shows 16.0 world units of height around the design's 15.6.
     const auto [above, aboveReach] = Bar("CoverAbove");
     const auto [below, belowReach] = Bar("CoverBelow");
-    EXPECT_NEAR(above.y, 7.8f, 1e-4);
-    EXPECT_NEAR(below.y, -7.8f, 1e-4);
-    EXPECT_GE(aboveReach.y, 0.2f - 1e-4);
-    EXPECT_GE(belowReach.y, 0.2f - 1e-4);
-    ExpectPlacesOnTheLetters("1080x2400");
+    EXPECT_NEAR(above.y, 8.36f, 1e-4);
+    EXPECT_NEAR(below.y, -7.24f, 1e-4);
+    EXPECT_GE(aboveReach.y, 0.28f - 1e-4);
+    EXPECT_GE(belowReach.y, 0.28f - 1e-4);
+    ExpectPlacesOnTheLetters("1000x2400");
     SpellOnTheLetters("BANG");
     EXPECT_TRUE(Shown("BANG"));
 }

@@ -26,5 +26,9 @@ void CanvasRefiner::OnScreenSizeChanged() {
     const UICamera* ui = UICamera::instance;
     if (!ui || !tr) return;
     if (isFullScreen) tr->SetSize({ui->virtualWidth, ui->virtualHeight});
-    else tr->SetSize({ui->width * 200, ui->height * 200});
+    else {
+        tr->SetSize({ui->width * 200, ui->height * 200 - bottomInset});
+        // A root's position is in world units (100 layout units each).
+        if (bottomInset != 0 && !gameObject().parent()) tr->anchoredPosition.y = bottomInset / 200;
+    }
 }

@@ -8,6 +8,9 @@
 class CanvasRefiner : public engine::Component {
 public:
     bool isFullScreen = false;
+    // Layout units at the bottom of the fitted design area left to
+    // something else (a banner): the rectangle ends above them.
+    float bottomInset = 0;
     engine::Transform* tr = nullptr;
 
     void OnScreenSizeChanged();

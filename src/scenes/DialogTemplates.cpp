@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/Animator.h"
 #include "engine/Tween.h"
@@ -11,7 +12,9 @@
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraProgress.h"
 #include "game/rewards/ExtraWordDialog.h"
+#include "game/rewards/RewardedOffers.h"
 #include "kit/TButton.h"
+#include "kit/TimerText.h"
 #include "kit/Toast.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
@@ -19,6 +22,7 @@
 #include "ui/Buttons.h"
 #include "ui/DialogType.h"
 #include "ui/GameDialogs.h"
+#include "ui/RewardedVideoDialog.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -205,6 +209,66 @@ void HowToPlayTemplate(GameObject& o) {
     Finish(o);
 }
 
+// A watch-a-video button (it asks for a video, or says none is ready) and,
+// under it, the countdown to the next video while the last one cools down.
+template <class Offer>
+void VideoOffer(GameObject& parent, float y) {
+    GameObject& watch = MakeButton(parent, "WatchButton", "WATCH VIDEO", {340, kButtonHeight}, {0, y},
+                                   palette::kPreviewAnswer);
+    auto& button = watch.AddComponent<RewardedVideoButton>();
+    watch.GetComponent<engine::Button>()->onClick.ConnectForLifetime([&button] { button.OnClick(); });
+    GameObject& wait = MakeUi(parent, "NextVideo", {440, 50}, {0, y - 90});
+    auto& line = AddText(MakeUi(wait, "NextVideoText", {300, 50}, {-60, 0}), "Next video in", 28, palette::kTextMuted);
+    line.align = engine::TextAlign::Right;
+    GameObject& clock = MakeUi(wait, "NextVideoClock", {120, 50}, {155, 0});
+    AddText(clock, "00:00", 30, palette::kTextDark).align = engine::TextAlign::Left;
+    auto& timer = clock.AddComponent<TimerText>();
+    timer.countUp = false;
+    wait.SetActive(false);
+    auto& offer = parent.AddComponent<Offer>();
+    if constexpr (std::is_same_v<Offer, RewardedButton>) {
+        offer.adAvailableTextHolder = &wait;
+    } else {
+        offer.textGroup = &wait;
+    }
+    offer.timerText = &timer;
+}
+
+// The coins a video (or a fifth level) earned: shown big, paid on close.
+void RewardedVideoTemplate(GameObject& o) {
+    auto& dialog = Frame<RewardedVideoDialog>(o);
+    GameObject& card = Card(o, 560, "FREE COINS");
+    GameObject& coin = MakeUi(card, "RewardCoin", {150, 150}, {-70, 110});
+    AddImage(coin, palette::kCoin, engine::Shape::Circle);
+    AddImage(MakeUi(coin, "RewardCoinRing", {118, 118}), Color::Hex(0xE0A800), engine::Shape::Ring, 6);
+    GameObject& amount = Label(card, "RewardAmount", "x0", 72, {200, 110}, {95, 110}, palette::kTextDark);
+    amount.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
+    dialog.amountText = amount.GetComponent<engine::Text>();
+    dialog.messageText = Message(card, "You earned {0} coins!", -40, 80, 34).GetComponent<engine::Text>();
+    MakeButton(card, "ClaimButton", "CLAIM", {300, kButtonHeight}, {0, -180}, palette::kPreviewAnswer,
+               [&dialog] { dialog.Claim(); });
+    Finish(o);
+}
+
+// Offered when the shop closes: a video for coins, or the time to the next.
+void WatchAdTemplate(GameObject& o) {
+    auto& dialog = Frame<WatchAd>(o);
+    GameObject& card = Card(o, 600, "FREE COINS");
+    const int amount = ConfigController::Config().rewardedVideoAmount;
+    GameObject& coin = MakeUi(card, "WatchCoin", {110, 110}, {0, 170});
+    AddImage(coin, palette::kCoin, engine::Shape::Circle);
+    Label(coin, "WatchCoinAmount", std::to_string(amount), 40, {110, 110}, {}, palette::kTextDark);
+    dialog.messageText =
+        Message(card, "Watch a short video and get " + std::to_string(amount) + " coins.", 50, 100, 32)
+            .GetComponent<engine::Text>();
+    VideoOffer<RewardedButton>(card, -60);
+    MakeButton(card, "NotNowButton", "NOT NOW", {240, 80}, {0, -240}, palette::kButton, [&dialog] {
+        dialog.Claim();
+        dialog.Close();
+    }, 32);
+    Finish(o);
+}
+
 void ShopTemplate(GameObject& o) {
     auto& dialog = Frame<ShopDialog>(o);
     GameObject& card = Card(o, 720, "SHOP");
@@ -230,16 +294,11 @@ void ShopTemplate(GameObject& o) {
     dialog.panels = &panels;
     GameObject& coins = MakeUi(panels, "CoinsPanel", {540, 330});
     Message(coins, "Coins pay for hints and the pick box when your free bulbs and hands run out.", 90, 120, 30);
-    Message(coins, "Nothing is for sale in this game. Coins come from extra words and the daily gift.", -50, 120, 30);
+    Message(coins, "Nothing is for sale in this game. Coins come from extra words, the daily gift and videos.", -50, 120, 30);
     GameObject& free = MakeUi(panels, "FreeCoinsPanel", {540, 330});
     const int amount = ConfigController::Config().rewardedVideoAmount;
     Message(free, "Watch a short video for " + std::to_string(amount) + " coins.", 100, 100, 30);
-    Message(free, "Videos are not available in this version yet.", 20, 60, 28).GetComponent<engine::Text>()->color =
-        palette::kTextMuted;
-    MakeButton(free, "WatchButton", "WATCH VIDEO", {320, kButtonHeight}, {0, -100}, palette::kTextMuted, [&dialog] {
-        dialog.PlayButton();
-        if (Toast::instance) Toast::instance->ShowMessage(ToastText::kAdNotAvailable, 2);
-    });
+    VideoOffer<RewardedVideoGroup>(free, -60);
     free.SetActive(false);
 
     MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -280}, palette::kPreviewAnswer,
@@ -317,6 +376,8 @@ std::vector<engine::Engine::Template> DialogTemplates() {
     set(DialogType::ExtraWord, ExtraWordTemplate);
     set(DialogType::Win, WinTemplate);
     set(DialogType::RateGame, RateTemplate);
+    set(DialogType::RewardedVideo, RewardedVideoTemplate);
+    set(DialogType::watchAd, WatchAdTemplate);
     return t;
 }
 

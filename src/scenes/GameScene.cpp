@@ -17,6 +17,7 @@
 #include "presentation/CCamera.h"
 #include "presentation/CanvasRefiner.h"
 #include "presentation/Cover.h"
+#include "scenes/AdViews.h"
 #include "scenes/BoardView.h"
 #include "scenes/ExtraWordView.h"
 #include "scenes/Palette.h"
@@ -97,7 +98,9 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
 }
 
 void BuildGameScene(engine::Engine& e) {
-    GameObject& canvas = BuildCameraAndCanvas(e);
+    // Every level but the first shows a banner in a strip of its own.
+    const bool banner = Prefs::CurrentLevel() != 0;
+    GameObject& canvas = BuildCameraAndCanvas(e, banner ? kBannerStripHeight : 0);
     engine::Image& background = BuildBackground(canvas, kThemes[0]);
 
     auto& controllerObj = e.CreateObject("MainController");
@@ -131,6 +134,7 @@ void BuildGameScene(engine::Engine& e) {
     BuildWinScreen(canvas, controller);
     BuildDialogLayer(canvas, /*fetchRemoteConfig=*/true);
     BuildCover(canvas);
+    if (banner) BuildBannerStrip(canvas);
     BuildToast(canvas);
 }
 
@@ -143,6 +147,7 @@ void BuildGameMaster(GameObject& root) {
     root.AddComponent<PushNotificationController>();
     BuildScreenFader(root);
     BuildSaveNotice(root);
+    BuildAdServices(root);
 }
 
 void RegisterAll(engine::Engine& engine) {

@@ -4,6 +4,7 @@
 
 #include "game/ObjectTemplates.h"
 #include "game/flow/FirstSceneController.h"
+#include "scenes/DailyGiftView.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -58,6 +59,7 @@ void BuildHomeScene(engine::Engine& e) {
     openSettings.dialogType = DialogType::Settings;
     openSettings.dialogShow = DialogShow::REPLACE_CURRENT;
 
+    BuildDailyGift(e, canvas);
     BuildSceneAudio(e);
     BuildDialogLayer(canvas);
     BuildCover(canvas);

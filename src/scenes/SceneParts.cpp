@@ -69,7 +69,7 @@ void SetOrder(GameObject& root, int order) {
     for (auto* g : graphics) g->order = order;
 }
 
-GameObject& BuildCameraAndCanvas(engine::Engine& e) {
+GameObject& BuildCameraAndCanvas(engine::Engine& e, float bottomStrip) {
     auto& cameraObj = e.CreateObject("Main Camera");
     cameraObj.SetTag("MainCamera");
     auto& camera = cameraObj.AddComponent<engine::Camera>();
@@ -78,8 +78,8 @@ GameObject& BuildCameraAndCanvas(engine::Engine& e) {
     // Portrait: the design is 720 wide and 1280 to 1560 tall.
     auto& fit = cameraObj.AddComponent<UICamera>();
     fit.minWidth = fit.maxWidth = GameSceneContext::kDesignWidth;
-    fit.minHeight = GameSceneContext::kDesignHeight;
-    fit.maxHeight = GameSceneContext::kTallestDesignHeight;
+    fit.minHeight = GameSceneContext::kDesignHeight + bottomStrip;
+    fit.maxHeight = GameSceneContext::kTallestDesignHeight + bottomStrip;
 
     // The screen root follows the fitted design area; its refiner is built
     // first, so the canvas has its size before anything measures it.
@@ -87,7 +87,7 @@ GameObject& BuildCameraAndCanvas(engine::Engine& e) {
     canvas.transform.EnableRect();
     canvas.transform.SetSize({GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
     canvas.transform.SetLocalScale(0.01f);
-    canvas.AddComponent<CanvasRefiner>();
+    canvas.AddComponent<CanvasRefiner>().bottomInset = bottomStrip;
     return canvas;
 }
 

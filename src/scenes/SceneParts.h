@@ -23,8 +23,10 @@ inline constexpr int kFaderOrder = 100;   // the scene-change cover
 // The background pictures the game scene cycles through, level by level.
 inline const char* const kThemes[] = {"themes/dusk", "themes/ocean", "themes/forest", "themes/ember"};
 
-// The main camera fitted to the 720-wide design, and the screen root.
-engine::GameObject& BuildCameraAndCanvas(engine::Engine& e);
+// The main camera fitted to the 720-wide design, and the screen root. A
+// bottom strip makes the fitted area that much taller and keeps the screen
+// root out of it (the banner's place).
+engine::GameObject& BuildCameraAndCanvas(engine::Engine& e, float bottomStrip = 0);
 // The full-window background picture.
 engine::Image& BuildBackground(engine::GameObject& canvas, const std::string& sprite);
 void BuildCover(engine::GameObject& canvas);

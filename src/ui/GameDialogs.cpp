@@ -129,8 +129,7 @@ void ShopDialog::ShowPanel(int index) {
 void ShopDialog::OnCloseClick() {
     ShowPanel(0);
     Close();
-    // The watch-an-ad offer; the scene has no template for it until rewarded
-    // ads exist, and then this opens nothing (the controller logs it).
+    // The watch-an-ad offer.
     if (DialogController::instance)
         DialogController::instance->ShowDialog(DialogType::watchAd, DialogShow::REPLACE_CURRENT);
 }

@@ -5,7 +5,7 @@
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
-#include "game/flow/Seams.h"
+#include "services/AdmobController.h"
 #include "kit/Toast.h"
 #include "services/Analytics.h"
 
@@ -42,7 +42,7 @@ void LevelButton::OnButtonClick() {
         return;
     }
     Prefs::SetCurrentLevel(play);
-    seams::adLevelCounter = play + 1;
+    AdmobController::currentLevel = play + 1;
     Analytics::LogGameLevel();
     engine::Engine::Current().UnloadUnusedAssets();
     CUtils::LoadScene(SceneIndex::Game, true);

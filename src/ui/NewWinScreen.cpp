@@ -6,7 +6,7 @@
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
-#include "game/flow/Seams.h"
+#include "services/AdmobController.h"
 #include "kit/Sound.h"
 #include "ui/GameTheme.h"
 
@@ -31,7 +31,7 @@ void NewWinScreen::Next() {
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
     const int32_t next = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
     Prefs::SetCurrentLevel(next);
-    seams::adLevelCounter = engine::SaturatingAdd(next, 1);
+    AdmobController::currentLevel = engine::SaturatingAdd(next, 1);
     // After the last level the map says that every level is solved.
     CUtils::LoadScene(next <= Const::TOTAL_LEVEL - 1 ? SceneIndex::Game : SceneIndex::Map, true);
 }

@@ -97,6 +97,12 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
             Read(*it, "iosInterstitial", a.iosInterstitial);
             Read(*it, "androidRewarded", a.androidRewarded);
             Read(*it, "iosRewarded", a.iosRewarded);
+            Read(*it, "appID", a.appID);
+            Read(*it, "isTestAdsEnabled", a.isTestAdsEnabled);
+            ReadInt(*it, "loadDelayMs", a.loadDelayMs, 0, 60'000);
+            ReadInt(*it, "fillRate", a.fillRate, 0, 100);
+            ReadInt(*it, "interstitialSeconds", a.interstitialSeconds, 1, 60);
+            ReadInt(*it, "rewardedSeconds", a.rewardedSeconds, 1, 120);
         }
         ReadInt(root, "adPeriod", config.adPeriod, 0, kMaxPeriodSeconds);
         ReadInt(root, "rewardedVideoPeriod", config.rewardedVideoPeriod, 0, kMaxPeriodSeconds);

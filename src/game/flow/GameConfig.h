@@ -12,6 +12,15 @@ struct Admob {
     std::string androidBanner, iosBanner;
     std::string androidInterstitial, iosInterstitial;
     std::string androidRewarded, iosRewarded;
+    std::string appID;
+    // Sample identifiers of the ad network in place of the ones above.
+    bool isTestAdsEnabled = false;
+    // The local house-ad network: milliseconds from a request to its ad,
+    // the percent of requests that get one, and how long its cards run.
+    int32_t loadDelayMs = 1500;
+    int32_t fillRate = 100;
+    int32_t interstitialSeconds = 5;
+    int32_t rewardedSeconds = 10;
 };
 
 struct GameConfig {

@@ -12,16 +12,18 @@
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
-#include "game/flow/Seams.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "kit/Music.h"
 #include "kit/Sound.h"
 #include "kit/Timer.h"
 #include "kit/Toast.h"
+#include "services/AdmobAds.h"
+#include "services/AdmobController.h"
 #include "services/Analytics.h"
 #include "ui/DialogController.h"
 #include "ui/MapController.h"
+#include "ui/RewardedVideoDialog.h"
 
 void MainController::Start() {
     // Stored level numbers are put in order before anything reads them, and
@@ -50,8 +52,8 @@ void MainController::Start() {
     if (Pan::instance) Pan::instance->Load(gameLevel);
     if (WordRegion::instance) WordRegion::instance->Load(gameLevel);
     if (Music::instance) Music::instance->ChangeMusic();
-    if (level != 0) seams::bannerRequested.Emit();
-    Timer::Schedule(*this, 0.5f, [] { seams::interstitialPacingDue.Emit(); });
+    if (level != 0 && AdmobAds::instance) AdmobAds::instance->showBanner();
+    Timer::Schedule(*this, kAdsCheckDelay, [] { AdsCheck(); });
 }
 
 void MainController::FailLevelLoad() {
@@ -81,9 +83,10 @@ void MainController::CompletionStep() {
     Analytics::LogCurrentLevel();
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
-    if (seams::adLevelCounter % 5 == 0 &&
-        seams::ShowRewardedVideoDialog(ConfigController::Config().rewardedVideoAmount))
+    if (AdmobController::currentLevel % 5 == 0) {
+        RewardedVideoDialog::ShowReward(ConfigController::Config().rewardedVideoAmount);
         ShowWinDialogAfterReceivingReward = true;
+    }
 }
 
 void MainController::Update() {

@@ -29,6 +29,7 @@ public:
     void OnShareClick();
 
     static constexpr float kCompletionDelay = 1.0f;
+    static constexpr float kAdsCheckDelay = 0.5f;
 
 protected:
     void Start() override;

@@ -1,0 +1,191 @@
+#include "game/rewards/RealTimeCounter.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "game/rewards/CurrencyController.h"
+#include "game/rewards/RewardSystem.h"
+#include "kit/Timer.h"
+#include "services/AdmobAds.h"
+
+namespace {
+engine::PreferenceStore& Store() { return engine::Preferences(); }
+
+void SetActive(engine::GameObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+void SetText(engine::Text* t, const std::string& text) {
+    if (t) t->text = text;
+}
+
+struct CardReward {
+    const char* name;
+    const char* log;
+    const char* text;
+    int32_t id;
+};
+constexpr CardReward kCards[] = {{"r1", "Bulb Awarded", "5 Extra Coins", 1},
+                                 {"r2", "hands Awarded", "10 Extra Coins", 2},
+                                 {"r3", "Coins Awarded", "15 Extra Coins", 3}};
+// Face index of card 0, 1, 2 in each arrangement.
+constexpr int kArrangements[3][3] = {{0, 1, 2}, {2, 1, 0}, {0, 2, 1}};
+}  // namespace
+
+void RealTimeCounter::Start() {
+    SetText(rewardTxt, "");
+    adReward = false;
+    isRewardReady = false;
+    isRewardClaimed = true;
+    isClaimed = false;
+    timer = kWaitSeconds - RewardSystem::instance->CheckDate();
+    if (Store().GetInt("isFirstTime", 0) == 0) {
+        Store().SetInt("isFirstTime", 1);
+        SaveTimer();
+    }
+    if (Store().GetInt("isTimeRunning", 0) == 1) {
+        isRewardReady = true;
+        ShowTeaser();
+        isRewardClaimed = false;
+        Store().SetInt("isRewarded", 1);
+        SetActive(notification, true);
+    }
+}
+
+void RealTimeCounter::SaveTimer() {
+    RewardSystem::instance->SaveDate();
+    timer = kWaitSeconds - RewardSystem::instance->CheckDate();
+    Store().SetInt("isTimeRunning", 0);
+    Store().SetInt("isRewarded", 0);
+    isRewardReady = false;
+}
+
+void RealTimeCounter::ShowTeaser() {
+    if (rewardType == 0) SetText(rewardTxt, "2 Extra Bulb!");
+    else if (rewardType == 1) SetText(rewardTxt, "2 Extra Hands");
+}
+
+void RealTimeCounter::Update() {
+    if (Store().GetInt("isTimeRunning", 0) != 0) {
+        isRewardReady = true;
+        Store().SetInt("isRewarded", 1);
+        return;
+    }
+    if (timer > 0) {
+        timer -= engine::Time::deltaTime();
+        SetActive(notification, false);
+        return;
+    }
+    rewardType = engine::Random::Shared().Range(0, 2);
+    SetActive(notification, true);
+    Store().SetInt("isTimeRunning", 1);
+    Store().SetInt("extraReward", 1);
+    ShowTeaser();
+    isRewardClaimed = false;
+}
+
+void RealTimeCounter::OpenReward() {
+    if (!isRewardReady) return;
+    SetActive(notification, false);
+    SetText(claimTxt, "COLLECT");
+    SetText(txtpickDailyGift, "Pick your daily gift!");
+    SetActive(extraReward, false);
+    if (rewardTxt) rewardTxt->gameObject().SetActive(false);
+    SetActive(rewardPanelReady, true);
+    // Every card can carry a payout, so all three take presses.
+    for (engine::GameObject* card : btnReward)
+        if (card)
+            if (auto* button = card->GetComponent<engine::Button>()) button->interactable = true;
+    Arrange(engine::Random::Shared().Range(0, 3));
+}
+
+void RealTimeCounter::Arrange(int arrangement) {
+    if (arrangement < 0 || arrangement > 2) return;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* card = btnReward[static_cast<size_t>(i)];
+        if (!card) continue;
+        const int face = kArrangements[arrangement][i];
+        if (auto* image = card->GetComponent<engine::Image>()) image->color = defaultSprite[static_cast<size_t>(face)];
+        card->SetName(kCards[face].name);
+    }
+}
+
+void RealTimeCounter::ChooseCard(engine::GameObject& card) {
+    if (isRewardClaimed) return;
+    isRewardClaimed = true;
+    isClaimed = false;
+    const std::string name = card.name();
+    if (giftSprite) giftSprite->gameObject().SetActive(true);
+    for (const CardReward& reward : kCards) {
+        if (name != reward.name) continue;
+        engine::Log::Info(reward.log);
+        const std::string text = reward.text;
+        Timer::Schedule(*this, kTextDelay, [this, text] { SetText(rewardTxt, text); });
+        rewardId = reward.id;
+        if (giftSprite) giftSprite->sprite = spriteRewards[0];
+    }
+    SetText(txtpickDailyGift, "congratulations!");
+    if (rewardTxt) rewardTxt->gameObject().SetActive(true);
+}
+
+void RealTimeCounter::leftBtnAnim() {
+    if (dailyrewardAnim) dailyrewardAnim->SetBool("rewardbtn1", true);
+}
+void RealTimeCounter::rightBtnAnim() {
+    if (dailyrewardAnim) dailyrewardAnim->SetBool("rewardbtn2", true);
+}
+void RealTimeCounter::centerBtnAnim() {
+    if (dailyrewardAnim) dailyrewardAnim->SetBool("rewardbtn3", true);
+}
+
+void RealTimeCounter::Claim() {
+    if (isClaimed) {
+        HideRewardPanel();
+        return;
+    }
+    isClaimed = true;
+    switch (rewardId) {
+        case 3: SetText(rewardTxt, "Coins Claimed!"); CurrencyController::Give15Coins(); break;
+        case 2: SetText(rewardTxt, "Coins Claimed!"); CurrencyController::Give10Coins(); break;
+        case 1: SetText(rewardTxt, "Coins Claimed!"); CurrencyController::Give5Coins(); break;
+        default: break;
+    }
+    if (Store().GetInt("extraReward", 0) == 1) SetActive(extraReward, true);
+    SetText(txtpickDailyGift, "Double reward watch ad!");
+    SetText(claimTxt, "CLOSE");
+}
+
+void RealTimeCounter::ExtraRewardBtn() {
+    if (Store().GetInt("extraReward", 0) != 1) return;
+    adReward = true;
+    Store().SetInt("extraReward", 0);
+    if (AdmobAds::instance) AdmobAds::instance->showRewardAds();
+}
+
+void RealTimeCounter::GiveReward() {
+    SetActive(extraReward, false);
+    isRewardClaimed = false;
+    isClaimed = false;
+    SetText(claimTxt, "COLLECT");
+    SetText(rewardTxt, "Collect 2x More");
+    adReward = false;
+}
+
+void RealTimeCounter::HideRewardPanel() {
+    rewardId = 0;
+    SetActive(rewardPanelReady, false);
+    adReward = false;
+    SaveTimer();
+}
+
+void RealTimeCounter::CloseRewardPanel() {
+    if (!isRewardReady) return;
+    if (dailyrewardAnim) {
+        dailyrewardAnim->SetBool("rewardbtn1", false);
+        dailyrewardAnim->SetBool("rewardbtn2", false);
+        dailyrewardAnim->SetBool("rewardbtn3", false);
+    }
+    SetActive(rewardPanelReady, false);
+    if (isRewardClaimed && !isClaimed) Claim();
+    HideRewardPanel();
+}

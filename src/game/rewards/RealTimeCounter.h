@@ -1,0 +1,65 @@
+// The daily gift: waits 24 hours from the last closing of the gift panel
+// (or from the first start), then shows a badge; the panel offers three
+// face-down cards worth 5, 10 or 15 coins, one pick, a claim, and one
+// rewarded ad that allows a second pick and claim. It sits on the scene
+// object named "Main Camera"; the object named "DailyRewardReady" is active
+// exactly while the panel is open (the ad controller finds both by name).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Object.h"
+#include "engine/UI.h"
+
+class RealTimeCounter : public engine::Component {
+public:
+    static constexpr const char* kHostObjectName = "Main Camera";
+    static constexpr const char* kReadyObjectName = "DailyRewardReady";
+    static constexpr float kWaitSeconds = 86400;
+    static constexpr float kTextDelay = 0.5f;
+
+    float timer = 0;
+    engine::Text* rewardTxt = nullptr;
+    engine::Text* claimTxt = nullptr;
+    engine::Text* txtpickDailyGift = nullptr;
+    engine::Animator* dailyrewardAnim = nullptr;
+    engine::GameObject* notification = nullptr;
+    engine::GameObject* rewardPanelReady = nullptr;
+    engine::GameObject* extraReward = nullptr;
+    engine::GameObject* claimRewardbtn = nullptr;
+    engine::Image* giftSprite = nullptr;
+    std::array<engine::GameObject*, 3> btnReward{};
+    std::array<std::string, 1> spriteRewards{};
+    // Card faces: the look a card takes with a name (face k goes with "r" + (k + 1)).
+    std::array<engine::Color, 3> defaultSprite{};
+    static inline bool adReward = false;
+    static inline bool isRewardReady = false;
+    bool isRewardClaimed = false;
+    bool isClaimed = false;
+    int32_t rewardType = 0;
+    int32_t rewardId = 0;
+
+    void OpenReward();
+    // The tapped card.
+    void ChooseCard(engine::GameObject& card);
+    void leftBtnAnim();
+    void rightBtnAnim();
+    void centerBtnAnim();
+    void Claim();
+    void ExtraRewardBtn();
+    void CloseRewardPanel();
+    void SaveTimer();
+    void GiveReward();
+    // Deals the cards with one arrangement (0, 1 or 2).
+    void Arrange(int arrangement);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void HideRewardPanel();
+    void ShowTeaser();
+};

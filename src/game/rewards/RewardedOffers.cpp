@@ -1,0 +1,143 @@
+#include "game/rewards/RewardedOffers.h"
+
+#include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
+#include "game/rewards/CurrencyController.h"
+#include "kit/Sound.h"
+#include "kit/Timer.h"
+#include "kit/TimerText.h"
+#include "kit/Toast.h"
+#include "services/AdmobAds.h"
+#include "services/AdmobController.h"
+#include "services/Analytics.h"
+#include "ui/RewardedVideoDialog.h"
+
+namespace {
+int32_t Period() { return ConfigController::Config().rewardedVideoPeriod; }
+int32_t Amount() { return ConfigController::Config().rewardedVideoAmount; }
+
+int32_t Truncate(double value) {
+    if (!(value > -2147483648.0)) return INT32_MIN;
+    if (!(value < 2147483647.0)) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+void PlayDefaultButton() {
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+}
+}  // namespace
+
+bool RewardedOffer::IsAvailableToShow() {
+    return CUtils::IsActionAvailable(ACTION_NAME, Period(), true) && AdmobController::RewardedVideoLoaded();
+}
+
+engine::Connection RewardedOffer::Subscribe(std::function<void()> handler) {
+    if (!AdmobController::instance || !AdmobController::instance->rewardBasedVideo) return {};
+    return AdmobController::instance->rewardBasedVideo->OnAdRewarded.Connect(
+        [handler = std::move(handler)](const platform::Reward&) { handler(); });
+}
+
+// ---- RewardedButton, RewardedVideoGroup --------------------------------------
+
+void RewardedOfferView::Start() {
+    if (TimerText* timer = Timer()) timer->onCountDownComplete = [this] { OnCountDownComplete(); };
+    if (SubscribeDelay() > 0)
+        ::Timer::Schedule(*this, SubscribeDelay(),
+                          [this] { rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); }); });
+    else
+        rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); });
+    const bool available = CUtils::IsActionAvailable(RewardedOffer::ACTION_NAME, Period(), true);
+    const bool loaded = AdmobController::RewardedVideoLoaded();
+    if (!(available && loaded)) {
+        if (Content()) Content()->SetActive(false);
+        if (loaded && !available)
+            ShowTimer(Truncate(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
+    }
+    StartRoutine(PeriodicCheck());
+}
+
+engine::Routine RewardedOfferView::PeriodicCheck() {
+    for (;;) {
+        co_await engine::WaitForSeconds{1};
+        CheckAvailability();
+    }
+}
+
+void RewardedOfferView::CheckAvailability() {
+    if (Content()) Content()->SetActive(IsAvailableToShow());
+}
+
+void RewardedOfferView::ShowTimer(int32_t seconds) {
+    engine::GameObject* holder = TextHolder();
+    if (!holder) return;
+    holder->SetActive(true);
+    if (TimerText* timer = Timer()) {
+        timer->timeValue = seconds < 0 ? 0 : seconds;
+        timer->UpdateText();
+        timer->Run();
+    }
+}
+
+void RewardedOfferView::OnClick() {
+    if (AdmobController::instance) AdmobController::instance->ShowRewardBasedVideo();
+    PlayDefaultButton();
+}
+
+void RewardedOfferView::HandleRewardBasedVideoRewarded() {
+    if (Content()) Content()->SetActive(false);
+    ShowTimer(Period());
+}
+
+void RewardedOfferView::OnCountDownComplete() {
+    if (TextHolder()) TextHolder()->SetActive(false);
+    if (AdmobController::RewardedVideoLoaded() && Content()) Content()->SetActive(true);
+}
+
+void RewardedOfferView::OnApplicationPause(bool paused) {
+    // Time spent in the background counts: the countdown starts again from
+    // the stored time.
+    if (!paused && TextHolder() && TextHolder()->activeSelf())
+        ShowTimer(Truncate(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
+}
+
+// ---- RewardedVideoButton -------------------------------------------------------
+
+void RewardedVideoButton::Start() {
+    Timer::Schedule(*this, 0.1f,
+                    [this] { rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); }); });
+}
+
+void RewardedVideoButton::OnClick() {
+    if (IsAvailableToShow()) {
+        AdmobController::instance->ShowRewardBasedVideo();
+    } else if (Toast::instance) {
+        Toast::instance->ShowMessage(ToastText::kAdNotAvailable, 2.0f);
+    }
+    PlayDefaultButton();
+}
+
+void RewardedVideoButton::showDirectRewardAds() {
+    if (AdmobAds::instance) AdmobAds::instance->showRewardAds();
+}
+
+void RewardedVideoButton::HandleRewardBasedVideoRewarded() {
+    Timer::Schedule(*this, kRewardDelay, [] {
+        Analytics::LogRewardAds();
+        RewardedVideoDialog::ShowReward(Amount());
+    });
+    CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
+}
+
+// ---- RewardedVideoCallBack -----------------------------------------------------
+
+void RewardedVideoCallBack::Start() {
+    Timer::Schedule(*this, 0.1f,
+                    [this] { rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); }); });
+}
+
+void RewardedVideoCallBack::HandleRewardBasedVideoRewarded() {
+    const int32_t amount = Amount();
+    CurrencyController::CreditBalance(amount);
+    if (Toast::instance) Toast::instance->ShowMessage(ToastText::Received(amount), 3.0f);
+    CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
+}

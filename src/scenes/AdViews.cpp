@@ -1,0 +1,279 @@
+#include "scenes/AdViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/UI.h"
+#include "platform/HouseAdNetwork.h"
+#include "presentation/CCamera.h"
+#include "scenes/Palette.h"
+#include "scenes/SceneParts.h"
+#include "services/AdmobAds.h"
+#include "services/AdmobController.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+constexpr int kAdOrder = 90;  // over dialogs and messages, under the scene fader
+constexpr int kBannerOrder = 35;  // over the letterbox bars
+
+// The game's own features the house ads promote.
+struct Creative {
+    const char* tag;
+    const char* headline;
+    const char* body;
+    Color tint;
+};
+constexpr Creative kCreatives[] = {
+    {"DAILY GIFT", "A gift every day", "Open the gift on the home screen once a day and pick a card worth up to 15 coins.",
+     Color::Hex(0xFFB547)},
+    {"EXTRA WORDS", "Every word counts", "Real words that are not on the board fill the bonus bar, and a full bar pays coins.",
+     Color::Hex(0x9B5DE5)},
+    {"HINTS", "Stuck on a word?", "A bulb shows one letter of the next word; the pick box opens any cell you tap.",
+     Color::Hex(0x5BC0EB)},
+    {"721 LEVELS", "Hundreds of puzzles", "From three easy letters to long wheels of seven: a new crossword in every level.",
+     Color::Hex(0x4CAF50)},
+};
+constexpr int kCreativeCount = static_cast<int>(std::size(kCreatives));
+
+// A small picture of the feature, drawn with shapes.
+void Artwork(GameObject& art, int creative) {
+    switch (creative) {
+        case 0:
+            for (int i = 0; i < 3; ++i) {
+                GameObject& card = Panel(art, "GiftCard", {120, 170}, {-150.f + i * 150.f, 0}, palette::kCard, 18);
+                card.transform.SetLocalRotation(i == 1 ? 0.f : (i == 0 ? 8.f : -8.f));
+                Label(card, "Amount", std::to_string(5 * (i + 1)), 54, {120, 80}, {0, 15}, palette::kTextDark);
+                AddImage(MakeUi(card, "Coin", {40, 40}, {0, -45}), palette::kCoin, engine::Shape::Circle);
+            }
+            break;
+        case 1: {
+            const char* words[] = {"TEAR", "RATE", "TARE"};
+            for (int i = 0; i < 3; ++i) {
+                GameObject& pill = Panel(art, "Word", {200, 60}, {-90.f + i * 40.f, 70.f - i * 70.f},
+                                         i == 1 ? palette::kCard : Color::Hex(0xFFFFFF, 0.85f), 30);
+                Label(pill, "Text", words[i], 34, {200, 60}, {}, palette::kTextDark);
+            }
+            GameObject& badge = MakeUi(art, "Badge", {90, 90}, {170, 30});
+            AddImage(badge, palette::kCoin, engine::Shape::Circle);
+            Label(badge, "Plus", "+1", 36, {90, 90}, {}, palette::kTextDark);
+            break;
+        }
+        case 2: {
+            for (int i = 0; i < 4; ++i) {
+                const bool shown = i == 0;
+                GameObject& cell = Panel(art, "Cell", {80, 80}, {-150.f + i * 90.f, -20},
+                                         shown ? palette::kCellShown : palette::kCellHidden, 12);
+                if (shown) Label(cell, "L", "W", 46, {80, 80}, {}, palette::kCellLetter);
+            }
+            GameObject& bulb = MakeUi(art, "Bulb", {90, 90}, {160, 60});
+            AddImage(bulb, palette::kCoin, engine::Shape::Circle);
+            Label(bulb, "Mark", "?", 50, {90, 90}, {}, palette::kTextDark);
+            break;
+        }
+        default: {
+            AddImage(MakeUi(art, "Disc", {230, 230}), Color::Hex(0xFFFFFF, 0.25f), engine::Shape::Circle);
+            const char* letters = "PLAYS";
+            for (int i = 0; i < 5; ++i) {
+                const float a = 3.14159265f / 2 - i * 2 * 3.14159265f / 5;
+                GameObject& place = MakeUi(art, "Place", {64, 64}, {80 * std::cos(a), 80 * std::sin(a)});
+                AddImage(place, palette::kCard, engine::Shape::Circle);
+                Label(place, "Letter", std::string(1, letters[i]), 34, {64, 64}, {}, palette::kTextDark);
+            }
+            break;
+        }
+    }
+}
+
+// Shows the house ads: one card at a time over everything, counting down;
+// the close button appears when an interstitial may be left, and at once on
+// a rewarded ad (leaving early forfeits the reward).
+class AdCardPresenter : public engine::Component, public platform::AdPresenter {
+public:
+    static inline AdCardPresenter* instance = nullptr;
+
+    void Present(const Showing& showing) override {
+        if (card_) Finish(false);  // one card at a time
+        showing_ = showing;
+        remaining_ = showing.seconds;
+        watched_ = false;
+        Build();
+    }
+
+    void ShowBanner(uint64_t bannerId, const platform::BannerView&, int creative) override;
+    void RemoveBanner(uint64_t bannerId) override;
+
+    GameObject* card() const { return card_; }
+
+protected:
+    void Awake() override {
+        instance = this;
+        AdmobAds::House().SetPresenter(this);
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+        if (AdmobAds::House().presenter() == this) AdmobAds::House().SetPresenter(nullptr);
+    }
+    void Update() override {
+        if (!card_) return;
+        if (remaining_ > 0) {
+            remaining_ -= engine::Time::deltaTime();
+            if (remaining_ <= 0) {
+                remaining_ = 0;
+                if (showing_.rewarded && !watched_) {
+                    watched_ = true;
+                    if (showing_.watched) showing_.watched();
+                }
+            }
+            Refresh();
+        }
+        if (engine::Input::GetKeyDown(engine::Key::Escape) && Closable()) Finish(true);
+    }
+
+private:
+    bool Closable() const { return showing_.rewarded || remaining_ <= 0; }
+
+    void Build() {
+        engine::Engine& e = engine::Engine::Current();
+        GameObject& root = gameObject().CreateChild("AdCard");
+        card_ = &root;
+        root.transform.EnableRect();
+        const UICamera* ui = UICamera::instance;
+        const Vec2 area = ui ? Vec2{ui->virtualWidth, ui->virtualHeight} : Vec2{720, 1280};
+        root.transform.SetSize(area);
+        root.transform.SetLocalScale(0.01f);
+        AddImage(root, Color::Hex(0x0E1430, 0.97f));
+        root.AddComponent<engine::ModalLayer>();
+        const Creative& c = kCreatives[((showing_.creative % kCreativeCount) + kCreativeCount) % kCreativeCount];
+        // The design area within the window: 720 wide, centred.
+        const float top = std::min(area.y, 1280.f) / 2;
+
+        GameObject& tag = Panel(root, "AdTag", {150, 48}, {-360 + 100, top - 60}, Color::Hex(0xFFFFFF, 0.14f), 24);
+        Label(tag, "AdTagText", showing_.rewarded ? "REWARDED AD" : "AD", 22, {150, 48}, {});
+        GameObject& close = MakeButton(root, "AdCloseButton", "", {84, 84}, {360 - 70, top - 60},
+                                       Color::Hex(0xFFFFFF, 0.16f), [this] {
+                                           if (Closable()) Finish(true);
+                                       });
+        closeLabel_ = close.GetComponentInChildren<engine::Text>();
+        if (closeLabel_) closeLabel_->fontSize = 36;
+
+        GameObject& panel = Panel(root, "AdPanel", {600, 820}, {0, 10}, palette::kCard, 44);
+        GameObject& art = Panel(panel, "AdArt", {600, 360}, {0, 230}, c.tint, 44);
+        Artwork(MakeUi(art, "Picture", {520, 300}, {0, 0}), showing_.creative % kCreativeCount);
+        GameObject& ribbon = Panel(panel, "AdRibbon", {260, 56}, {0, 50}, palette::kButtonDark, 28);
+        Label(ribbon, "AdFeature", c.tag, 26, {260, 56}, {});
+        Label(panel, "AdHeadline", c.headline, 48, {560, 70}, {0, -30}, palette::kTextDark);
+        Label(panel, "AdBody", WrapText(c.body, 30, 520), 30, {540, 150}, {0, -140}, palette::kTextMuted);
+        GameObject& brand = MakeUi(panel, "AdBrand", {400, 60}, {0, -300});
+        AddImage(MakeUi(brand, "BrandDisc", {52, 52}, {-110, 0}), palette::kCellShown, engine::Shape::Circle);
+        Label(brand, "BrandName", "WORD WHEEL", 34, {260, 60}, {30, 0}, palette::kTextDark);
+
+        // The countdown: a bar across the foot of the card and a line under it.
+        GameObject& bar = Panel(root, "AdProgress", {600, 16}, {0, -450}, Color::Hex(0xFFFFFF, 0.18f), 8);
+        progress_ = &AddImage(MakeUi(bar, "AdProgressFill", {600, 16}), palette::kCellShown, engine::Shape::RoundedRect, 8);
+        progress_->fillMethod = engine::FillMethod::Horizontal;
+        status_ = Label(root, "AdStatus", "", 30, {640, 60}, {0, -500}).GetComponent<engine::Text>();
+        SetOrder(root, kAdOrder);
+        (void)e;
+        Refresh();
+    }
+
+    void Refresh() {
+        const int left = static_cast<int>(std::ceil(remaining_));
+        const float total = std::max(0.001f, showing_.seconds);
+        if (progress_) progress_->fillAmount = std::clamp(1 - remaining_ / total, 0.f, 1.f);
+        if (closeLabel_) closeLabel_->text = Closable() ? "X" : std::to_string(left);
+        if (!status_) return;
+        if (showing_.rewarded)
+            status_->text = watched_ ? "Reward earned! Close the ad to collect it."
+                                     : "Watch to the end for your reward: " + std::to_string(left) + " s";
+        else
+            status_->text = remaining_ > 0 ? "You can close the ad in " + std::to_string(left) + " s"
+                                           : "Tap X to go back to the game";
+    }
+
+    void Finish(bool notify) {
+        if (card_) engine::Engine::Current().Destroy(*card_);
+        card_ = nullptr;
+        progress_ = nullptr;
+        status_ = nullptr;
+        closeLabel_ = nullptr;
+        auto closed = std::move(showing_.closed);
+        showing_ = {};
+        if (notify && closed) closed();
+    }
+
+    Showing showing_;
+    float remaining_ = 0;
+    bool watched_ = false;
+    GameObject* card_ = nullptr;
+    engine::Image* progress_ = nullptr;
+    engine::Text* status_ = nullptr;
+    engine::Text* closeLabel_ = nullptr;
+};
+
+// The strip a banner shows in; one per game scene.
+class AdBannerSlot : public engine::Component, public engine::SceneInstance<AdBannerSlot> {
+public:
+    GameObject* content = nullptr;
+    uint64_t bannerId = 0;
+
+    void Fill(uint64_t id, int creative) {
+        Clear();
+        bannerId = id;
+        if (!content) return;
+        const Creative& c = kCreatives[((creative % kCreativeCount) + kCreativeCount) % kCreativeCount];
+        GameObject& ad = MakeUi(*content, "BannerAd", {700, 96});
+        AddImage(ad, palette::kCard, engine::Shape::RoundedRect, 16);
+        GameObject& icon = MakeUi(ad, "BannerIcon", {72, 72}, {-300, 0});
+        AddImage(icon, c.tint, engine::Shape::RoundedRect, 16);
+        Label(icon, "BannerTag", "AD", 22, {72, 72}, {});
+        GameObject& line = Label(ad, "BannerText", c.headline, 32, {420, 44}, {-30, 18}, palette::kTextDark);
+        line.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
+        GameObject& body = Label(ad, "BannerBody", c.tag, 22, {420, 30}, {-30, -22}, palette::kTextMuted);
+        body.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
+        Panel(ad, "BannerCta", {120, 56}, {270, 0}, c.tint, 28);
+        Label(*ad.FindChild("BannerCta"), "BannerCtaText", "OPEN", 26, {120, 56}, {});
+        SetOrder(ad, kBannerOrder + 1);
+    }
+
+    void Clear() {
+        bannerId = 0;
+        if (!content) return;
+        for (const auto& child : content->children()) engine::Engine::Current().Destroy(*child);
+    }
+};
+
+void AdCardPresenter::ShowBanner(uint64_t bannerId, const platform::BannerView&, int creative) {
+    if (AdBannerSlot::instance) AdBannerSlot::instance->Fill(bannerId, creative);
+}
+
+void AdCardPresenter::RemoveBanner(uint64_t bannerId) {
+    if (AdBannerSlot::instance && AdBannerSlot::instance->bannerId == bannerId) AdBannerSlot::instance->Clear();
+}
+
+}  // namespace
+
+void BuildAdServices(GameObject& root) {
+    root.AddComponent<AdmobAds>();
+    root.AddComponent<AdmobController>();
+    root.AddComponent<AdCardPresenter>();
+}
+
+void BuildBannerStrip(GameObject& canvas) {
+    // Hangs below the design area, full width past the window's edges.
+    GameObject& strip = MakeUi(canvas, "BannerStrip", {4000, kBannerStripHeight});
+    strip.transform.anchorMin = strip.transform.anchorMax = {0.5f, 0};
+    strip.transform.pivot = {0.5f, 1};
+    AddImage(strip, Color::Hex(0x0E1430)).order = kBannerOrder;
+    GameObject& content = MakeUi(strip, "BannerContent", {720, kBannerStripHeight});
+    strip.AddComponent<AdBannerSlot>().content = &content;
+}
+
+}  // namespace scenes

@@ -1,0 +1,163 @@
+#include "services/AdmobAds.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
+#include "game/rewards/RealTimeCounter.h"
+#include "game/rewards/RewardedOffers.h"
+#include "kit/Timer.h"
+#include "services/Analytics.h"
+#include "ui/RewardedVideoDialog.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+platform::AdNetwork* gInstalled = nullptr;
+
+// An SDK amount as its own text would read: 10, 2.5.
+std::string FormatAmount(double amount) {
+    char buffer[32];
+    if (std::isfinite(amount) && amount == std::floor(amount) && std::fabs(amount) < 1e15)
+        std::snprintf(buffer, sizeof buffer, "%.0f", amount);
+    else
+        std::snprintf(buffer, sizeof buffer, "%g", amount);
+    return buffer;
+}
+
+void LogFailed(const std::string& message) {
+    engine::Log::Info("HandleFailedToReceiveAd event received with message: " + message);
+}
+}  // namespace
+
+platform::HouseAdNetwork& AdmobAds::House() {
+    static platform::HouseAdNetwork network;
+    return network;
+}
+platform::AdNetwork& AdmobAds::Network() { return gInstalled ? *gInstalled : House(); }
+void AdmobAds::Install(platform::AdNetwork* network) { gInstalled = network; }
+
+AdmobAds::~AdmobAds() {
+    if (instance == this) instance = nullptr;
+}
+
+void AdmobAds::Awake() {
+    if (instance && instance != this) {
+        engine::Engine::Current().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    if (!gameObject().parent()) engine::Engine::Current().DontDestroyOnLoad(gameObject());
+}
+
+void AdmobAds::Start() {
+    const Admob& ids = ConfigController::Config().admob;
+    if (admobBannerID.empty()) admobBannerID = ids.androidBanner;
+    if (admobInterstitialID.empty()) admobInterstitialID = ids.androidInterstitial;
+    if (rewardAdsId.empty()) rewardAdsId = ids.androidRewarded;
+    if (appID.empty()) appID = ids.appID;
+    if (isTestAdsEnabled || ids.isTestAdsEnabled) testAdsEnabled();
+    platform::HouseAdNetwork::Settings& house = House().settings;
+    house.loadDelay = static_cast<float>(ids.loadDelayMs) / 1000.f;
+    house.fillRate = ids.fillRate;
+    house.interstitialSeconds = static_cast<float>(ids.interstitialSeconds);
+    house.rewardedSeconds = static_cast<float>(ids.rewardedSeconds);
+    RewardedVideoDialog::PayUnpaidReward();
+    Network().Initialize([] {});
+    requestInterstitial();
+    requestRewardAds();
+}
+
+void AdmobAds::Update() { Network().Poll(); }
+
+void AdmobAds::testAdsEnabled() {
+    admobBannerID = platform::HouseAdNetwork::kSampleBannerId;
+    admobInterstitialID = platform::HouseAdNetwork::kSampleInterstitialId;
+    rewardAdsId = platform::HouseAdNetwork::kSampleRewardedId;
+    appID = platform::HouseAdNetwork::kSampleAppId;
+}
+
+void AdmobAds::requestInterstitial() {
+    interstitial = Network().CreateInterstitial(admobInterstitialID);
+    interstitial->LoadAd(platform::AdRequest{});
+    interstitial->OnAdLoaded.ConnectForLifetime([] { engine::Log::Info("HandleAdLoaded event received"); });
+    interstitial->OnAdFailedToLoad.ConnectForLifetime(LogFailed);
+    interstitial->OnAdLeavingApplication.ConnectForLifetime(
+        [] { engine::Log::Info("HandleAdLeavingApplication event received"); });
+}
+
+void AdmobAds::requestRewardAds() {
+    rewardedAd = Network().CreateRewardedAd(rewardAdsId);
+    rewardedAd->OnAdFailedToLoad.ConnectForLifetime([](const std::string& message) {
+        engine::Log::Info("HandleRewardedAdFailedToLoad event received with message: " + message);
+    });
+    rewardedAd->OnAdOpening.ConnectForLifetime([] { engine::Log::Info("HandleRewardedAdOpening event received"); });
+    rewardedAd->OnAdFailedToShow.ConnectForLifetime([](const std::string& message) {
+        engine::Log::Info("HandleRewardedAdFailedToShow event received with message: " + message);
+    });
+    rewardedAd->OnUserEarnedReward.ConnectForLifetime(
+        [this](const platform::Reward& reward) { HandleUserEarnedReward(reward); });
+    rewardedAd->OnAdClosed.ConnectForLifetime([this] {
+        // The closed ad stays until the next one closes: its reward may
+        // still arrive after its closed event.
+        closedRewardedAd_ = std::move(rewardedAd);
+        requestRewardAds();
+        engine::Log::Info("HandleRewardedAdClosed event received");
+    });
+    rewardedAd->LoadAd(platform::AdRequest{});
+}
+
+void AdmobAds::bannerRequest() {
+    platform::AdSize size = platform::AdSize::Banner();
+    if (isBannerAdSizeEnabled) {
+        adsize = {static_cast<int>(customBannerSize.x), static_cast<int>(customBannerSize.y)};
+        size = adsize;
+    }
+    if (isCustomeBannerPositionEnabled)
+        bannerView = Network().CreateBanner(admobBannerID, size, static_cast<int>(customBannerPosition.x),
+                                            static_cast<int>(customBannerPosition.y));
+    else
+        bannerView = Network().CreateBanner(admobBannerID, size, bannerAdsPosition);
+    bannerView->LoadAd(platform::AdRequest{});
+    bannerView->OnAdLoaded.ConnectForLifetime([] { engine::Log::Info("HandleAdLoaded event received"); });
+    bannerView->OnAdFailedToLoad.ConnectForLifetime(LogFailed);
+    bannerView->OnAdLeavingApplication.ConnectForLifetime(
+        [] { engine::Log::Info("HandleAdLeavingApplication event received"); });
+}
+
+void AdmobAds::showBanner() { bannerRequest(); }
+
+void AdmobAds::destroyBanner() {
+    if (bannerView) bannerView->Destroy();
+    bannerView.reset();
+}
+
+void AdmobAds::showAdmobInterstitial() {
+    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    // The shown (or still loading) interstitial is replaced at once.
+    requestInterstitial();
+}
+
+void AdmobAds::showRewardAds() {
+    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void AdmobAds::HandleUserEarnedReward(const platform::Reward& reward) {
+    if (!RealTimeCounter::adReward) {
+        engine::Log::Info("HandleRewardedAdRewarded event received for " + FormatAmount(reward.amount) + " " +
+                          reward.type);
+        Analytics::LogRewardAds();
+        Timer::Schedule(*this, kRewardDialogDelay,
+                        [] { RewardedVideoDialog::ShowReward(ConfigController::Config().rewardedVideoAmount); });
+        CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
+        engine::Log::Info("Ad Finished. Rewarding player...");
+        return;
+    }
+    // The daily gift's doubling ad: the gift component pays, while its
+    // panel is open; no counter, event or dialog.
+    if (engine::Engine::Current().Find(RealTimeCounter::kReadyObjectName)) {
+        if (engine::GameObject* camera = engine::Engine::Current().Find(RealTimeCounter::kHostObjectName))
+            if (auto* gift = camera->GetComponent<RealTimeCounter>()) gift->GiveReward();
+    }
+}

@@ -1,0 +1,65 @@
+// The advertising controller: loads and shows the banner, the interstitials
+// and the rewarded ads, and pays out a rewarded ad watched to its end. One
+// lives on the persistent root for the whole process; it delivers the ad
+// network's events from its frame update, so they reach the game on the main
+// thread.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "platform/AdNetwork.h"
+#include "platform/HouseAdNetwork.h"
+
+class AdmobAds : public engine::Component {
+public:
+    static inline AdmobAds* instance = nullptr;
+
+    bool isBannerAdSizeEnabled = false;
+    bool isCustomeBannerPositionEnabled = false;
+    engine::Vec2 customBannerSize{320, 50};
+    engine::Vec2 customBannerPosition{};
+    // Identifiers; empty ones are taken from the configuration at start.
+    std::string admobBannerID;
+    std::string admobInterstitialID;
+    std::string rewardAdsId;
+    std::string appID;
+    platform::AdPosition bannerAdsPosition = platform::AdPosition::Bottom;
+    std::unique_ptr<platform::BannerView> bannerView;
+    platform::AdSize adsize;
+    std::unique_ptr<platform::InterstitialAd> interstitial;
+    std::unique_ptr<platform::RewardedAd> rewardedAd;
+    bool isTestAdsEnabled = false;
+    int count = 0;
+
+    ~AdmobAds() override;
+
+    void showBanner();
+    void showAdmobInterstitial();
+    void showRewardAds();
+    void destroyBanner();
+    void hideBanner() {}
+    void requestInterstitial();
+    void requestRewardAds();
+    void bannerRequest();
+    void testAdsEnabled();
+
+    // The delay between a reward and its dialog.
+    static constexpr float kRewardDialogDelay = 0.3f;
+
+    // The network every controller uses; Install(nullptr) restores the house one.
+    static platform::AdNetwork& Network();
+    static void Install(platform::AdNetwork* network);
+    static platform::HouseAdNetwork& House();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void HandleUserEarnedReward(const platform::Reward& reward);
+
+    std::unique_ptr<platform::RewardedAd> closedRewardedAd_;
+};

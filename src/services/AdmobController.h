@@ -1,0 +1,49 @@
+// The older advertising controller: initialises the ad network a second
+// time, keeps the shared older rewarded video loaded for the rewarded
+// offers' readiness checks, and holds the ad policy's level counter, which
+// lives as long as the process.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Object.h"
+#include "platform/AdNetwork.h"
+
+class AdmobController : public engine::Component {
+public:
+    static inline AdmobController* instance = nullptr;
+
+    platform::BannerView* bannerView = nullptr;  // not used
+    std::unique_ptr<platform::InterstitialAd> interstitial;
+    platform::RewardBasedVideoAd* rewardBasedVideo = nullptr;
+    // The player-facing number of the level in play (stored level + 1),
+    // set when a level starts from the map and when the level-complete
+    // screen moves on.
+    static inline int32_t currentLevel = 0;
+
+    ~AdmobController() override;
+
+    // Shows the older rewarded video when one is loaded.
+    void ShowRewardBasedVideo();
+    bool ShowInterstitial() const { return interstitial && interstitial->IsLoaded(); }
+    void RequestRewardBasedVideo();
+    void RequestInterstitial();
+    static platform::AdRequest CreateAdRequest() { return {}; }
+
+    // Whether the older rewarded video exists and is loaded (false without
+    // a controller).
+    static bool RewardedVideoLoaded();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    // The shared video outlives this controller; its handlers go with it.
+    std::vector<engine::Connection> videoConnections_;
+};
+
+// The interstitial pacing, run half a second after every start of the game
+// scene: the first interstitial at the 5th start, then at every 3rd.
+void AdsCheck();

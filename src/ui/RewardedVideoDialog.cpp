@@ -1,0 +1,90 @@
+#include "ui/RewardedVideoDialog.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/PreferenceStore.h"
+#include "game/flow/MainController.h"
+#include "game/rewards/CurrencyController.h"
+#include "kit/Sound.h"
+#include "services/AdmobController.h"
+#include "ui/DialogController.h"
+
+std::string FormatMessage(const std::string& format, const std::string& value) {
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        if (format.compare(i, 3, "{0}") == 0) {
+            out += value;
+            i += 3;
+        } else {
+            out += format[i++];
+        }
+    }
+    return out;
+}
+
+void RewardedVideoDialog::SetAmount(int32_t a) {
+    amount = a;
+    if (amountText) amountText->text = "x" + std::to_string(a);
+    if (messageText) messageText->text = FormatMessage(messageText->text, std::to_string(a));
+}
+
+void RewardedVideoDialog::Close() {
+    const bool closing = isShowing;
+    Dialog::Close();
+    if (closing) Pay();
+}
+
+void RewardedVideoDialog::OnDestroy() {
+    // Taken away without closing (a scene change): the player saw the
+    // amount, so it is paid.
+    Pay();
+}
+
+void RewardedVideoDialog::Pay() {
+    if (paid_) return;
+    paid_ = true;
+    CurrencyController::CreditBalance(amount);
+    if (counted_) {
+        engine::PreferenceStore& store = engine::Preferences();
+        store.SetInt(kUnpaidKey, std::max(0, store.GetInt(kUnpaidKey, 0) - amount));
+    }
+}
+
+void RewardedVideoDialog::Claim() {
+    Close();
+    if (AdmobController::currentLevel % 5 == 0 && MainController::instance &&
+        MainController::instance->ShowWinDialogAfterReceivingReward && Sound::instance)
+        Sound::instance->Play(Sound::Others::Win, 1.0f);
+    PlayButton();
+}
+
+RewardedVideoDialog* RewardedVideoDialog::ShowReward(int32_t amount) {
+    DialogController* controller = DialogController::instance;
+    Dialog* made = controller ? controller->GetDialog(DialogType::RewardedVideo) : nullptr;
+    auto* dialog = dynamic_cast<RewardedVideoDialog*>(made);
+    if (!dialog) {
+        if (made) engine::Engine::Current().Destroy(made->gameObject());
+        engine::Log::Info("No reward dialog in this scene; the reward is paid at once");
+        CurrencyController::CreditBalance(amount);
+        return nullptr;
+    }
+    dialog->SetAmount(amount);
+    engine::PreferenceStore& store = engine::Preferences();
+    store.SetInt(kUnpaidKey, engine::SaturatingAdd(store.GetInt(kUnpaidKey, 0), amount));
+    dialog->counted_ = true;
+    controller->ShowDialog(dialog, DialogShow::REPLACE_CURRENT);
+    return dialog;
+}
+
+void RewardedVideoDialog::PayUnpaidReward() {
+    engine::PreferenceStore& store = engine::Preferences();
+    const int32_t unpaid = store.GetInt(kUnpaidKey, 0);
+    if (!store.HasKey(kUnpaidKey)) return;
+    store.DeleteKey(kUnpaidKey);
+    if (unpaid <= 0) return;
+    engine::Log::Info("A reward of " + std::to_string(unpaid) + " coins shown before the game ended is paid now");
+    CurrencyController::CreditBalance(unpaid);
+}
+
+void WatchAd::Claim() { PlayButton(); }
