@@ -148,7 +148,7 @@ private:
         const Vec2 area = ui ? Vec2{ui->virtualWidth, ui->virtualHeight} : Vec2{720, 1280};
         root.transform.SetSize(area);
         root.transform.SetLocalScale(0.01f);
-        AddImage(root, Color::Hex(0x0E1430, 0.97f));
+        AddImage(root, Color::Hex(0x0E1430));
         root.AddComponent<engine::ModalLayer>();
         const Creative& c = kCreatives[((showing_.creative % kCreativeCount) + kCreativeCount) % kCreativeCount];
         // The design area within the window: 720 wide, centred.
@@ -165,14 +165,16 @@ private:
 
         GameObject& panel = Panel(root, "AdPanel", {600, 820}, {0, 10}, palette::kCard, 44);
         GameObject& art = Panel(panel, "AdArt", {600, 360}, {0, 230}, c.tint, 44);
+        // Square lower corners where the picture meets the text.
+        AddImage(MakeUi(art, "AdArtFoot", {600, 60}, {0, -150}), c.tint);
         Artwork(MakeUi(art, "Picture", {520, 300}, {0, 0}), showing_.creative % kCreativeCount);
         GameObject& ribbon = Panel(panel, "AdRibbon", {260, 56}, {0, 50}, palette::kButtonDark, 28);
         Label(ribbon, "AdFeature", c.tag, 26, {260, 56}, {});
         Label(panel, "AdHeadline", c.headline, 48, {560, 70}, {0, -30}, palette::kTextDark);
         Label(panel, "AdBody", WrapText(c.body, 30, 520), 30, {540, 150}, {0, -140}, palette::kTextMuted);
         GameObject& brand = MakeUi(panel, "AdBrand", {400, 60}, {0, -300});
-        AddImage(MakeUi(brand, "BrandDisc", {52, 52}, {-110, 0}), palette::kCellShown, engine::Shape::Circle);
-        Label(brand, "BrandName", "WORD WHEEL", 34, {260, 60}, {30, 0}, palette::kTextDark);
+        AddImage(MakeUi(brand, "BrandDisc", {46, 46}, {-125, 0}), palette::kCellShown, engine::Shape::Circle);
+        Label(brand, "BrandName", "WORD WHEEL", 34, {220, 60}, {25, 0}, palette::kTextDark);
 
         // The countdown: a bar across the foot of the card and a line under it.
         GameObject& bar = Panel(root, "AdProgress", {600, 16}, {0, -450}, Color::Hex(0xFFFFFF, 0.18f), 8);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Tween.h"
@@ -209,15 +210,33 @@ void HowToPlayTemplate(GameObject& o) {
     Finish(o);
 }
 
-// A watch-a-video button (it asks for a video, or says none is ready) and,
-// under it, the countdown to the next video while the last one cools down.
+// Shows its label while none of the objects it watches is shown.
+class ShownWhenNoneShown : public engine::Component {
+public:
+    std::vector<GameObject*> watched;
+    GameObject* label = nullptr;
+
+protected:
+    void Update() override {
+        bool any = false;
+        for (GameObject* o : watched) any = any || (o && o->activeSelf());
+        if (label && label->activeSelf() == any) label->SetActive(!any);
+    }
+};
+
+// A watch-a-video button and, under it, the countdown to the next video
+// while the last one cools down. The button's click goes to the plain offer
+// button on `parent`, which asks for a video (or says none is ready) and
+// opens the reward dialog when one was watched; it sits on `parent` because
+// the offer with the countdown hides the watch button when a video pays.
+// With `hideButton` the watch button shows only while a video can be
+// watched, and a line says when none is ready.
 template <class Offer>
-void VideoOffer(GameObject& parent, float y) {
+void VideoOffer(GameObject& parent, float y, bool hideButton) {
+    auto& plain = parent.AddComponent<RewardedVideoButton>();
     GameObject& watch = MakeButton(parent, "WatchButton", "WATCH VIDEO", {340, kButtonHeight}, {0, y},
-                                   palette::kPreviewAnswer);
-    auto& button = watch.AddComponent<RewardedVideoButton>();
-    watch.GetComponent<engine::Button>()->onClick.ConnectForLifetime([&button] { button.OnClick(); });
-    GameObject& wait = MakeUi(parent, "NextVideo", {440, 50}, {0, y - 90});
+                                   palette::kPreviewAnswer, [&plain] { plain.OnClick(); });
+    GameObject& wait = MakeUi(parent, "NextVideo", {440, 50}, {0, y - (hideButton ? 0 : 90)});
     auto& line = AddText(MakeUi(wait, "NextVideoText", {300, 50}, {-60, 0}), "Next video in", 28, palette::kTextMuted);
     line.align = engine::TextAlign::Right;
     GameObject& clock = MakeUi(wait, "NextVideoClock", {120, 50}, {155, 0});
@@ -227,11 +246,20 @@ void VideoOffer(GameObject& parent, float y) {
     wait.SetActive(false);
     auto& offer = parent.AddComponent<Offer>();
     if constexpr (std::is_same_v<Offer, RewardedButton>) {
+        offer.content = hideButton ? &watch : nullptr;
         offer.adAvailableTextHolder = &wait;
     } else {
+        offer.buttonGroup = hideButton ? &watch : nullptr;
         offer.textGroup = &wait;
     }
     offer.timerText = &timer;
+    if (hideButton) {
+        GameObject& none = Label(parent, "NoVideo", "No video is ready yet. One comes along in a moment.", 26,
+                                 {520, 50}, {0, y}, palette::kTextMuted);
+        auto& fallback = parent.AddComponent<ShownWhenNoneShown>();
+        fallback.watched = {&watch, &wait};
+        fallback.label = &none;
+    }
 }
 
 // The coins a video (or a fifth level) earned: shown big, paid on close.
@@ -261,7 +289,7 @@ void WatchAdTemplate(GameObject& o) {
     dialog.messageText =
         Message(card, "Watch a short video and get " + std::to_string(amount) + " coins.", 50, 100, 32)
             .GetComponent<engine::Text>();
-    VideoOffer<RewardedButton>(card, -60);
+    VideoOffer<RewardedButton>(card, -70, true);
     MakeButton(card, "NotNowButton", "NOT NOW", {240, 80}, {0, -240}, palette::kButton, [&dialog] {
         dialog.Claim();
         dialog.Close();
@@ -298,7 +326,7 @@ void ShopTemplate(GameObject& o) {
     GameObject& free = MakeUi(panels, "FreeCoinsPanel", {540, 330});
     const int amount = ConfigController::Config().rewardedVideoAmount;
     Message(free, "Watch a short video for " + std::to_string(amount) + " coins.", 100, 100, 30);
-    VideoOffer<RewardedVideoGroup>(free, -60);
+    VideoOffer<RewardedVideoGroup>(free, -60, false);
     free.SetActive(false);
 
     MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -280}, palette::kPreviewAnswer,

@@ -49,9 +49,8 @@ void AdmobAds::Awake() {
     }
     instance = this;
     if (!gameObject().parent()) engine::Engine::Current().DontDestroyOnLoad(gameObject());
-}
-
-void AdmobAds::Start() {
+    // The identifiers are ready before anything of the first scene asks
+    // for an ad (the game scene's start may come before this one's).
     const Admob& ids = ConfigController::Config().admob;
     if (admobBannerID.empty()) admobBannerID = ids.androidBanner;
     if (admobInterstitialID.empty()) admobInterstitialID = ids.androidInterstitial;
@@ -64,6 +63,9 @@ void AdmobAds::Start() {
     house.interstitialSeconds = static_cast<float>(ids.interstitialSeconds);
     house.rewardedSeconds = static_cast<float>(ids.rewardedSeconds);
     RewardedVideoDialog::PayUnpaidReward();
+}
+
+void AdmobAds::Start() {
     Network().Initialize([] {});
     requestInterstitial();
     requestRewardAds();

@@ -103,8 +103,19 @@ void RewardedOfferView::OnApplicationPause(bool paused) {
 // ---- RewardedVideoButton -------------------------------------------------------
 
 void RewardedVideoButton::Start() {
-    Timer::Schedule(*this, 0.1f,
-                    [this] { rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); }); });
+    started_ = true;
+    SubscribeSoon();
+}
+
+void RewardedVideoButton::OnEnable() {
+    if (started_ && !rewarded_.connected()) SubscribeSoon();
+}
+
+void RewardedVideoButton::SubscribeSoon() {
+    Timer::Schedule(*this, 0.1f, [this] {
+        if (!rewarded_.connected())
+            rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); });
+    });
 }
 
 void RewardedVideoButton::OnClick() {

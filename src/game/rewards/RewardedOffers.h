@@ -88,8 +88,13 @@ public:
 
 protected:
     void Start() override;
+    // Deactivated before its delayed subscription ran, it subscribes when
+    // it comes back.
+    void OnEnable() override;
 
 private:
+    void SubscribeSoon();
+    bool started_ = false;
     engine::Connection rewarded_;
 };
 
