@@ -154,8 +154,10 @@ private:
         // The design area within the window: 720 wide, centred.
         const float top = std::min(area.y, 1280.f) / 2;
 
-        GameObject& tag = Panel(root, "AdTag", {150, 48}, {-360 + 100, top - 60}, Color::Hex(0xFFFFFF, 0.14f), 24);
-        Label(tag, "AdTagText", showing_.rewarded ? "REWARDED AD" : "AD", 22, {150, 48}, {});
+        const float tagWidth = showing_.rewarded ? 210.f : 90.f;
+        GameObject& tag = Panel(root, "AdTag", {tagWidth, 48}, {-360 + 30 + tagWidth / 2, top - 60},
+                                Color::Hex(0xFFFFFF, 0.14f), 24);
+        Label(tag, "AdTagText", showing_.rewarded ? "REWARDED AD" : "AD", 22, {tagWidth, 48}, {});
         GameObject& close = MakeButton(root, "AdCloseButton", "", {84, 84}, {360 - 70, top - 60},
                                        Color::Hex(0xFFFFFF, 0.16f), [this] {
                                            if (Closable()) Finish(true);

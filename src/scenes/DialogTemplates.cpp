@@ -266,10 +266,10 @@ void VideoOffer(GameObject& parent, float y, bool hideButton) {
 void RewardedVideoTemplate(GameObject& o) {
     auto& dialog = Frame<RewardedVideoDialog>(o);
     GameObject& card = Card(o, 560, "FREE COINS");
-    GameObject& coin = MakeUi(card, "RewardCoin", {150, 150}, {-70, 110});
+    GameObject& coin = MakeUi(card, "RewardCoin", {150, 150}, {-85, 110});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
     AddImage(MakeUi(coin, "RewardCoinRing", {118, 118}), Color::Hex(0xE0A800), engine::Shape::Ring, 6);
-    GameObject& amount = Label(card, "RewardAmount", "x0", 72, {200, 110}, {95, 110}, palette::kTextDark);
+    GameObject& amount = Label(card, "RewardAmount", "x0", 72, {200, 110}, {110, 110}, palette::kTextDark);
     amount.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
     dialog.amountText = amount.GetComponent<engine::Text>();
     dialog.messageText = Message(card, "You earned {0} coins!", -40, 80, 34).GetComponent<engine::Text>();
