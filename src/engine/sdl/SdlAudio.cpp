@@ -2,6 +2,7 @@
 // (16-bit stereo at 44.1 kHz) and every voice is one channel of a small mixer
 // that runs in the device's callback.
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +247,9 @@ void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
         auto making = std::make_shared<Impl::Making>();
         impl_->making[name] = making;
         std::thread([making, make = make, device] {
+            // Below the frames in priority: on a busy machine the first frames
+            // come first (on Linux this is the calling thread's own nice value).
+            setpriority(PRIO_PROCESS, 0, 10);
             const synth::Pcm pcm = make();
             making->clip.seconds = pcm.seconds();
             if (device) making->clip.data = std::make_shared<const std::vector<Sint16>>(ToDeviceFormat(pcm));
