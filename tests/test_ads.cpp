@@ -144,6 +144,16 @@ TEST_F(Ads, InterstitialsComeAtTheFifthStartThenEveryThirdAndADueOneNotLoadedIsS
     }
     EXPECT_EQ(Preferences().GetInt("ShowFirstAdOn5"), 4);
     EXPECT_EQ(Preferences().GetInt("isFirstAdDone"), 1);
+
+    // While it is in front the back key is the ad's: no pause under it.
+    ASSERT_TRUE(AdmobAds::FullScreenAdShowing());
+    driver.PressKey(Key::Escape);
+    EXPECT_FALSE(DialogController::AnyShowing());
+    fake.Close(AdFormat::Interstitial);
+    driver.Frame();
+    EXPECT_FALSE(AdmobAds::FullScreenAdShowing());
+    driver.PressKey(Key::Escape);
+    EXPECT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Pause));
 }
 
 TEST_F(Ads, ABannerOnEveryLevelButTheFirstInAStripThatNothingOfTheGameLiesOn) {

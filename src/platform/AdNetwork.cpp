@@ -81,6 +81,7 @@ void AdNetwork::Register(AdUnit& unit) {
 
 void AdNetwork::Forget(AdUnit& unit) {
     units_.erase(unit.id_);
+    std::erase(fullScreen_, unit.id_);
     unit.loaded_ = false;
 }
 
@@ -134,6 +135,7 @@ void AdNetwork::FailedToLoad(AdUnit& unit, const std::string& message) {
 
 void AdNetwork::Opening(AdUnit& unit) {
     unit.loaded_ = false;  // a shown ad is spent at once
+    if (unit.format() != AdFormat::Banner) fullScreen_.push_back(unit.id());
     Queue(unit, [](AdUnit& u) { Dispatch(u, [](auto& ad) { ad.OnAdOpening.Emit(); }); });
 }
 
@@ -157,7 +159,10 @@ void AdNetwork::Earned(AdUnit& unit, const Reward& reward) {
 }
 
 void AdNetwork::Closed(AdUnit& unit) {
-    Queue(unit, [](AdUnit& u) { Dispatch(u, [](auto& ad) { ad.OnAdClosed.Emit(); }); });
+    Queue(unit, [this](AdUnit& u) {
+        std::erase(fullScreen_, u.id());
+        Dispatch(u, [](auto& ad) { ad.OnAdClosed.Emit(); });
+    });
 }
 
 void AdNetwork::LeftApplication(AdUnit& unit) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Signal.h"
 
@@ -151,6 +152,9 @@ public:
     virtual void Forget(AdUnit& unit);
 
     AdUnit* Find(uint64_t unitId) const;
+    // An interstitial or rewarded ad is in front of the game: from its show
+    // until its closed event.
+    bool FullScreenAdShowing() const { return !fullScreen_.empty(); }
 
 protected:
     virtual void Update() {}
@@ -172,6 +176,7 @@ private:
     void Register(AdUnit& unit);
 
     std::map<uint64_t, AdUnit*> units_;
+    std::vector<uint64_t> fullScreen_;
     std::deque<std::pair<uint64_t, std::function<void(AdUnit&)>>> queue_;
     std::deque<std::function<void()>> initDone_;
     std::unique_ptr<RewardBasedVideoAd> rewardBasedVideo_;

@@ -136,7 +136,11 @@ void AdmobAds::destroyBanner() {
 }
 
 void AdmobAds::showAdmobInterstitial() {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    if (interstitial && interstitial->IsLoaded()) {
+        interstitial->Show();
+        // Kept while it is in front, so its events still come.
+        shownInterstitial_ = std::move(interstitial);
+    }
     // The shown (or still loading) interstitial is replaced at once.
     requestInterstitial();
 }

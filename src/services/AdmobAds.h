@@ -52,6 +52,8 @@ public:
     static platform::AdNetwork& Network();
     static void Install(platform::AdNetwork* network);
     static platform::HouseAdNetwork& House();
+    // A full-screen ad is in front: the back key and the game wait for it.
+    static bool FullScreenAdShowing() { return Network().FullScreenAdShowing(); }
 
 protected:
     void Awake() override;
@@ -62,4 +64,5 @@ private:
     void HandleUserEarnedReward(const platform::Reward& reward);
 
     std::unique_ptr<platform::RewardedAd> closedRewardedAd_;
+    std::unique_ptr<platform::InterstitialAd> shownInterstitial_;
 };

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "kit/Sound.h"
 #include "kit/Timer.h"
+#include "services/AdmobAds.h"
 
 void Dialog::Awake() {
     if (!anim) anim = gameObject().GetComponent<engine::Animator>();
@@ -12,7 +13,8 @@ void Dialog::Awake() {
 void Dialog::Start() { ownCompleteClosed_ = onDialogCompleteClosed.Connect([this] { OnDialogCompleteClosed(); }); }
 
 void Dialog::Update() {
-    if (enableEscape && engine::Input::GetKeyDown(engine::Key::Escape)) Close();
+    // The back key belongs to a full-screen ad while one is in front.
+    if (enableEscape && engine::Input::GetKeyDown(engine::Key::Escape) && !AdmobAds::FullScreenAdShowing()) Close();
 }
 
 bool Dialog::IsIdle() {

@@ -2,12 +2,15 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "services/AdmobAds.h"
 #include "ui/DialogController.h"
 
 void FirstSceneController::Awake() { engine::Engine::Current().app().SetTargetFrameRate(60); }
 
 void FirstSceneController::Update() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing()) return;
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing() ||
+        AdmobAds::FullScreenAdShowing())
+        return;
     if (DialogController::instance)
         DialogController::instance->ShowDialog(DialogType::QuitGame, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     else

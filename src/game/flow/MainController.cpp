@@ -90,7 +90,9 @@ void MainController::CompletionStep() {
 }
 
 void MainController::Update() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing()) return;
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing() ||
+        AdmobAds::FullScreenAdShowing())
+        return;
     // The back key first drops a word in progress; only then does it pause.
     if (LineDrawer::instance && LineDrawer::instance->CancelWord()) return;
     if (DialogController::instance)
