@@ -13,6 +13,7 @@
 #include "engine/headless/TestDriver.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
+#include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/RealTimeCounter.h"
@@ -281,6 +282,29 @@ TEST_F(Ads, RewardedAdsPayThroughTheDialogAndTwoInARowReplaceIt) {
     // Showing one that is not loaded does nothing.
     AdmobAds::instance->showRewardAds();
     EXPECT_EQ(fake.shows[AdFormat::Rewarded], 2);
+}
+
+TEST_F(Ads, EveryFifthLevelEndsWithTheRewardDialogOverTheLevelCompleteScreen) {
+    for (int counter : {10, 11}) {
+        AdmobController::currentLevel = counter;
+        BootGame(3);
+        MainController::instance->OnComplete();
+        driver.Advance(1.1f);
+        ASSERT_NE(MainController::instance->newWinScreen, nullptr);
+        EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
+        if (counter % 5 != 0) {
+            EXPECT_EQ(RewardDialog(), nullptr) << counter;
+            continue;
+        }
+        ASSERT_NE(RewardDialog(), nullptr) << counter;
+        EXPECT_TRUE(MainController::instance->ShowWinDialogAfterReceivingReward);
+        const int balance = CurrencyController::GetBalance();
+        const int wins = driver.audio().CountOf("level_win");
+        driver.Advance(0.3f);
+        ASSERT_TRUE(driver.Click("ClaimButton"));
+        EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+        EXPECT_EQ(driver.audio().CountOf("level_win"), wins + 1) << "the claim plays the win sound again";
+    }
 }
 
 TEST_F(Ads, ARewardShownWhenTheGameEndedIsPaidAtTheNextStart) {
