@@ -265,7 +265,8 @@ void VideoOffer(GameObject& parent, float y, bool hideButton) {
 // The coins a video (or a fifth level) earned: shown big, paid on close.
 void RewardedVideoTemplate(GameObject& o) {
     auto& dialog = Frame<RewardedVideoDialog>(o);
-    GameObject& card = Card(o, 560, "FREE COINS");
+    // A little higher than centre: over the level-complete card it hides that card's ribbon.
+    GameObject& card = Card(o, 560, "FREE COINS", nullptr, 40);
     GameObject& coin = MakeUi(card, "RewardCoin", {150, 150}, {-85, 110});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
     AddImage(MakeUi(coin, "RewardCoinRing", {118, 118}), Color::Hex(0xE0A800), engine::Shape::Ring, 6);
@@ -287,7 +288,7 @@ void WatchAdTemplate(GameObject& o) {
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
     Label(coin, "WatchCoinAmount", std::to_string(amount), 40, {110, 110}, {}, palette::kTextDark);
     dialog.messageText =
-        Message(card, "Watch a short video and get " + std::to_string(amount) + " coins.", 50, 100, 32)
+        Message(card, "Watch a video for " + std::to_string(amount) + " free coins.", 50, 100, 32)
             .GetComponent<engine::Text>();
     VideoOffer<RewardedButton>(card, -70, true);
     MakeButton(card, "NotNowButton", "NOT NOW", {240, 80}, {0, -240}, palette::kButton, [&dialog] {
