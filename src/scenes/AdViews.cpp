@@ -94,9 +94,10 @@ void Artwork(GameObject& art, int creative) {
 // Shows the house ads: one card at a time over everything, counting down;
 // the close button appears when an interstitial may be left, and at once on
 // a rewarded ad (leaving early forfeits the reward).
-class AdCardPresenter : public engine::Component, public platform::AdPresenter {
+class AdCardPresenter : public engine::Component,
+                        public engine::SceneInstance<AdCardPresenter>,
+                        public platform::AdPresenter {
 public:
-    static inline AdCardPresenter* instance = nullptr;
 
     void Present(const Showing& showing) override {
         if (card_) Finish(false);  // one card at a time
@@ -113,11 +114,9 @@ public:
 
 protected:
     void Awake() override {
-        instance = this;
-        AdmobAds::House().SetPresenter(this);
+        if (IsRegisteredInstance()) AdmobAds::House().SetPresenter(this);
     }
     void OnDestroy() override {
-        if (instance == this) instance = nullptr;
         if (AdmobAds::House().presenter() == this) AdmobAds::House().SetPresenter(nullptr);
     }
     void Update() override {

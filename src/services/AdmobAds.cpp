@@ -38,16 +38,11 @@ platform::HouseAdNetwork& AdmobAds::House() {
 platform::AdNetwork& AdmobAds::Network() { return gInstalled ? *gInstalled : House(); }
 void AdmobAds::Install(platform::AdNetwork* network) { gInstalled = network; }
 
-AdmobAds::~AdmobAds() {
-    if (instance == this) instance = nullptr;
-}
-
 void AdmobAds::Awake() {
-    if (instance && instance != this) {
+    if (!IsRegisteredInstance()) {  // one controller per process
         engine::Engine::Current().Destroy(gameObject());
         return;
     }
-    instance = this;
     if (!gameObject().parent()) engine::Engine::Current().DontDestroyOnLoad(gameObject());
     // The identifiers are ready before anything of the first scene asks
     // for an ad (the game scene's start may come before this one's).

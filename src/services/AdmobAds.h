@@ -12,9 +12,8 @@
 #include "platform/AdNetwork.h"
 #include "platform/HouseAdNetwork.h"
 
-class AdmobAds : public engine::Component {
+class AdmobAds : public engine::Component, public engine::SceneInstance<AdmobAds> {
 public:
-    static inline AdmobAds* instance = nullptr;
 
     bool isBannerAdSizeEnabled = false;
     bool isCustomeBannerPositionEnabled = false;
@@ -32,8 +31,6 @@ public:
     std::unique_ptr<platform::RewardedAd> rewardedAd;
     bool isTestAdsEnabled = false;
     int count = 0;
-
-    ~AdmobAds() override;
 
     void showBanner();
     void showAdmobInterstitial();

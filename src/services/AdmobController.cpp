@@ -15,12 +15,6 @@ std::string Trim(const std::string& text) {
 }
 }  // namespace
 
-AdmobController::~AdmobController() {
-    if (instance == this) instance = nullptr;
-}
-
-void AdmobController::Awake() { instance = this; }
-
 void AdmobController::Start() {
     platform::AdNetwork& network = AdmobAds::Network();
     network.Initialize([] {});

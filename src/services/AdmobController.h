@@ -10,9 +10,8 @@
 #include "engine/Object.h"
 #include "platform/AdNetwork.h"
 
-class AdmobController : public engine::Component {
+class AdmobController : public engine::Component, public engine::SceneInstance<AdmobController> {
 public:
-    static inline AdmobController* instance = nullptr;
 
     platform::BannerView* bannerView = nullptr;  // not used
     std::unique_ptr<platform::InterstitialAd> interstitial;
@@ -21,8 +20,6 @@ public:
     // set when a level starts from the map and when the level-complete
     // screen moves on.
     static inline int32_t currentLevel = 0;
-
-    ~AdmobController() override;
 
     // Shows the older rewarded video when one is loaded.
     void ShowRewardBasedVideo();
@@ -36,7 +33,6 @@ public:
     static bool RewardedVideoLoaded();
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:
