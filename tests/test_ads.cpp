@@ -380,7 +380,9 @@ TEST_F(DailyGift, PickingThenClosingPaysAndClosingWithoutAPickPaysNothing) {
     }
     OpenPanel();
     const int balance = CurrencyController::GetBalance();
-    ASSERT_TRUE(driver.Click("GiftCloseButton"));
+    driver.PressKey(Key::Escape);  // the back key closes the panel, and asks nothing more
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_FALSE(DialogController::AnyShowing());
     EXPECT_EQ(CurrencyController::GetBalance(), balance);
     EXPECT_EQ(Preferences().GetInt("isTimeRunning"), 0);
     EXPECT_FALSE(RealTimeCounter::isRewardReady);

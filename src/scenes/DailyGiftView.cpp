@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Animator.h"
+#include "engine/Input.h"
 #include "engine/UI.h"
 #include "game/rewards/CurrencyBallance.h"
 #include "game/rewards/RealTimeCounter.h"
@@ -11,6 +12,7 @@
 #include "kit/TimerText.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
+#include "services/AdmobAds.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -64,7 +66,8 @@ std::shared_ptr<const engine::AnimatorController> CardFlips() {
     return controller;
 }
 
-// The time to the next gift under the gift button, or that it is ready.
+// The time to the next gift under the gift button, or that it is ready;
+// the back key closes the open panel.
 class GiftClock : public engine::Component {
 public:
     RealTimeCounter* counter = nullptr;
@@ -73,6 +76,9 @@ public:
 protected:
     void Update() override {
         if (!counter || !label) return;
+        if (engine::Input::GetKeyDown(engine::Key::Escape) && counter->rewardPanelReady &&
+            counter->rewardPanelReady->activeSelf() && !AdmobAds::FullScreenAdShowing())
+            counter->CloseRewardPanel();
         label->text = RealTimeCounter::isRewardReady
                           ? "READY!"
                           : TimerText::Format(static_cast<int32_t>(std::max(0.f, counter->timer)), true, true, true);
