@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -21,6 +22,18 @@ namespace {
 std::string TextOf(TestDriver& driver, const char* name) {
     GameObject* o = driver.engine().FindIncludingInactive(name);
     return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "(none)";
+}
+
+// Every line of a label's text fits inside the label's rectangle.
+bool FitsItsLabel(TestDriver& driver, const char* name) {
+    GameObject* o = driver.engine().FindIncludingInactive(name);
+    const Text* text = o ? o->GetComponent<Text>() : nullptr;
+    if (!text) return false;
+    std::string line;
+    for (std::istringstream lines(text->text); std::getline(lines, line);)
+        if (driver.engine().fontMetrics().TextWidth(line, text->fontSize, text->bold) > o->transform.size().x)
+            return false;
+    return true;
 }
 
 bool NoticeShown(TestDriver& driver) {
@@ -45,7 +58,11 @@ TEST(SaveNotice, ShowsWhileTheStoreCannotBeWrittenAndThroughSceneChanges) {
     driver.Frame(2);
     EXPECT_TRUE(NoticeShown(driver));
     EXPECT_EQ(TextOf(driver, "SaveNoticeHeadline"), "PROGRESS CANNOT BE SAVED");
-    EXPECT_EQ(TextOf(driver, "SaveNoticeReason"), "A file is in the way of the folder. Play goes on; saving is retried.");
+    EXPECT_EQ(TextOf(driver, "SaveNoticeReason"),
+              "A file is in the way of the folder. Play goes on;\nsaving is retried.");
+    // Nothing of the notice is cut off at the screen's edges.
+    for (const char* label : {"SaveNoticeHeadline", "SaveNoticeReason", "SaveNoticePlace"})
+        EXPECT_TRUE(FitsItsLabel(driver, label)) << label << ": " << TextOf(driver, label);
     EXPECT_EQ(TextOf(driver, "SaveNoticePlace"), SaveNotice::PlaceText((blocked / "data").string()));
     EXPECT_EQ(Prefs::CurrentLevel(), 5);  // play goes on in memory
 

@@ -26,16 +26,21 @@ void BuildSaveNotice(GameObject& root) {
     notice.transform.EnableRect();
     notice.transform.SetSize({GameSceneContext::kDesignWidth, 100});
     notice.transform.SetLocalScale(0.01f);
-    notice.transform.SetLocalPosition({0, 5.0f, 0});  // under the top bar
+    notice.transform.SetLocalPosition({0, 4.86f, 0});  // under the top bar
     auto& component = notice.AddComponent<SaveNotice>();
 
-    GameObject& panel = Panel(notice, "SaveNoticePanel", {690, 96}, {}, kNoticeColor, 18);
+    // The reason can take two lines ("the folder cannot be written
+    // (permission denied)" and the like); the panel leaves room for them.
+    constexpr float kReasonSize = 21, kTextWidth = 650;
+    GameObject& panel = Panel(notice, "SaveNoticePanel", {690, 124}, {}, kNoticeColor, 18);
     component.panel = &panel;
     component.headline =
-        Label(panel, "SaveNoticeHeadline", SaveNotice::kHeadline, 26, {670, 34}, {0, 26}).GetComponent<engine::Text>();
-    component.reason = Label(panel, "SaveNoticeReason", "", 21, {670, 28}, {0, -4}).GetComponent<engine::Text>();
-    component.place = Label(panel, "SaveNoticePlace", "", 18, {670, 26}, {0, -31}, engine::Color::Hex(0xFFFFFF, 0.8f))
+        Label(panel, "SaveNoticeHeadline", SaveNotice::kHeadline, 26, {670, 34}, {0, 40}).GetComponent<engine::Text>();
+    component.reason =
+        Label(panel, "SaveNoticeReason", "", kReasonSize, {670, 56}, {0, 2}).GetComponent<engine::Text>();
+    component.place = Label(panel, "SaveNoticePlace", "", 18, {670, 26}, {0, -44}, engine::Color::Hex(0xFFFFFF, 0.8f))
                           .GetComponent<engine::Text>();
+    component.fitReason = [](const std::string& text) { return WrapText(text, kReasonSize, kTextWidth, false); };
     for (engine::Text* text : {component.headline, component.reason, component.place}) text->bold = text == component.headline;
     SetOrder(notice, kNoticeOrder);
     panel.SetActive(false);

@@ -30,7 +30,7 @@ void SaveNotice::Refresh() {
     visible_ = show;
     shown_ = problem + store.problemPath();
     if (headline) headline->text = kHeadline;
-    if (reason) reason->text = show ? ReasonText(problem) : "";
+    if (reason) reason->text = !show ? "" : fitReason ? fitReason(ReasonText(problem)) : ReasonText(problem);
     if (place) place->text = show ? PlaceText(store.problemPath()) : "";
     if (panel) panel->SetActive(show);
 }

@@ -3,6 +3,7 @@
 // away once a save works again. It lives on the persistent root, so it
 // stays on screen through every scene.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Object.h"
@@ -14,6 +15,9 @@ public:
     engine::Text* headline = nullptr;
     engine::Text* reason = nullptr;
     engine::Text* place = nullptr;
+    // Breaks the reason into lines that fit its label; the scene that lays
+    // the notice out sets it (without it the reason stays on one line).
+    std::function<std::string(const std::string&)> fitReason;
 
     static constexpr const char* kHeadline = "PROGRESS CANNOT BE SAVED";
     // The reason line for a problem such as "the disk is full".
