@@ -12,6 +12,8 @@
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "engine/headless/TestDriver.h"
+#include "engine/Animator.h"
+#include "game/board/Cell.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/CPrefStore.h"
@@ -332,4 +334,52 @@ TEST_F(PlayLevel, TheKeyboardPlaysTheLevelAndWorksTheDialogs) {
     driver.Advance(1);
     EXPECT_FALSE(DialogController::AnyShowing());
     EXPECT_FALSE(driver.Find("FocusRing"));
+}
+
+// What the board says about a word, beyond the preview's colour: a new
+// answer's letters flash as they appear, a word found again pulses its
+// line, and an armed pick box lights its button and rings every hidden
+// cell until a cell is opened.
+TEST_F(PlayLevel, TheBoardShowsResultsAndAnArmedPickBoxByMotionAndShape) {
+    Boot(6);  // THIS, HIS, SIT
+    auto letterState = [](const LineWord& line, size_t k) {
+        return line.cells[k]->MainCell().letterText->GetComponent<Animator>()->CurrentStateName();
+    };
+    const LineWord& his = **std::find_if(WordRegion::instance->lines.begin(), WordRegion::instance->lines.end(),
+                                         [](const LineWord* l) { return l->answer == "HIS"; });
+    Spell("HIS");
+    driver.Advance(0.3f);
+    EXPECT_EQ(letterState(his, 0), "Flash");
+    driver.Advance(1);
+    EXPECT_EQ(letterState(his, 0), "Idle");
+    Spell("HIS");
+    for (size_t k = 0; k < his.cells.size(); ++k) EXPECT_EQ(letterState(his, k), "Pulse") << k;
+
+    auto invited = [] {
+        size_t n = 0;
+        for (const LineWord* line : WordRegion::instance->lines)
+            for (Cell* cell : line->cells)
+                if (GameObject* ring = cell->gameObject().FindChild("PickInvite"); ring && ring->activeSelf()) ++n;
+        return n;
+    };
+    GameObject& glow = *driver.engine().FindIncludingInactive("ArmedGlow");
+    EXPECT_FALSE(glow.activeSelf());
+    ASSERT_TRUE(driver.Click("PickBoxButton"));
+    driver.Frame();
+    EXPECT_TRUE(glow.activeSelf());
+    const size_t hidden = invited();
+    EXPECT_GE(hidden, 3u);  // THIS and SIT beside HIS: at least T, T and one more
+    driver.Advance(2);  // it stays lit while armed
+    EXPECT_TRUE(glow.activeSelf());
+    EXPECT_EQ(invited(), hidden);
+
+    Cell* closed = nullptr;
+    for (const LineWord* line : WordRegion::instance->lines)
+        for (Cell* cell : line->cells)
+            if (!cell->IsShown()) closed = cell;
+    ASSERT_TRUE(closed);
+    closed->OnCellClick();
+    driver.Frame();
+    EXPECT_FALSE(glow.activeSelf());
+    EXPECT_EQ(invited(), 0u);
 }

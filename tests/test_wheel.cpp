@@ -335,6 +335,37 @@ TEST_F(WheelTest, PressDuringFadeOutRestoresFullAlphaAndDefaultColour) {
     EXPECT_EQ(PreviewAlpha(), 1.f);
 }
 
+// A wrong word is told by motion as well as colour: the preview swings
+// side to side, dying away, and the next press stops the swing at once.
+TEST_F(WheelTest, AWrongWordShakesThePreview) {
+    Load("ABCD");
+    drawer().checkAnswer = [this](const std::string&) {
+        preview().SetWrongColor();
+        preview().FadeOut();
+    };
+    auto offset = [this] { return preview().content->transform.anchoredPosition.x; };
+    float widest = 0;
+    Press(0);
+    Move(1);
+    driver->Release();
+    for (int f = 0; f < 30; ++f) {
+        driver->Frame();
+        widest = std::max(widest, std::abs(offset()));
+    }
+    EXPECT_GT(widest, 10.f);
+    EXPECT_LE(widest, preview().shakeDistance);
+    EXPECT_NEAR(offset(), 0, 1e-3f);  // at rest where it started
+
+    Press(0);
+    Move(1);
+    driver->Release();
+    driver->Frame(3);
+    EXPECT_GT(std::abs(offset()), 1.f);
+    Press(2);
+    EXPECT_EQ(offset(), 0);
+    driver->Release();
+}
+
 TEST_F(WheelTest, PlacesRunCounterClockwiseFromTheTopAndShowTheStoredOrder) {
     Load("abcd", 5, {2, 0, 1, 3});
     const Vec3 centre = pan().centerPoint->transform.position();
@@ -383,6 +414,20 @@ TEST_F(WheelTest, ShuffleAlwaysChangesTheOrderAndMovesTheLetters) {
         driver->Advance(0.2f);
         for (size_t k = 0; k < pan().indexes.size(); ++k)
             ExpectNear(pan().letterTexts[static_cast<size_t>(pan().indexes[k])]->transform.position(), Place(static_cast<int>(k)));
+    }
+}
+
+// Shuffled letters keep to the rim of the wheel all the way to their new
+// places, clear of the shuffle button in the middle.
+TEST_F(WheelTest, ShuffledLettersTravelAlongTheRim) {
+    Load("ABCDEFG");
+    const Vec3 centre = pan().centerPoint->transform.position();
+    const float radius = Vec3::Distance(Place(0), centre);
+    pan().Shuffle();
+    for (int f = 0; f < 12; ++f) {
+        driver->Frame();
+        for (GameObject* letter : pan().letterTexts)
+            EXPECT_NEAR(Vec3::Distance(letter->transform.position(), centre), radius, 1e-3f);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/BoardView.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,11 @@
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/GameState.h"
 #include "game/flow/MainController.h"
 #include "game/rewards/CurrencyBallance.h"
 #include "game/rewards/LocalData.h"
+#include "scenes/Icons.h"
 #include "scenes/Palette.h"
 #include "ui/KeyboardControls.h"
 
@@ -31,6 +34,12 @@ constexpr float kLetterDesignSize = 100;  // the letter display is drawn for a 1
 constexpr float kCellCorner = 18;
 constexpr float kLetterFontSize = 64;
 constexpr float kAppearSeconds = 0.25f;
+constexpr float kFlashSeconds = 0.35f;   // a revealed letter's flash fades into its colour
+constexpr float kPulseSeconds = 0.45f;   // a word found again
+constexpr float kPulseGrowth = 0.18f;
+constexpr float kInviteSeconds = 1.0f;   // one breath of a hidden cell's ring
+constexpr float kInviteWidth = 10;       // the ring, outside the cell
+constexpr const char* kInviteName = "PickInvite";
 constexpr float kPanelInset = 14;         // each side
 
 constexpr float kButtonX = 288;           // either side of the wheel
@@ -54,16 +63,33 @@ float AppearScale(float t) {
     return 1 + (kOvershoot + 1) * u * u * u + kOvershoot * u * u;
 }
 
+// The letter's background: bright as it appears (a reveal flashes), then
+// its own colour; a pulse swells the letter and tints it for a moment.
+void TintLetter(GameObject& o, engine::Color color) {
+    if (GameObject* content = o.GetChild(0))
+        if (auto* image = content->GetComponent<Image>()) image->color = color;
+}
+
 std::shared_ptr<const AnimatorController> LetterAppear() {
     static const auto controller = [] {
         auto c = std::make_shared<AnimatorController>();
         engine::AnimatorLayer layer;
         layer.states.push_back({"Idle", 0, false, "", nullptr});
-        layer.states.push_back({"Show", kAppearSeconds, false, "Idle", [](GameObject& o, float t) {
+        layer.states.push_back({"Show", kAppearSeconds, false, "Flash", [](GameObject& o, float t) {
                                     o.transform.SetLocalScale(AppearScale(t));
+                                    TintLetter(o, palette::kCellFlash);
+                                }});
+        layer.states.push_back({"Flash", kFlashSeconds, false, "Idle", [](GameObject& o, float t) {
+                                    TintLetter(o, engine::Color::Lerp(palette::kCellFlash, palette::kCellShown, t));
+                                }});
+        layer.states.push_back({"Pulse", kPulseSeconds, false, "Idle", [](GameObject& o, float t) {
+                                    const float swell = std::sin(t * 3.1415927f);
+                                    o.transform.SetLocalScale(1 + kPulseGrowth * swell);
+                                    TintLetter(o, engine::Color::Lerp(palette::kCellShown, palette::kPreviewExist, swell));
                                 }});
         layer.transitions.push_back({"", "Show", "show", "", true});
         layer.transitions.push_back({"Show", "Show", "show", "", true});  // a second reveal starts again
+        layer.transitions.push_back({"", "Pulse", Cell::kPulseTrigger, "", true});
         c->layers.push_back(std::move(layer));
         return c;
     }();
@@ -89,6 +115,22 @@ std::shared_ptr<const AnimatorController> DeductionEffect(const std::string& fla
     return c;
 }
 
+// A hidden cell's ring while the pick box is armed: it breathes, inviting
+// a tap.
+std::shared_ptr<const AnimatorController> InviteAnimation() {
+    static const auto controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        engine::AnimatorLayer layer;
+        layer.states.push_back({"Invite", kInviteSeconds, true, "", [](GameObject& o, float t) {
+                                    if (auto* image = o.GetComponent<Image>())
+                                        image->color.a = 0.75f + 0.25f * std::cos(t * 2 * 3.1415927f);
+                                }});
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
 void BuildCell(GameObject& o) {
     o.transform.EnableRect();
     o.transform.SetSize({kDefaultCellSize, kDefaultCellSize});
@@ -106,9 +148,49 @@ void BuildCell(GameObject& o) {
     letterText.AddComponent<Animator>().SetController(LetterAppear());
     letterText.SetActive(false);
 
+    GameObject& invite = o.CreateChild(kInviteName);
+    invite.transform.EnableRect();
+    Stretch(invite);
+    invite.transform.sizeDelta = {kInviteWidth, kInviteWidth};
+    auto& ring = AddImage(invite, palette::kPickBoxArmed, engine::Shape::RoundedRect, kInviteWidth);
+    ring.outline = true;
+    ring.raycast = false;
+    invite.AddComponent<Animator>().SetController(InviteAnimation());
+    invite.SetActive(false);
+
     cell.letterText = &letterText;
     button.onClick.ConnectForLifetime([&cell] { cell.OnCellClick(); });
 }
+
+// Shows that the pick box is armed, for as long as it is: the button lit
+// with a ring around it, and every hidden cell of the board ringed.
+class PickBoxArmedLook : public engine::Component {
+public:
+    Image* button = nullptr;
+    GameObject* icon = nullptr;
+    GameObject* glow = nullptr;
+
+protected:
+    void Update() override {
+        const bool armed = GameState::enablePickBox;
+        if (armed != armed_) {
+            armed_ = armed;
+            button->color = armed ? palette::kPickBoxArmed : palette::kButton;
+            if (icon) scenes::TintIcon(*icon, armed ? palette::kTextDark : palette::kText);
+            glow->SetActive(armed);
+        }
+        if (!WordRegion::instance) return;
+        for (const LineWord* line : WordRegion::instance->lines)
+            for (Cell* cell : line->cells) {
+                GameObject* invite = cell->gameObject().FindChild(kInviteName);
+                const bool wanted = armed && &cell->MainCell() == cell && !cell->IsShown();
+                if (invite && invite->activeSelf() != wanted) invite->SetActive(wanted);
+            }
+    }
+
+private:
+    bool armed_ = false;
+};
 
 void BuildLineWord(GameObject& o) {
     o.transform.EnableRect();
@@ -121,15 +203,17 @@ struct TokenButton {
     GameObject* root;
     Text* count;
     Text* price;
+    GameObject* icon;
 };
 
-TokenButton MakeTokenButton(GameObject& parent, const std::string& name, Vec2 position, const std::string& glyph,
+using IconMaker = GameObject& (*)(GameObject&, float, engine::Color);
+
+TokenButton MakeTokenButton(GameObject& parent, const std::string& name, Vec2 position, IconMaker makeIcon,
                             int32_t price) {
     GameObject& root = MakeUi(parent, name, {kButtonSize, kButtonSize}, position);
     AddImage(root, palette::kButton, engine::Shape::Circle);
     root.AddComponent<engine::Button>();
-    GameObject& icon = MakeUi(root, "Icon", {kButtonSize, kButtonSize});
-    AddText(icon, glyph, 56, palette::kText);
+    GameObject& icon = makeIcon(root, kButtonSize * 0.62f, palette::kText);
 
     GameObject& badge = MakeUi(root, "Badge", {kBadgeSize, kBadgeSize}, {kButtonSize * 0.38f, kButtonSize * 0.38f});
     AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle);
@@ -142,7 +226,7 @@ TokenButton MakeTokenButton(GameObject& parent, const std::string& name, Vec2 po
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
     GameObject& priceLabel = MakeUi(tag, "Amount", {40, 36}, {14, 0});
     Text& priceText = AddText(priceLabel, std::to_string(price), 26, palette::kText);
-    return {&root, &countText, &priceText};
+    return {&root, &countText, &priceText, &icon};
 }
 
 struct Deduction {
@@ -199,8 +283,8 @@ void BuildBoardView(GameSceneContext& ctx) {
 
     // Hint (left) and pick box (right) beside the wheel.
     const float buttonY = GameSceneContext::kWheelCenterY - kButtonDrop;
-    TokenButton hint = MakeTokenButton(canvas, "HintButton", {-kButtonX, buttonY}, "?", config.hintCost);
-    TokenButton pick = MakeTokenButton(canvas, "PickBoxButton", {kButtonX, buttonY}, "+", config.pickBoxCost);
+    TokenButton hint = MakeTokenButton(canvas, "HintButton", {-kButtonX, buttonY}, scenes::BulbIcon, config.hintCost);
+    TokenButton pick = MakeTokenButton(canvas, "PickBoxButton", {kButtonX, buttonY}, scenes::HandIcon, config.pickBoxCost);
     hint.root->GetComponent<engine::Button>()->onClick.ConnectForLifetime([] {
         if (WordRegion::instance) WordRegion::instance->HintClick();
     });
@@ -211,6 +295,16 @@ void BuildBoardView(GameSceneContext& ctx) {
     pick.root->AddComponent<KeyShortcut>().key = kPickBoxKey;
     Pin(*hint.root, Edge::Bottom);
     Pin(*pick.root, Edge::Bottom);
+    GameObject& glow = MakeUi(*pick.root, "ArmedGlow", {kButtonSize + 20, kButtonSize + 20});
+    glow.SetSiblingIndex(0);
+    auto& glowRing = AddImage(glow, palette::kPickBoxArmed, engine::Shape::Ring, 8);
+    glowRing.raycast = false;
+    glow.SetActive(false);
+    auto& armedLook = pick.root->AddComponent<PickBoxArmedLook>();
+    armedLook.button = pick.root->GetComponent<Image>();
+    armedLook.icon = pick.icon;
+    armedLook.glow = &glow;
+
     ctx.controller.hintCostText = hint.price;
     ctx.controller.pickBoxCostText = pick.price;
 

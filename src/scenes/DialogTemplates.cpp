@@ -17,6 +17,7 @@
 #include "kit/TButton.h"
 #include "kit/TimerText.h"
 #include "kit/Toast.h"
+#include "scenes/Icons.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/TutorialView.h"
@@ -196,12 +197,12 @@ void HowToPlayTemplate(GameObject& o) {
         Label(p, "Plus", "+1", 28, {64, 64}, {});
     });
     HowToRow(card, 3, "The hint (F2) shows one letter of the first unfinished word.", [](GameObject& p) {
-        AddImage(MakeUi(p, "Bulb", {64, 64}), palette::kCoin, engine::Shape::Circle);
-        Label(p, "Mark", "?", 36, {64, 64}, {}, palette::kTextDark);
+        AddImage(MakeUi(p, "Bulb", {64, 64}), palette::kButton, engine::Shape::Circle);
+        BulbIcon(p, 44, palette::kText);
     });
     HowToRow(card, 4, "The pick box (F3) opens any hidden cell you tap next.", [](GameObject& p) {
-        AddImage(MakeUi(p, "Box", {64, 64}), palette::kButton, engine::Shape::RoundedRect, 14);
-        Label(p, "Mark", "+", 40, {64, 64}, {});
+        AddImage(MakeUi(p, "Box", {64, 64}), palette::kButton, engine::Shape::Circle);
+        HandIcon(p, 44, palette::kText);
     });
     MakeButton(card, "GotItButton", "GOT IT", {280, kButtonHeight}, {0, -330}, palette::kPreviewAnswer, [&dialog] {
         dialog.PlayButton();

@@ -19,6 +19,7 @@
 #include "kit/Music.h"
 #include "kit/Sound.h"
 #include "presentation/ScreenFitHooks.h"
+#include "scenes/Icons.h"
 #include "scenes/Palette.h"
 #include "ui/KeyboardControls.h"
 
@@ -38,6 +39,7 @@ constexpr float kShuffleSize = 92;
 constexpr float kLineWidth = 0.18f;    // world units
 constexpr Vec2 kPreviewSize{600, 76};
 constexpr float kPreviewFontSize = 48;
+constexpr float kPreviewShake = 28;  // a wrong word's widest swing
 constexpr Vec2 kBadgeSize{400, 120};
 constexpr float kBadgeFontSize = 60;
 constexpr float kBadgeSeconds = 1.2f;
@@ -171,11 +173,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
 
     GameObject& shuffle = MakeUi(wheel, "ShuffleButton", {kShuffleSize, kShuffleSize});
     AddImage(shuffle, palette::kButtonDark, engine::Shape::Circle);
-    GameObject& icon = MakeUi(shuffle, "Icon", {kShuffleSize * 0.55f, kShuffleSize * 0.55f});
-    Image& arrows = AddImage(icon, palette::kText, engine::Shape::Ring, 7);
-    arrows.fillMethod = engine::FillMethod::Radial;
-    arrows.fillAmount = 0.8f;
-    arrows.raycast = false;
+    scenes::ShuffleIcon(shuffle, kShuffleSize * 0.6f, palette::kText);
     shuffle.AddComponent<engine::Button>().onClick.ConnectForLifetime([] {
         if (Pan::instance) Pan::instance->Shuffle();
     });
@@ -218,6 +216,7 @@ void BuildPreview(GameObject& canvas, const WheelParts& wheel) {
     preview.wrongColor = palette::kPreviewWrong;
     preview.existColor = palette::kPreviewExist;
     preview.defaultColor = palette::kPreviewDefault;
+    preview.shakeDistance = kPreviewShake;
     wheel.pan->textPreview = &preview;
     wheel.drawer->textPreview = &preview;
 }

@@ -39,6 +39,12 @@ void Cell::Animate() {
     animator->SetTrigger("show");
 }
 
+void Cell::Pulse() {
+    Cell& main = MainCell();
+    if (!main.letterText || !main.letterText->activeInHierarchy()) return;
+    if (auto* animator = main.letterText->GetComponent<engine::Animator>()) animator->SetTrigger(kPulseTrigger);
+}
+
 void Cell::ShowAnswer() {
     Cell& main = MainCell();
     main._isShown = true;

@@ -9,6 +9,8 @@
 
 class Cell : public engine::Component {
 public:
+    static constexpr const char* kPulseTrigger = "pulse";
+
     // The letter display: inactive until the letter is shown; its first child
     // is scaled with the cell size and holds the text label; its animator
     // grows it into view on the trigger "show".
@@ -34,6 +36,8 @@ public:
     // Reveals the position: marks the main cell and animates it (again, if
     // it was revealed already).
     void ShowAnswer();
+    // Plays the letter's "pulse" clip (the word was found before).
+    void Pulse();
     // Tap handler: with the pick box armed, a hidden position is revealed.
     void OnCellClick();
 };

@@ -48,6 +48,10 @@ bool LineWord::IsShown() const {
     return true;
 }
 
+void LineWord::Pulse() {
+    for (Cell* cell : cells) cell->Pulse();
+}
+
 void LineWord::ShowAnswer() {
     for (Cell* cell : cells) cell->ShowAnswer();
 }

@@ -27,6 +27,8 @@ public:
     bool IsShown() const;
     // Reveals every cell in letter order.
     void ShowAnswer();
+    // Pulses every cell: the player formed a word that is already shown.
+    void Pulse();
     // Reveals one hidden cell: the last one of a horizontal line in
     // right-to-left mode, the first one otherwise.
     void ShowHint();

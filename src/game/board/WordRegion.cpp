@@ -160,6 +160,7 @@ void WordRegion::CheckAnswer(std::string_view checkWord) {
         }
     } else if ((*found)->IsShown()) {
         if (preview) preview->SetExistColor();
+        (*found)->Pulse();
     } else if (!OnTutorialLevel()) {
         Accept(**found);
     } else if (word == "THE" && !isFirstWordCompleted) {

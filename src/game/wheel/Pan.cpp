@@ -147,11 +147,24 @@ void Pan::Shuffle() {
     if (tutorialLevel && IsPermutation(kTutorialOrder, numLetters)) indexes = kTutorialOrder;
     Prefs::SetPanWordIndexes(level, indexes);
 
+    // Each letter travels along the rim, the shorter way round, never
+    // across the middle where the shuffle button is.
+    const float radius = panSetting.letterRadius;
     for (size_t i = 0; i < letterTexts.size(); ++i) {
         engine::GameObject& letter = *letterTexts[i];
-        engine::Tween::MoveLocal(letter, letterLocalPositions[static_cast<size_t>(PlaceOf(static_cast<int32_t>(i)))],
-                                 kMoveSeconds)
-            .SetEase(engine::Ease::SineOut);
+        const engine::Vec3 from = letter.transform.localPosition();
+        const engine::Vec3 to = letterLocalPositions[static_cast<size_t>(PlaceOf(static_cast<int32_t>(i)))];
+        const float start = std::atan2(from.y, from.x);
+        float turn = std::atan2(to.y, to.x) - start;
+        if (turn > kPi) turn -= 2 * kPi;
+        if (turn < -kPi) turn += 2 * kPi;
+        engine::Tween::Cancel(letter);
+        engine::Tween::Value(letter, 0, 1, kMoveSeconds)
+            .SetEase(engine::Ease::SineOut)
+            .OnUpdate([&letter, start, turn, radius, to](float t) {
+                const float a = start + turn * t;
+                letter.transform.SetLocalPosition(t >= 1 ? to : engine::Vec3(std::cos(a), std::sin(a), 0) * radius);
+            });
         letter.transform.SetLocalRotation(0);
     }
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);

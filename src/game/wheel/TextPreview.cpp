@@ -1,5 +1,7 @@
 #include "game/wheel/TextPreview.h"
 
+#include <cmath>
+
 #include "engine/Tween.h"
 #include "engine/Utf8.h"
 #include "game/flow/ConfigController.h"
@@ -39,6 +41,10 @@ void TextPreview::SetBackground(engine::Color color) {
 
 void TextPreview::FadeIn() {
     engine::Tween::Cancel(gameObject());
+    if (content) {
+        engine::Tween::Cancel(*content);
+        content->transform.anchoredPosition.x = 0;
+    }
     SetDefaultColor();
     OnUpdate(1);
 }
@@ -51,4 +57,17 @@ void TextPreview::FadeOut() {
 
 void TextPreview::OnUpdate(float value) {
     if (auto* group = content ? content->GetComponent<engine::CanvasGroup>() : nullptr) group->alpha = value;
+}
+
+void TextPreview::Shake() {
+    if (!content || shakeDistance <= 0) return;
+    constexpr float kSwings = 3;  // full side-to-side swings
+    engine::GameObject& shaken = *content;
+    engine::Tween::Cancel(shaken);
+    const float distance = shakeDistance;
+    engine::Tween::Value(shaken, 0, 1, shakeSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnUpdate([&shaken, distance](float t) {
+            shaken.transform.anchoredPosition.x = distance * (1 - t) * std::sin(t * kSwings * 2 * 3.1415927f);
+        });
 }

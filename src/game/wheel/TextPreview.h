@@ -25,6 +25,11 @@ public:
     engine::Color wrongColor;    // a wrong word
     engine::Color existColor;    // an answer already on the board
     engine::Color defaultColor;  // while a word is being formed
+    // A wrong word also shakes the preview sideways, so the result does not
+    // rest on its colour alone: the widest swing in layout units (0: no
+    // shake) and how long it takes.
+    float shakeDistance = 0;
+    float shakeSeconds = 0.4f;
 
     // Shows the letters of the given places, last to first in right-to-left
     // mode, and fits the background to them.
@@ -37,7 +42,10 @@ public:
 
     void SetAnswerColor() { SetBackground(answerColor); }
     void SetValidColor() { SetBackground(validColor); }
-    void SetWrongColor() { SetBackground(wrongColor); }
+    void SetWrongColor() {
+        SetBackground(wrongColor);
+        Shake();
+    }
     void SetExistColor() { SetBackground(existColor); }
     void SetDefaultColor() { SetBackground(defaultColor); }
 
@@ -46,6 +54,8 @@ public:
     // Fades to transparent over kFadeOutSeconds; text and visibility stay.
     void FadeOut();
     void OnUpdate(float value);
+    // Swings the content side to side, dying away; FadeIn stops it.
+    void Shake();
 
 private:
     void SetBackground(engine::Color color);
