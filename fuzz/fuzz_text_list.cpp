@@ -2,7 +2,6 @@
 // words: Base64 header of lengths, '|', the items) and the '|'-separated
 // lists of level records and stored letter orders. Whatever reads back
 // writes back to the same list.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto words = CUtils::BuildListFromString<std::string>(text, '|');
     if (CUtils::BuildListFromString<std::string>(CUtils::BuildStringFromCollection(words, '|'), '|') != words)
         fuzz::Fail("the separated list does not read back");
-    try {
-        const auto numbers = CUtils::BuildListFromString<int32_t>(text, '|');
-        if (CUtils::BuildListFromString<int32_t>(CUtils::BuildStringFromCollection(numbers, '|'), '|') != numbers)
-            fuzz::Fail("the integer list does not read back");
-    } catch (const std::invalid_argument&) {
-        // A piece that is not an int32: the readers discard such a list.
+    // A list with a piece that is not an int32 reads as nothing; the readers
+    // discard it.
+    std::string error;
+    if (const auto numbers = CUtils::BuildIntListFromString(text, '|', error)) {
+        const auto again = CUtils::BuildIntListFromString(CUtils::BuildStringFromCollection(*numbers, '|'), '|', error);
+        if (!again || *again != *numbers) fuzz::Fail("the integer list does not read back");
+    } else if (error.empty()) {
+        fuzz::Fail("an integer list was refused without a reason");
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 # Installs the build into a temporary prefix and plays a level from there
 # with a headless script; then checks where a lone copy of the program
 # looks for its data. Run by CTest with -DBUILD_DIR=... -DWORK_DIR=...
+# -DWITH_WINDOW=ON|OFF.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -44,9 +45,12 @@ set(play --headless --quiet --level 1 --script "${WORK_DIR}/play.txt")
 # The installed game plays from its prefix.
 run("installed game" 0 "" "${prefix}/bin/wordgame" ${play} --data-dir "${WORK_DIR}/progress-installed")
 run("installed layout" 0 "THE" "${prefix}/bin/wordgame" layout 0)
-# A window (offscreen) opens through the installed window module.
-run("installed window" 0 "Window 320x480 pixels" "${prefix}/bin/wordgame" --video-driver offscreen --size 320x480
-    --frames 2 --data-dir "${WORK_DIR}/progress-window")
+# A window (offscreen) opens through the installed window module, in a
+# build that has one.
+if(WITH_WINDOW)
+  run("installed window" 0 "Window 320x480 pixels" "${prefix}/bin/wordgame" --video-driver offscreen --size 320x480
+      --frames 2 --data-dir "${WORK_DIR}/progress-window")
+endif()
 
 # A lone copy of the program has no data beside it and finds none elsewhere
 # (not the build tree's, not the source tree's).

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <list>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,16 @@ TEST(CUtilsListTest, TextListsDropEmptyPieces) {
 }
 
 TEST(CUtilsListTest, IntegerLists) {
-    EXPECT_EQ(CUtils::BuildListFromString<int32_t>("2|0|1", '|'), (Ints{2, 0, 1}));
-    EXPECT_EQ(CUtils::BuildListFromString<int32_t>("|-3||2147483647|", '|'), (Ints{-3, 2147483647}));
-    for (const char* bad : {"2|x|1", "1.5", "2147483648", "1-", "--1", "+"})
-        EXPECT_THROW(CUtils::BuildListFromString<int32_t>(bad, '|'), std::invalid_argument) << bad;
+    std::string error;
+    EXPECT_EQ(CUtils::BuildIntListFromString("2|0|1", '|', error), (Ints{2, 0, 1}));
+    EXPECT_EQ(CUtils::BuildIntListFromString("|-3||2147483647|", '|', error), (Ints{-3, 2147483647}));
+    EXPECT_EQ(error, "");
+    for (const char* bad : {"2|x|1", "1.5", "2147483648", "1-", "--1", "+"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_EQ(CUtils::BuildIntListFromString(bad, '|', error), std::nullopt);
+        EXPECT_NE(error.find("not an int32"), std::string::npos) << error;
+    }
 }
 
 TEST(CUtilsListTest, BuildStringFromCollection) {
@@ -47,8 +52,8 @@ TEST(CUtilsListTest, BuildStringFromCollection) {
     EXPECT_EQ(CUtils::BuildStringFromCollection(Ints{}, '|'), "");
     EXPECT_EQ(CUtils::BuildStringFromCollection(std::list<std::string>{"CAT", "ACT"}, ','), "CAT,ACT");
     const Ints order = {3, 1, 0, 2};
-    EXPECT_EQ(CUtils::BuildListFromString<int32_t>(CUtils::BuildStringFromCollection(order, '|'), '|'),
-              order);
+    std::string error;
+    EXPECT_EQ(CUtils::BuildIntListFromString(CUtils::BuildStringFromCollection(order, '|'), '|', error), order);
 }
 
 class CooldownTest : public ::testing::Test {

@@ -3,8 +3,11 @@
 // camera conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "engine/Animator.h"
 #include "engine/Input.h"
@@ -529,4 +532,78 @@ TEST(EnginePreferences, EachFrameEndsWithOneCommitOfEverythingItChanged) {
     reader.Open(file);
     EXPECT_EQ(reader.GetInt("paused", -1), 1);
     Preferences().ResetInMemory();
+}
+
+namespace {
+// Throws from whichever step it is told to, every time that step runs.
+class Thrower : public Component {
+public:
+    std::string step;
+    int updates = 0;
+    Routine ThrowAfterAFrame() {
+        co_await NextFrame{};
+        throw std::runtime_error("routine failed");
+    }
+protected:
+    void Start() override { Maybe("Start"); }
+    void Update() override {
+        ++updates;
+        Maybe("Update");
+    }
+private:
+    void Maybe(const char* now) {
+        if (step == now) throw std::runtime_error(std::string(now) + " failed");
+    }
+};
+}  // namespace
+
+TEST(EngineErrors, AnExceptionFromGameCodeIsLoggedWhereItCameFromAndTheFrameGoesOn) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    LogCapture log;
+    auto& starts = e.CreateObject("Starts").AddComponent<Thrower>();
+    starts.step = "Start";
+    auto& updates = e.CreateObject("Updates").AddComponent<Thrower>();
+    updates.step = "Update";
+    auto& bystander = e.CreateObject("Bystander").AddComponent<Thrower>();
+    bystander.StartRoutine(bystander.ThrowAfterAFrame());
+
+    GameObject& canvas = MakeCanvas(e, true);
+    auto& button = canvas.CreateChild("Button");
+    button.transform.EnableRect();
+    button.transform.SetSize({200, 100});
+    button.AddComponent<Image>();
+    int clicks = 0;
+    button.AddComponent<Button>().onClick.ConnectForLifetime([&] {
+        ++clicks;
+        throw std::runtime_error("click failed");
+    });
+    int tweenEnds = 0;
+    Tween::Value(bystander.gameObject(), 0, 1, 0.1f).OnComplete([&] {
+        ++tweenEnds;
+        throw std::runtime_error("tween failed");
+    });
+
+    driver.Frame(3);
+    driver.Tap({360, 640});
+    driver.Tap({360, 640});
+    driver.Advance(0.5f);
+
+    // Every component kept getting its frames, including the failing ones.
+    EXPECT_GT(starts.updates, 3);
+    EXPECT_GT(updates.updates, 3);
+    EXPECT_GT(bystander.updates, 3);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(tweenEnds, 1);
+    EXPECT_EQ(e.runningRoutines(), 0u);  // the failed routine ended
+    // Each line names the component's type, the step and the object.
+    const auto count = [&](const std::string& line) {
+        return std::count_if(log.Errors().begin(), log.Errors().end(),
+                             [&](const std::string& error) { return error.ends_with(line); });
+    };
+    EXPECT_EQ(count("Thrower.Start on \"Starts\": Start failed"), 1);
+    EXPECT_GT(count("Thrower.Update on \"Updates\": Update failed"), 3);
+    EXPECT_EQ(count("A routine: routine failed"), 1);
+    EXPECT_EQ(count("engine::Button.OnPointerClick on \"Button\": click failed"), 2);
+    EXPECT_EQ(count("A tween's completion: tween failed"), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -34,8 +35,12 @@ void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
     engine::PreferenceStore& store = engine::Preferences();
     store.ResetInMemory();
     for (const auto& e : entries) {
-        if (e.type == engine::PreferenceStore::ValueType::Int) store.SetInt(e.key, static_cast<int32_t>(std::stoll(e.value)));
-        else store.SetString(e.key, e.value);
+        int32_t value = 0;
+        const char* end = e.value.data() + e.value.size();
+        if (e.type == engine::PreferenceStore::ValueType::Int && std::from_chars(e.value.data(), end, value).ptr == end)
+            store.SetInt(e.key, value);
+        else
+            store.SetString(e.key, e.value);
     }
     engine::Engine engine;
     if (dataRoot) {
@@ -101,7 +106,9 @@ int LevelNumberOf(const std::string& file) {
     if (digits.size() > 6 || (digits.size() > 1 && digits[0] == '0')) return -1;
     for (char ch : digits)
         if (ch < '0' || ch > '9') return -1;
-    return std::stoi(digits);
+    int n = -1;
+    std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return n;
 }
 
 void PrintLayout(const GameLevel& record, std::ostream& out) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Animator.h"
+#include "engine/Guard.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -213,16 +214,16 @@ void Engine::OnActivationChanged(Component& c, bool active) {
         if (gConstructionDepth > 0 && !c.awoken_) return;  // woken when construction ends
         if (!c.awoken_) {
             c.awoken_ = true;
-            c.Awake();
+            GuardedStep(c, "Awake", [&] { c.Awake(); });
         }
         if (c.enabled_ && !c.enableCalled_ && c.object_->activeInHierarchy()) {
             c.enableCalled_ = true;
-            c.OnEnable();
+            GuardedStep(c, "OnEnable", [&] { c.OnEnable(); });
         }
     } else if (c.enableCalled_) {
         c.enableCalled_ = false;
         StopRoutines(c);
-        c.OnDisable();
+        GuardedStep(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -248,7 +249,7 @@ void Engine::DestroyNow(GameObject& object) {
         OnActivationChanged(*c, false);
         c->destroyed_ = true;
         StopRoutines(*c);
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) GuardedStep(*c, "OnDestroy", [&] { c->OnDestroy(); });
         RunDestroyHooks(*c);
     }
     for (size_t i = 0; i < object.children_.size(); ++i) {
@@ -313,7 +314,8 @@ void Engine::DoLoadScene(int index) {
     sceneLoadFrame_ = frameCount_;
     {
         ConstructionScope scope;
-        scenes_[index].builder(*this);
+        Guarded([&] { return "The builder of scene " + std::to_string(index) + " (" + scenes_[index].name + ")"; },
+                [&] { scenes_[index].builder(*this); });
     }
     sceneLoaded.Emit(index);
 }
@@ -387,7 +389,7 @@ void Engine::RunStarts() {
         Component* c = components_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
-            c->Start();
+            GuardedStep(*c, "Start", [&] { c->Start(); });
         }
     }
 }
@@ -396,7 +398,7 @@ void Engine::RunUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->started_ && c->isActiveAndEnabled()) GuardedStep(*c, "Update", [&] { c->Update(); });
     }
 }
 
@@ -404,7 +406,7 @@ void Engine::RunAnimators() {
     auto list = animators_;
     for (Animator* a : list)
         if (std::find(animators_.begin(), animators_.end(), a) != animators_.end() && a->isActiveAndEnabled())
-            a->Step(deltaTime_);
+            GuardedStep(*a, "Step", [&] { a->Step(deltaTime_); });
 }
 
 void Engine::RunFixedSteps() {
@@ -414,7 +416,8 @@ void Engine::RunFixedSteps() {
         const size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c && c->started_ && c->isActiveAndEnabled())
+                GuardedStep(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
     }
 }
@@ -462,7 +465,8 @@ void Engine::SetApplicationPaused(bool paused) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c && c->isActiveAndEnabled())
+            GuardedStep(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
     // Whatever the pause handlers stored reaches the disk before the
     // program may be stopped in the background.

@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include "engine/Engine.h"
+#include "engine/Guard.h"
 
 namespace engine {
 
@@ -25,5 +26,7 @@ std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     until = std::move(w.condition);
     return {};
 }
+
+void Routine::promise_type::unhandled_exception() noexcept { LogEscapedException("A routine"); }
 
 }  // namespace engine

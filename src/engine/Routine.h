@@ -36,7 +36,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() { std::terminate(); }
+        // An exception that leaves the routine is logged and ends it; the
+        // host and the frame go on.
+        void unhandled_exception() noexcept;
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(WaitUntil w);

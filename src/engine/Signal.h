@@ -87,13 +87,19 @@ public:
     void Emit(Args... args) {
         // The list stays alive even if a listener destroys this signal.
         std::shared_ptr<List> list = list_;
-        ++list->emitting;
+        // The emit ends the same way when a listener throws.
+        struct Emitting {
+            List& list;
+            explicit Emitting(List& l) : list(l) { ++list.emitting; }
+            ~Emitting() {
+                if (--list.emitting == 0 && list.dirty) list.Prune();
+            }
+        } emitting(*list);
         const size_t count = list->slots.size();  // later connections wait for the next emit
         for (size_t i = 0; i < count; ++i) {
             std::shared_ptr<Slot> slot = list->slots[i];
             if (slot->connected && slot->callback) slot->callback(args...);
         }
-        if (--list->emitting == 0 && list->dirty) list->Prune();
     }
 
     // Connected listeners.

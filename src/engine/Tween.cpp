@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/Guard.h"
 #include "engine/Spline.h"
 
 namespace engine {
@@ -106,7 +107,7 @@ void Tween::Apply(GameObject& target, float e) {
     switch (kind_) {
         case Kind::Value: {
             const float v = Lerp(fromValue_, toValue_, e);
-            if (onUpdate_) onUpdate_(v);
+            if (onUpdate_) Guarded([] { return std::string("A tween's update"); }, [&] { onUpdate_(v); });
             return;
         }
         case Kind::MoveLocal: tr.SetLocalPosition(Vec3::Lerp(from_, to_, e)); break;
@@ -116,7 +117,7 @@ void Tween::Apply(GameObject& target, float e) {
         case Kind::Rotate: tr.SetLocalRotation(Lerp(fromValue_, toValue_, e)); break;
         case Kind::Size: tr.SetSize(Vec3::Lerp(from_, to_, e).xy()); break;
     }
-    if (onUpdate_) onUpdate_(e);
+    if (onUpdate_) Guarded([] { return std::string("A tween's update"); }, [&] { onUpdate_(e); });
 }
 
 void Tween::StepAll(Engine& engine, float dt, float unscaledDt) {
@@ -147,7 +148,8 @@ void Tween::StepAll(Engine& engine, float dt, float unscaledDt) {
         t->Apply(*target, ApplyEase(t->ease_, progress));
         if (progress >= 1 && !t->finished_) {
             t->finished_ = true;
-            if (auto done = std::move(t->onComplete_)) done();
+            if (auto done = std::move(t->onComplete_))
+                Guarded([] { return std::string("A tween's completion"); }, [&] { done(); });
         }
     }
     std::erase_if(list, [](const std::unique_ptr<Tween>& t) { return t->finished_; });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Guard.h"
 #include "engine/Input.h"
 
 namespace engine {
@@ -208,6 +209,14 @@ PointerHandler* AsHandler(Engine& engine, uint64_t id) {
     return c && c->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
 }
 
+// Hands one pointer event to the handler with that id, if it is still
+// there; an exception from the handler is logged and goes no further.
+template <class Call>
+void Deliver(Engine& engine, uint64_t id, const char* step, Call&& call) {
+    if (PointerHandler* h = AsHandler(engine, id))
+        GuardedStep(*engine.ComponentById(id), step, [&] { call(*h); });
+}
+
 }  // namespace
 
 GameObject* EventSystem::Raycast(Engine& engine, Vec2 screen) {
@@ -240,8 +249,8 @@ void EventSystem::CancelPress(Engine& engine, const GameObject* keep) {
     const PointerEvent e{held.lastScreen, held.pressScreen, {},
                          cam ? cam->ScreenToWorldPoint(held.lastScreen) : Vec3{}};
     if (held.dragging)
-        if (auto* h = AsHandler(engine, held.dragTarget)) h->OnEndDrag(e);
-    if (auto* h = AsHandler(engine, held.pressTarget)) h->OnPointerCancel(e);
+        Deliver(engine, held.dragTarget, "OnEndDrag", [&](PointerHandler& h) { h.OnEndDrag(e); });
+    Deliver(engine, held.pressTarget, "OnPointerCancel", [&](PointerHandler& h) { h.OnPointerCancel(e); });
 }
 
 namespace {
@@ -276,20 +285,20 @@ void EventSystem::Process(Engine& engine) {
             Component* drag = HandlerAbove(hit, [](PointerHandler& h) { return h.WantsDrag(); });
             gPointer.pressTarget = press ? press->id() : 0;
             gPointer.dragTarget = drag ? drag->id() : 0;
-            if (auto* h = AsHandler(engine, gPointer.pressTarget)) h->OnPointerDown(e);
+            Deliver(engine, gPointer.pressTarget, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(e); });
         }
         return;
     }
     if (Input::GetMouseButton(0)) {
         if (!(pos == gPointer.lastScreen)) {
-            if (auto* h = AsHandler(engine, gPointer.pressTarget)) h->OnPointerMove(e);
+            Deliver(engine, gPointer.pressTarget, "OnPointerMove", [&](PointerHandler& h) { h.OnPointerMove(e); });
             if (!gPointer.dragging && gPointer.dragTarget &&
                 (pos - gPointer.pressScreen).Length() >= kDragThreshold) {
                 gPointer.dragging = true;
-                if (auto* h = AsHandler(engine, gPointer.dragTarget)) h->OnBeginDrag(e);
+                Deliver(engine, gPointer.dragTarget, "OnBeginDrag", [&](PointerHandler& h) { h.OnBeginDrag(e); });
             }
             if (gPointer.dragging)
-                if (auto* h = AsHandler(engine, gPointer.dragTarget)) h->OnDrag(e);
+                Deliver(engine, gPointer.dragTarget, "OnDrag", [&](PointerHandler& h) { h.OnDrag(e); });
             gPointer.lastScreen = pos;
         }
         return;
@@ -300,16 +309,14 @@ void EventSystem::Process(Engine& engine) {
         const PointerState held = gPointer;
         gPointer = {};
         if (held.dragging)
-            if (auto* h = AsHandler(engine, held.dragTarget)) h->OnEndDrag(e);
-        if (auto* h = AsHandler(engine, held.pressTarget)) {
-            h->OnPointerUp(e);
-            // A click needs the release over the pressed handler, without a drag.
-            if (!held.dragging && h->WantsClick()) {
-                GameObject* hit = Raycast(engine, pos);
-                Component* target = engine.ComponentById(held.pressTarget);
-                if (hit && target && (hit == &target->gameObject() || hit->IsChildOf(target->gameObject())))
-                    h->OnPointerClick(e);
-            }
+            Deliver(engine, held.dragTarget, "OnEndDrag", [&](PointerHandler& h) { h.OnEndDrag(e); });
+        Deliver(engine, held.pressTarget, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(e); });
+        // A click needs the release over the pressed handler, without a drag.
+        if (PointerHandler* h = AsHandler(engine, held.pressTarget); h && !held.dragging && h->WantsClick()) {
+            GameObject* hit = Raycast(engine, pos);
+            Component* target = engine.ComponentById(held.pressTarget);
+            if (hit && target && (hit == &target->gameObject() || hit->IsChildOf(target->gameObject())))
+                Deliver(engine, held.pressTarget, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(e); });
         }
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,10 +20,13 @@ public:
     // ---- Separated lists ("A|B|C") ----
 
     // Splits on `split`, dropping empty pieces ("A||B|" gives A and B).
-    // T is std::string or int32_t; for int32_t a piece that is not a decimal
-    // int32 throws std::invalid_argument.
+    // T is std::string.
     template <class T>
     static std::vector<T> BuildListFromString(std::string_view values, char split = '|');
+    // The same for decimal int32 pieces; nothing, and `error` says which
+    // piece, when one is not an int32.
+    static std::optional<std::vector<int32_t>> BuildIntListFromString(std::string_view values, char split,
+                                                                      std::string& error);
 
     // Joins the elements' text forms with `split` between neighbours.
     template <class Collection>
@@ -74,8 +78,6 @@ public:
 
 template <>
 std::vector<std::string> CUtils::BuildListFromString<std::string>(std::string_view values, char split);
-template <>
-std::vector<int32_t> CUtils::BuildListFromString<int32_t>(std::string_view values, char split);
 
 template <class Collection>
 std::string CUtils::BuildStringFromCollection(const Collection& values, char split) {

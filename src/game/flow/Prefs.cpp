@@ -1,7 +1,6 @@
 #include "game/flow/Prefs.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -74,12 +73,10 @@ void Prefs::AddToNumHint(int32_t level) {
 
 std::vector<int32_t> Prefs::GetPanWordIndexes(int32_t level) {
     const std::string key = LevelKey(kPanWordIndexes, level);
-    try {
-        return CUtils::BuildListFromString<int32_t>(Store().GetString(key, ""), '|');
-    } catch (const std::invalid_argument&) {
-        engine::Log::Error("The stored letter order " + key + " is not a list of integers");
-        return {};
-    }
+    std::string error;
+    if (auto indexes = CUtils::BuildIntListFromString(Store().GetString(key, ""), '|', error)) return *indexes;
+    engine::Log::Error("The stored letter order " + key + " is not a list of integers (" + error + ")");
+    return {};
 }
 
 void Prefs::SetPanWordIndexes(int32_t level, std::span<const int32_t> indexes) {

@@ -1,0 +1,40 @@
+// Where the engine calls game code (a component's steps, routines, tween
+// and pointer callbacks, scene builders), an exception that escapes is
+// logged with the place it came from and the frame goes on: one failing
+// call never ends the game. Game code should not throw in the first place
+// (parsers return a value or an error text); this is the last line.
+#pragma once
+#include <string>
+#include <utility>
+
+namespace engine {
+
+class Component;
+
+// Logs the exception being handled as "<where>: <what>". Call it only from
+// a catch block.
+void LogEscapedException(const std::string& where) noexcept;
+// "<Type>.<step> on \"<object>\"", for the log line of a component's call.
+std::string ComponentPlace(const Component& c, const char* step);
+
+// Runs `call`; an exception from it is logged with the place `where()`
+// names (built only then) and goes no further.
+template <class Where, class Call>
+void Guarded(Where&& where, Call&& call) noexcept {
+    try {
+        std::forward<Call>(call)();
+    } catch (...) {
+        try {
+            LogEscapedException(where());
+        } catch (...) {
+        }
+    }
+}
+
+// The same for one of a component's steps.
+template <class Call>
+void GuardedStep(const Component& c, const char* step, Call&& call) noexcept {
+    Guarded([&] { return ComponentPlace(c, step); }, std::forward<Call>(call));
+}
+
+}  // namespace engine
