@@ -174,7 +174,14 @@ TEST_F(SoundTest, StopLoopingStopsWhatPlayLoopingStarted) {
 }
 
 #ifdef WORDGAME_HAVE_SDL
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/sdl/SdlBackend.h"
@@ -206,6 +213,37 @@ TEST(SdlAudioClips, AVoiceAskedForBeforeItsClipIsMadeStartsWhenItIs) {
     EXPECT_TRUE(audio.IsPlaying(voice));  // started at 10.0, when the clip came
     audio.Update(10.6);
     EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
+// The device opens on a thread of its own; music asked for before it is open
+// moves onto it, and the device hears it. SDL's disk driver stands in for a
+// sound card (it writes what it plays to a file, at the real pace).
+TEST(SdlAudioClips, MusicStartedBeforeTheDeviceOpensIsHeardOnIt) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("wordgame-disk-audio-" + std::to_string(::getpid()) + ".raw");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    {
+        SdlAudio audio(true);
+        synth::Pcm tone;
+        tone.sampleRate = 44100;
+        for (int i = 0; i < 4410; ++i) tone.samples.push_back(i % 100 < 50 ? 0.5f : -0.5f);
+        audio.AddClip("loop", tone);
+        const int voice = audio.Play("loop", 1, false, true);
+        ASSERT_GE(voice, 0);
+        audio.WaitForDevice();
+        ASSERT_TRUE(audio.hasDevice()) << "SDL's disk audio driver did not open";
+        audio.Update(0.1);
+        EXPECT_TRUE(audio.IsPlaying(voice));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::ifstream in(out, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; })) << "nothing was heard";
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove(out);
 }
 #endif
 

@@ -142,13 +142,21 @@ struct SdlAudio::Impl {
         double endsAt = -1;  // silent device: < 0 until stopped
         // Asked for before its clip was made: starts when it is.
         std::string waitingFor;
+        std::string clip;
         float volume = 1;
         bool muted = false, loop = false;
     };
 
-    bool device = false;
+    bool enabled = false;  // asked for sound: clips are made in the device's format
+    bool device = false;   // the device is open
     bool audioStarted = false;
     Mixer mixer;
+    // The device is opened on a thread of its own (a sound server can take a
+    // while to answer); until then voices keep time silently.
+    std::thread opener;
+    std::atomic<bool> openerDone{false};
+    bool openedOk = false;    // the opener's, until openerDone
+    std::string openMessage;  // the opener's, until openerDone
     std::unordered_map<std::string, Clip> clips;
     std::unordered_map<std::string, std::shared_ptr<Making>> making;
     std::map<int, Voice> voices;
@@ -157,6 +165,7 @@ struct SdlAudio::Impl {
     double now = 0;
 
     ~Impl() {
+        if (opener.joinable()) opener.join();
         mixer.Close();
         if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -172,6 +181,9 @@ struct SdlAudio::Impl {
 
     // Adds or replaces a made clip.
     void Install(const std::string& name, Clip clip);
+    // The opener is done: with a device, looping voices (music) that
+    // started silently go on the device.
+    void FinishOpening();
     // Starts the voice on the clip now; false when it cannot play.
     bool Start(Voice& voice, const Clip& clip);
 
@@ -185,24 +197,50 @@ SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
         Log::Info("Audio off: playing silently");
         return;
     }
+    impl_->enabled = true;
     // Without a sound card, SDL's ALSA attempt only prints library noise;
     // sound servers are still tried.
     std::error_code ec;
     if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", ec))
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("No audio output (") + SDL_GetError() + "); playing silently");
-        return;
+    // Nothing else in the process starts or stops SDL subsystems while this
+    // runs: the window's are up already, and the destructor joins it.
+    impl_->opener = std::thread([m = impl_.get()] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            m->openMessage = std::string("No audio output (") + SDL_GetError() + "); playing silently";
+        } else {
+            m->audioStarted = true;
+            if (!m->mixer.Open()) {
+                m->openMessage = std::string("No audio output (") + SDL_GetError() + "); playing silently";
+            } else {
+                const char* driver = SDL_GetCurrentAudioDriver();
+                m->openMessage = std::string("Audio output: ") + (driver ? driver : "?");
+                m->openedOk = true;
+            }
+        }
+        m->openerDone.store(true, std::memory_order_release);
+    });
+}
+
+void SdlAudio::Impl::FinishOpening() {
+    opener.join();
+    Log::Info(openMessage);
+    if (!openedOk) return;
+    device = true;
+    channelVoice.assign(static_cast<size_t>(mixer.channelCount()), 0);
+    for (auto& [id, voice] : voices) {
+        if (!voice.waitingFor.empty() || voice.channel >= 0 || !voice.loop) continue;
+        auto it = clips.find(voice.clip);
+        if (it != clips.end() && Start(voice, it->second) && voice.channel >= 0)
+            channelVoice[static_cast<size_t>(voice.channel)] = id;
     }
-    impl_->audioStarted = true;
-    if (!impl_->mixer.Open()) {
-        Log::Info(std::string("No audio output (") + SDL_GetError() + "); playing silently");
-        return;
+}
+
+void SdlAudio::WaitForDevice() {
+    if (impl_->opener.joinable()) {
+        while (!impl_->openerDone.load(std::memory_order_acquire)) std::this_thread::yield();
+        impl_->FinishOpening();
     }
-    impl_->device = true;
-    impl_->channelVoice.assign(static_cast<size_t>(impl_->mixer.channelCount()), 0);
-    const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Info(std::string("Audio output: ") + (driver ? driver : "?"));
 }
 
 SdlAudio::~SdlAudio() = default;
@@ -237,12 +275,12 @@ bool SdlAudio::Impl::Start(Voice& voice, const Clip& clip) {
 void SdlAudio::AddClip(const std::string& name, const synth::Pcm& pcm) {
     Impl::Clip clip;
     clip.seconds = pcm.seconds();
-    if (impl_->device) clip.data = std::make_shared<const std::vector<Sint16>>(ToDeviceFormat(pcm));
+    if (impl_->enabled) clip.data = std::make_shared<const std::vector<Sint16>>(ToDeviceFormat(pcm));
     impl_->Install(name, std::move(clip));
 }
 
 void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
-    const bool device = impl_->device;
+    const bool device = impl_->enabled;
     for (const auto& [name, make] : recipes) {
         auto making = std::make_shared<Impl::Making>();
         impl_->making[name] = making;
@@ -277,6 +315,7 @@ double SdlAudio::ClipLength(const std::string& name) const {
 int SdlAudio::Play(const std::string& clip, float volume, bool muted, bool loop) {
     Impl& m = *impl_;
     Impl::Voice voice;
+    voice.clip = clip;
     voice.volume = volume, voice.muted = muted, voice.loop = loop;
     auto it = m.clips.find(clip);
     if (it == m.clips.end()) {
@@ -322,6 +361,7 @@ bool SdlAudio::IsPlaying(int voice) const {
 void SdlAudio::Update(double now) {
     Impl& m = *impl_;
     m.now = now;
+    if (m.opener.joinable() && m.openerDone.load(std::memory_order_acquire)) m.FinishOpening();
     if (m.making.empty()) return;
     // Clips made since the last frame go in, and the voices waiting for them start.
     std::vector<std::string> done;

@@ -107,7 +107,10 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
+    // The output device is opened on a thread of its own; until an Update
+    // sees it open, voices keep time silently (music then moves to it).
     bool hasDevice() const;
+    void WaitForDevice();  // until the opening is over, open or not
     // Adds or replaces a clip.
     void AddClip(const std::string& name, const synth::Pcm& pcm);
     // Synthesises the clips on worker threads and returns at once; each is
