@@ -11,6 +11,8 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/Progression.h"
+#include "game/flow/SceneIndex.h"
 #include "ui/DialogController.h"
 #include "scenes/Scenes.h"
 
@@ -134,4 +136,39 @@ TEST(GameFlow, CountersAndTheLevelStepStopAtTheInt32Limit) {
     EXPECT_EQ(MainController::instance->numofEnterScene, INT32_MAX);
     Prefs::AddToNumHint(3);
     EXPECT_EQ(Prefs::GetNumHint(3), INT32_MAX);
+}
+
+TEST(Progression, CompletingUnlocksOnlyFromTheNewestLevelAndTheLastLevelLeadsToTheMap) {
+    struct Case {
+        int32_t current, unlocked;
+        int32_t unlockedAfter;  // after CompleteLevel
+        bool progressKept;      // the saved board survives the completion
+        int nextScene;          // MoveToNextLevel's scene
+    };
+    const Case cases[] = {
+        {4, 4, 5, false, SceneIndex::Game},      // the newest level: the next unlocks
+        {2, 4, 4, true, SceneIndex::Game},       // an older level again: nothing changes
+        {719, 719, 720, false, SceneIndex::Game},
+        {720, 720, 721, false, SceneIndex::Map},  // the last level: every level solved
+        {INT_MAX, INT_MAX, INT_MAX, false, SceneIndex::Map},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.current << " of " << c.unlocked);
+        Preferences().ResetInMemory();
+        Prefs::SetCurrentLevel(c.current);
+        Prefs::SetUnlockedLevel(c.unlocked);
+        Prefs::SetLevelProgress(std::vector<std::string>{"101"});
+        Progression::CompleteLevel();
+        EXPECT_EQ(Prefs::UnlockedLevel(), c.unlockedAfter);
+        EXPECT_EQ(!Prefs::LevelProgress().empty(), c.progressKept);
+        EXPECT_EQ(Progression::MoveToNextLevel(), c.nextScene);
+        EXPECT_EQ(Prefs::CurrentLevel(), c.current == INT_MAX ? INT_MAX : c.current + 1);
+        EXPECT_EQ(Progression::AllSolved(), c.nextScene == SceneIndex::Map);
+    }
+    Preferences().ResetInMemory();
+    Prefs::SetUnlockedLevel(3);
+    for (const int32_t level : {-1, 4, 721}) EXPECT_FALSE(Progression::Play(level)) << level;
+    EXPECT_EQ(Prefs::CurrentLevel(), 0);
+    EXPECT_TRUE(Progression::Play(3));
+    EXPECT_EQ(Prefs::CurrentLevel(), 3);
 }

@@ -48,7 +48,7 @@ void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
         ConfigController::Load("config.json");
     }
     out << "\nLevel in play: " << PlayerLevel(Prefs::CurrentLevel(), PrefKeys::CURRENT_LEVEL) << '\n';
-    out << "Highest level reached: " << PlayerLevel(Prefs::UnlockedLevel(), "unlocked_level") << '\n';
+    out << "Highest level reached: " << PlayerLevel(Prefs::UnlockedLevel(), PrefKeys::UNLOCKED_LEVEL) << '\n';
     if (!store.HasKey(PrefKeys::CURRENCY)) {
         out << "Coins: " << CurrencyController::DEFAULT_CURRENCY << " (none stored yet)\n";
         return;

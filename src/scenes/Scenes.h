@@ -7,8 +7,7 @@ namespace scenes {
 constexpr int kHome = SceneIndex::Home;
 constexpr int kMap = SceneIndex::Map;
 constexpr int kGame = SceneIndex::Game;
-// Shown instead of the game when another running copy owns the data folder.
-constexpr int kInUse = 9;
+constexpr int kInUse = SceneIndex::InUse;
 
 void RegisterAll(engine::Engine& engine);
 // The template of the persistent root object (configuration and services).

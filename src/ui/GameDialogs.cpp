@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
 #include "ui/DialogController.h"
 #include "ui/GameTheme.h"
@@ -68,7 +69,7 @@ void PauseDialog::OnHowToPlayClick() {
 void WinDialog::Start() {
     Dialog::Start();
     if (title) title->text = "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1);
-    if (Prefs::CurrentLevel() == Prefs::UnlockedLevel()) Prefs::SetUnlockedLevel(Prefs::UnlockedLevel() + 1);
+    Progression::CompleteLevel();
     if (GameTheme* theme = GameTheme::instance) {
         Img = theme->bg;
         if (BackgroundImg) BackgroundImg->sprite = Img;
@@ -84,7 +85,7 @@ void WinDialog::NextClick() {
 void WinDialog::MenuClick() {
     Close();
     PlayButton();
-    Prefs::SetCurrentLevel(Prefs::CurrentLevel() + 1);
+    Progression::MoveToNextLevel();
     CUtils::LoadScene(SceneIndex::Home, true);
 }
 

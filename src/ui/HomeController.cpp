@@ -2,8 +2,8 @@
 
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
-#include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
 #include "kit/Sound.h"
 
@@ -11,7 +11,7 @@ void HomeController::Start() {
     // Stored level numbers are put in order before the screen shows them.
     Prefs::RepairLevels();
     BaseController::Start();
-    const bool allSolved = Prefs::CurrentLevel() >= Const::TOTAL_LEVEL || Prefs::UnlockedLevel() >= Const::TOTAL_LEVEL;
+    const bool allSolved = Progression::AllSolved();
     if (allSolvedText) allSolvedText->SetActive(allSolved);
     if (levelText) {
         levelText->text = allSolved ? "" : "LEVEL " + std::to_string(std::max(0, Prefs::CurrentLevel()) + 1);

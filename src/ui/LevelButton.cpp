@@ -4,9 +4,10 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
-#include "services/AdmobController.h"
 #include "kit/Toast.h"
+#include "services/AdmobController.h"
 #include "services/Analytics.h"
 
 LevelButton::State LevelButton::StateOf(int level, int unlockedLevel) {
@@ -32,16 +33,14 @@ void LevelButton::Start() {
 
 void LevelButton::OnButtonClick() {
     MyButton::OnButtonClick();
-    int play = level < 0 ? Prefs::CurrentLevel() : level;
-    if (play >= Const::TOTAL_LEVEL || play < 0) {
-        if (Toast::instance) Toast::instance->ShowMessage(ToastText::kAllSolved, 3);
+    const int play = level < 0 ? Prefs::CurrentLevel() : level;
+    if (!Progression::Play(play)) {
+        if (Toast::instance) {
+            if (level >= 0 && Progression::IsLocked(level)) Toast::instance->ShowMessage(ToastText::Locked(level), 2);
+            else Toast::instance->ShowMessage(ToastText::kAllSolved, 3);
+        }
         return;
     }
-    if (level >= 0 && StateOf(level, Prefs::UnlockedLevel()) == State::Locked) {
-        if (Toast::instance) Toast::instance->ShowMessage(ToastText::Locked(level), 2);
-        return;
-    }
-    Prefs::SetCurrentLevel(play);
     AdmobController::currentLevel = play + 1;
     Analytics::LogGameLevel();
     engine::Engine::Current().UnloadUnusedAssets();

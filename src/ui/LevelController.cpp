@@ -4,11 +4,12 @@
 #include <string>
 
 #include "engine/PreferenceStore.h"
+#include "game/flow/Prefs.h"
 
-int32_t LevelController::GetCurrentLevel() { return engine::Preferences().GetInt("current_level", 1); }
-void LevelController::SetCurrentLevel(int32_t level) { engine::Preferences().SetInt("current_level", level); }
-int32_t LevelController::GetUnlockLevel() { return engine::Preferences().GetInt("unlocked_level", 1); }
-void LevelController::SetUnlockLevel(int32_t level) { engine::Preferences().SetInt("unlocked_level", level); }
+int32_t LevelController::GetCurrentLevel() { return engine::Preferences().GetInt(PrefKeys::CURRENT_LEVEL, 1); }
+void LevelController::SetCurrentLevel(int32_t level) { engine::Preferences().SetInt(PrefKeys::CURRENT_LEVEL, level); }
+int32_t LevelController::GetUnlockLevel() { return engine::Preferences().GetInt(PrefKeys::UNLOCKED_LEVEL, 1); }
+void LevelController::SetUnlockLevel(int32_t level) { engine::Preferences().SetInt(PrefKeys::UNLOCKED_LEVEL, level); }
 int32_t LevelController::GetMovedLevel() { return engine::Preferences().GetInt("moved_level", 1); }
 void LevelController::SetMovedLevel(int32_t level) { engine::Preferences().SetInt("moved_level", level); }
 

@@ -6,6 +6,7 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/Progression.h"
 #include "kit/Toast.h"
 #include "ui/LevelButton.h"
 
@@ -14,7 +15,7 @@ void MapController::Start() {
     Prefs::RepairLevels();
     BaseController::Start();
     const int unlocked = Prefs::UnlockedLevel();
-    const bool allSolved = unlocked >= Const::TOTAL_LEVEL || Prefs::CurrentLevel() >= Const::TOTAL_LEVEL;
+    const bool allSolved = Progression::AllSolved();
     if (allSolvedBanner) allSolvedBanner->SetActive(allSolved);
     if (playButton) playButton->SetActive(!allSolved);
     if (progressText)

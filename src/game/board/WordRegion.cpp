@@ -10,7 +10,6 @@
 #include "game/board/Cell.h"
 #include "game/board/CrosswordGenerator.h"
 #include "game/board/LineWord.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Const.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kLevelProgressKey = "level_progress";
 
 // The scene's preview and compliment unless the board was given its own.
 TextPreview* Preview(TextPreview* own) { return own ? own : TextPreview::instance; }
@@ -277,5 +275,5 @@ bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgres
 }
 
 void WordRegion::ClearLevelProgress() {
-    if (Prefs::IsLastLevel()) CPrefStore::DeleteKey(kLevelProgressKey);
+    if (Prefs::IsLastLevel()) Prefs::ClearLevelProgress();
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kUnlockedLevel = "unlocked_level";
 constexpr const char* kLevelProgress = "level_progress";
 constexpr const char* kNumHintUsed = "numhint_used_";
 constexpr const char* kPanWordIndexes = "pan_word_indexes_v2_";
@@ -27,8 +26,8 @@ engine::PreferenceStore& Store() { return engine::Preferences(); }
 
 int32_t Prefs::CurrentLevel() { return Store().GetInt(PrefKeys::CURRENT_LEVEL, 0); }
 void Prefs::SetCurrentLevel(int32_t level) { Store().SetInt(PrefKeys::CURRENT_LEVEL, level); }
-int32_t Prefs::UnlockedLevel() { return Store().GetInt(kUnlockedLevel, 0); }
-void Prefs::SetUnlockedLevel(int32_t level) { Store().SetInt(kUnlockedLevel, level); }
+int32_t Prefs::UnlockedLevel() { return Store().GetInt(PrefKeys::UNLOCKED_LEVEL, 0); }
+void Prefs::SetUnlockedLevel(int32_t level) { Store().SetInt(PrefKeys::UNLOCKED_LEVEL, level); }
 bool Prefs::IsLastLevel() { return CurrentLevel() == UnlockedLevel(); }
 
 bool Prefs::RepairLevels() {

@@ -10,6 +10,7 @@ struct PrefKeys {
     static constexpr const char* CURRENCY = "coins";
     static constexpr const char* SAVE_VERSION_CODE = "save_version_code";
     static constexpr const char* CURRENT_LEVEL = "current_level";
+    static constexpr const char* UNLOCKED_LEVEL = "unlocked_level";
 };
 
 // Level numbers start at 0. None of these saves: callers save when a change

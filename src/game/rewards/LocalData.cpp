@@ -3,11 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
 
 namespace {
-constexpr int kHomeScene = 0;
-
-bool InHomeScene() { return engine::Engine::Current().activeSceneIndex() == kHomeScene; }
+bool InHomeScene() { return engine::Engine::Current().activeSceneIndex() == SceneIndex::Home; }
 
 void SetLabel(engine::Text* label, int32_t value) {
     if (label) label->text = std::to_string(value);

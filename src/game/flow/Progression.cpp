@@ -1,0 +1,34 @@
+#include "game/flow/Progression.h"
+
+#include "engine/Math.h"
+#include "game/flow/Const.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
+
+void Progression::CompleteLevel() {
+    if (Prefs::CurrentLevel() != Prefs::UnlockedLevel()) return;
+    Prefs::ClearLevelProgress();
+    Prefs::SetUnlockedLevel(engine::SaturatingAdd(Prefs::UnlockedLevel(), 1));
+}
+
+int Progression::MoveToNextLevel() {
+    const int32_t next = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
+    Prefs::SetCurrentLevel(next);
+    return next <= Const::TOTAL_LEVEL - 1 ? SceneIndex::Game : SceneIndex::Map;
+}
+
+bool Progression::IsPlayable(int32_t level) {
+    return level >= 0 && level < Const::TOTAL_LEVEL && !IsLocked(level);
+}
+
+bool Progression::IsLocked(int32_t level) { return level > Prefs::UnlockedLevel(); }
+
+bool Progression::AllSolved() {
+    return Prefs::CurrentLevel() >= Const::TOTAL_LEVEL || Prefs::UnlockedLevel() >= Const::TOTAL_LEVEL;
+}
+
+bool Progression::Play(int32_t level) {
+    if (!IsPlayable(level)) return false;
+    Prefs::SetCurrentLevel(level);
+    return true;
+}
