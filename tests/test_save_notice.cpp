@@ -78,6 +78,39 @@ TEST(SaveNotice, ShowsWhileTheStoreCannotBeWrittenAndThroughSceneChanges) {
     Preferences().ResetInMemory();
 }
 
+TEST(SaveNotice, ADamagedStoreSetAsideIsToldForAWhile) {
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    LogCapture log;
+    TestDriver driver(scenes::RegisterAll);
+    const auto file = driver.dataDir() / "damaged" / "prefs.sqlite";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "not a database, the player's progress was here";
+    ASSERT_TRUE(Preferences().Open(file));
+    ASSERT_TRUE(Preferences().setAside());
+
+    driver.Boot(scenes::kHome);
+    driver.Frame(2);
+    EXPECT_TRUE(NoticeShown(driver));
+    EXPECT_EQ(TextOf(driver, "SaveNoticeHeadline"), "SAVED PROGRESS COULD NOT BE READ");
+    EXPECT_NE(TextOf(driver, "SaveNoticeReason").find("afresh at level 1"), std::string::npos);
+    EXPECT_EQ(TextOf(driver, "SaveNoticePlace"), SaveNotice::PlaceText(Preferences().setAside()->string()));
+    EXPECT_NE(TextOf(driver, "SaveNoticePlace").find("broken-"), std::string::npos);
+    for (const char* label : {"SaveNoticeHeadline", "SaveNoticeReason", "SaveNoticePlace"})
+        EXPECT_TRUE(FitsItsLabel(driver, label)) << label << ": " << TextOf(driver, label);
+
+    driver.engine().LoadScene(scenes::kMap);  // it stays through a scene change
+    driver.Frame(2);
+    EXPECT_TRUE(NoticeShown(driver));
+    driver.Advance(SaveNotice::kSetAsideSeconds + 0.5f);
+    EXPECT_FALSE(NoticeShown(driver));
+    EXPECT_FALSE(Preferences().setAside());
+    driver.engine().LoadScene(scenes::kHome);  // and is not told again
+    driver.Frame(2);
+    EXPECT_FALSE(NoticeShown(driver));
+    Preferences().ResetInMemory();
+}
+
 TEST(SaveNotice, LongPlacesAreShortenedFromTheLeftOnWholeCharacters) {
     EXPECT_EQ(SaveNotice::PlaceText("/short/path"), "/short/path");
     EXPECT_EQ(SaveNotice::PlaceText("/a/very/long/folder/name", 12), "...lder/name");

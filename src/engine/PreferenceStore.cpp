@@ -488,6 +488,7 @@ bool PreferenceStore::Open(const std::filesystem::path& path) {
         }
         Log::Error("Preference store " + shown + " cannot be read (" + result.reason + "); moved it to " +
                    aside->string() + " and started a fresh store");
+        setAside_ = *aside;
         result = ReadDatabase(path, writable, db, values, fresh);
     }
     if (result.status == OpenStatus::Unavailable && writable && std::filesystem::exists(path, ec)) {
@@ -588,6 +589,7 @@ void PreferenceStore::ResetInMemory() {
     anySaveFailed_ = false;
     problem_.clear();
     problemPath_.clear();
+    setAside_.reset();
     loggedProblem_.clear();
     retryAt_.reset();
 }

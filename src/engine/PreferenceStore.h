@@ -88,6 +88,11 @@ public:
     const std::string& saveProblem() const { return problem_; }
     // The file of the problem above (the store file or its folder).
     const std::string& problemPath() const { return problemPath_; }
+    // The damaged file that Open() moved aside before it started a fresh
+    // store: the progress kept in it is what the player has lost. Kept
+    // until ForgetSetAside(), so the game can say so once.
+    const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
+    void ForgetSetAside() { setAside_.reset(); }
     // Some save since Open() failed (even if a later one worked).
     bool anySaveFailed() const { return anySaveFailed_; }
     // Changes not yet on disk.
@@ -137,6 +142,7 @@ private:
     bool anySaveFailed_ = false;
     std::string problem_;
     std::string problemPath_;
+    std::optional<std::filesystem::path> setAside_;
     std::string loggedProblem_;  // the last problem written to the log
     std::optional<Clock::time_point> retryAt_;
 

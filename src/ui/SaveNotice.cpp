@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 
 std::string SaveNotice::ReasonText(const std::string& problem) {
@@ -23,14 +24,28 @@ void SaveNotice::Start() { Refresh(); }
 void SaveNotice::Update() { Refresh(); }
 
 void SaveNotice::Refresh() {
-    const engine::PreferenceStore& store = engine::Preferences();
+    engine::PreferenceStore& store = engine::Preferences();
     const std::string& problem = store.saveProblem();
-    const bool show = !problem.empty();
-    if (show == visible_ && (!show || problem + store.problemPath() == shown_)) return;
+    // A store that cannot be saved says so first; the damaged-store notice
+    // waits for its turn and then counts its time on screen.
+    const bool setAside = problem.empty() && store.setAside();
+    if (setAside && visible_ && shown_ == store.setAside()->string()) {
+        setAsideShownFor_ += engine::Time::deltaTime();
+        if (setAsideShownFor_ >= kSetAsideSeconds) store.ForgetSetAside();
+    }
+    const bool show = !problem.empty() || store.setAside();
+    const std::string key = !problem.empty() ? problem + store.problemPath() : show ? store.setAside()->string() : "";
+    if (show == visible_ && key == shown_) return;
     visible_ = show;
-    shown_ = problem + store.problemPath();
-    if (headline) headline->text = kHeadline;
-    if (reason) reason->text = !show ? "" : fitReason ? fitReason(ReasonText(problem)) : ReasonText(problem);
-    if (place) place->text = show ? PlaceText(store.problemPath()) : "";
+    shown_ = key;
+    if (!problem.empty() || !show) {
+        if (headline) headline->text = kHeadline;
+        if (reason) reason->text = !show ? "" : fitReason ? fitReason(ReasonText(problem)) : ReasonText(problem);
+        if (place) place->text = show ? PlaceText(store.problemPath()) : "";
+    } else {
+        if (headline) headline->text = kSetAsideHeadline;
+        if (reason) reason->text = fitReason ? fitReason(kSetAsideReason) : kSetAsideReason;
+        if (place) place->text = PlaceText(store.setAside()->string());
+    }
     if (panel) panel->SetActive(show);
 }

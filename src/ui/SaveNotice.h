@@ -1,7 +1,9 @@
 // A lasting notice while progress cannot be saved: that it cannot, why, and
 // that play goes on. It follows the preference store every frame and goes
 // away once a save works again. It lives on the persistent root, so it
-// stays on screen through every scene.
+// stays on screen through every scene. The same panel says for a while,
+// after a start that found the stored progress damaged, that the game
+// started afresh and where the damaged file is kept.
 #pragma once
 #include <functional>
 #include <string>
@@ -20,6 +22,10 @@ public:
     std::function<std::string(const std::string&)> fitReason;
 
     static constexpr const char* kHeadline = "PROGRESS CANNOT BE SAVED";
+    static constexpr const char* kSetAsideHeadline = "SAVED PROGRESS COULD NOT BE READ";
+    static constexpr const char* kSetAsideReason = "The game starts afresh at level 1. The damaged file is kept:";
+    // How long the notice of a damaged store stays, in seconds of play.
+    static constexpr float kSetAsideSeconds = 12;
     // The reason line for a problem such as "the disk is full".
     static std::string ReasonText(const std::string& problem);
     // The file or folder, shortened from the left to at most `length` characters.
@@ -33,4 +39,5 @@ private:
     void Refresh();
     std::string shown_;
     bool visible_ = false;
+    float setAsideShownFor_ = 0;
 };
