@@ -17,9 +17,21 @@ void DesignAspectRange(bool landscape, float minWidth, float minHeight, float ma
 
 void CCamera::Awake() {
     cam = gameObject().GetComponent<engine::Camera>();
+    portraitDesign_ = {minWidth, minHeight, maxWidth, maxHeight};
     matchWidth = minWidth == maxWidth;
     DesignAspectRange(landscape, minWidth, minHeight, maxWidth, maxHeight, minAspect, maxAspect);
     UpdateCamera();
+}
+
+void CCamera::UseDesign(bool landscapeScreen) {
+    const Design& d = landscapeScreen ? landscapeDesign : portraitDesign_;
+    landscape = landscapeScreen;
+    minWidth = d.minWidth;
+    minHeight = d.minHeight;
+    maxWidth = d.maxWidth;
+    maxHeight = d.maxHeight;
+    matchWidth = minWidth == maxWidth;
+    DesignAspectRange(landscape, minWidth, minHeight, maxWidth, maxHeight, minAspect, maxAspect);
 }
 
 void CCamera::Update() {
@@ -32,6 +44,7 @@ void CCamera::UpdateCamera() {
     screenWidth = e.screenWidth();
     screenHeight = e.screenHeight();
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    if (landscapeDesign.minWidth > 0 && landscapeDesign.minHeight > 0) UseDesign(w > h);
     aspect = landscape ? w / h : h / w;
     const float c = std::clamp(aspect, minAspect, maxAspect);
 

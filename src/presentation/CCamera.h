@@ -32,6 +32,15 @@ public:
 
     engine::Signal<> onScreenSizeChanged;
 
+    // A second design area for screens wider than tall. When set (its width
+    // above 0) the camera follows the screen's shape: landscape with this
+    // design while the width exceeds the height, portrait with the one of
+    // the fields above otherwise, switching at the fit that sees the change.
+    struct Design {
+        float minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    };
+    Design landscapeDesign;
+
     void UpdateCamera();
     float GetWidth() const { return width; }
     float GetHeight() const { return height; }
@@ -39,6 +48,10 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    void UseDesign(bool landscapeScreen);
+    Design portraitDesign_;
 };
 
 // The camera every layout adjuster reads; the most recently created one.

@@ -19,6 +19,7 @@
 #include "presentation/Cover.h"
 #include "scenes/AdViews.h"
 #include "scenes/BoardView.h"
+#include "scenes/GameLayout.h"
 #include "scenes/ExtraWordView.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneContext.h"
@@ -40,6 +41,9 @@ void BuildHomeScene(engine::Engine& e);
 void BuildMapScene(engine::Engine& e);
 
 namespace {
+
+constexpr float kLandscapeHeight = 720;   // layout units
+constexpr float kLandscapeWidest = 1720;  // 2.39 : 1
 
 // The level-complete screen fades in over the scene while its card pops up.
 std::shared_ptr<const engine::AnimatorController> WinScreenAppear() {
@@ -136,6 +140,13 @@ void BuildGameScene(engine::Engine& e) {
     BuildCover(canvas);
     if (banner) BuildBannerStrip(canvas);
     BuildToast(canvas);
+
+    // A window wider than tall gets the landscape design: 720 tall, 720 to
+    // 1720 wide; the layout puts the board and the controls side by side.
+    if (auto* fit = e.Find("Main Camera")->GetComponent<UICamera>())
+        fit->landscapeDesign = {kLandscapeHeight, kLandscapeHeight,
+                                kLandscapeWidest, kLandscapeHeight};
+    GroupGameScene(canvas);
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ struct GameSceneContext {
     static constexpr float kTallestDesignHeight = 1560;  // 9:19.5
     static constexpr float kTopBarY = 590;        // coin balance and level title
     static constexpr float kBoardCenterY = 210;   // board panel centre
-    static constexpr float kPreviewY = -130;      // word preview
-    static constexpr float kWheelCenterY = -400;  // letter wheel centre
+    static constexpr float kPreviewY = -92;       // word preview, clear of the wheel's top
+    static constexpr float kWheelCenterY = -365;  // letter wheel centre, well above the bottom edge
+    // The preview's top edge, from the design's bottom edge.
+    static constexpr float kPreviewTop = kPreviewY + 38 + kDesignHeight / 2;
     static constexpr float kWheelRadius = 175;    // radius of the letter places
 };
 

@@ -221,10 +221,12 @@ void BuildPreview(GameObject& canvas, const WheelParts& wheel) {
     wheel.drawer->textPreview = &preview;
 }
 
-// Built after the board and the wheel, so drawn over them; the
+// Built after the wheel, so drawn over it; the
 // level-complete screen, built later, covers it as it fades out.
 void BuildCompliment(GameObject& canvas) {
-    GameObject& badge = MakeUi(canvas, "Compliment", kBadgeSize, {0, GameSceneContext::kBoardCenterY});
+    // Over the preview's place (the preview has faded by then), so the
+    // finished board stays in view.
+    GameObject& badge = Pin(MakeUi(canvas, "Compliment", kBadgeSize, {0, GameSceneContext::kPreviewY}), Edge::Bottom);
     auto& group = badge.AddComponent<engine::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;

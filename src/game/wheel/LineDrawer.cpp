@@ -165,9 +165,10 @@ void LineDrawer::TypedKeys() {
             return;
         }
     }
-    if (changed) {
-        if (preview) preview->SetActive(true);
+    if (changed && preview) preview->SetActive(true);
+    if (typing_ && !currentIndexes.empty()) {
         // The line ends at the last letter: there is no finger to run on to.
+        // Rebuilt every frame, so it follows the letters when the wheel moves.
         mousePoint = places[static_cast<size_t>(currentIndexes.back())];
         BuildPoints();
     }

@@ -1,0 +1,136 @@
+#include "scenes/GameLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/wheel/Pan.h"
+#include "presentation/CCamera.h"
+#include "scenes/SceneContext.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace scenes {
+
+namespace {
+
+bool PinnedTo(const GameObject& o, float edgeY) {
+    const auto& t = o.transform;
+    // Hung from an edge by its own centre (not a strip that hangs outside it).
+    return t.hasRect() && t.anchorMin.y == edgeY && t.anchorMax.y == edgeY && t.anchorMin.x == 0.5f &&
+           t.anchorMax.x == 0.5f && t.pivot.y == 0.5f;
+}
+
+GameObject& Group(GameObject& canvas, const std::string& name, Vec2 anchor, Vec2 size, int index) {
+    GameObject& group = MakeUi(canvas, name, size);
+    group.transform.anchorMin = group.transform.anchorMax = anchor;
+    group.transform.pivot = {0.5f, anchor.y};
+    group.transform.SetSize(size);
+    group.SetSiblingIndex(index);
+    return group;
+}
+
+}  // namespace
+
+GameLayout& GroupGameScene(GameObject& canvas) {
+    GameObject* panel = canvas.FindChild("Board");
+    GameObject* wheel = canvas.FindChild("Wheel");
+    std::vector<GameObject*> bottom, top;
+    for (const auto& child : canvas.children()) {
+        if (PinnedTo(*child, 0)) bottom.push_back(child.get());
+        else if (PinnedTo(*child, 1)) top.push_back(child.get());
+    }
+
+    // The groups take the places of the board and of the wheel among the
+    // canvas's children, so everything draws in the order it did.
+    GameObject& boardArea = Group(canvas, "BoardArea", {0.5f, 0.5f}, {GameSceneContext::kDesignWidth, 0},
+                                  panel ? panel->GetSiblingIndex() : 0);
+    if (panel) {
+        panel->SetParent(&boardArea);
+        panel->transform.anchoredPosition = {};
+    }
+    GameObject& controls =
+        Group(canvas, "Controls", {0.5f, 0}, {GameLayout::kControlsWidth, GameSceneContext::kDesignHeight},
+              wheel ? wheel->GetSiblingIndex() : static_cast<int>(canvas.children().size()));
+    for (GameObject* o : bottom) o->SetParent(&controls);
+
+    // Side items of the top bar keep to the canvas's sides, however wide.
+    for (GameObject* o : top) {
+        auto& t = o->transform;
+        const float x = t.anchoredPosition.x;
+        if (std::abs(x) < GameSceneContext::kDesignWidth / 4) continue;
+        const float side = x < 0 ? 0.f : 1.f;
+        const Vec2 size = t.size();
+        t.anchorMin.x = t.anchorMax.x = side;
+        t.anchoredPosition.x = x + (x < 0 ? 1 : -1) * GameSceneContext::kDesignWidth / 2;
+        t.SetSize(size);
+    }
+
+    auto& layout = canvas.AddComponent<GameLayout>();
+    layout.canvas = &canvas;
+    layout.controls = &controls;
+    layout.boardArea = &boardArea;
+    layout.boardPanel = panel;
+    layout.dialogRoot = canvas.FindChild("DialogRoot");
+    return layout;
+}
+
+void GameLayout::Start() {
+    Relayout();
+    subscription_.Follow([this] { Relayout(); });
+}
+
+void GameLayout::Update() {
+    // The board sizes itself when its level loads, and again on a new one.
+    if ((boardPanel && boardPanel->transform.size() != panelSize_) || canvas->transform.size() != canvasSize_)
+        Relayout();
+}
+
+void GameLayout::Relayout() {
+    if (!canvas || !controls || !boardArea) return;
+    const Vec2 c = canvas->transform.size();
+    canvasSize_ = c;
+    panelSize_ = boardPanel ? boardPanel->transform.size() : Vec2{};
+    const UICamera* camera = UICamera::instance;
+    landscape_ = camera && camera->landscape;
+    const float top = c.y / 2 - kTopBarHeight;  // the top bar's lower edge, from the centre
+
+    auto& ct = controls->transform;
+    float controlsScale = 1, controlsX = 0, controlsBottom = 0;
+    if (landscape_) {
+        // The right side: as large as the height allows, up to 45 % of the width.
+        const float roomHeight = c.y - kTopBarHeight - kMargin;
+        controlsScale = std::min({1.f, roomHeight / kControlsHeight, 0.45f * c.x / kControlsWidth});
+        controlsX = c.x / 2 - kMargin - kControlsWidth * controlsScale / 2;
+        controlsBottom = (roomHeight - kControlsHeight * controlsScale) / 2;
+    }
+    ct.SetLocalScale(controlsScale);
+    ct.anchoredPosition = {controlsX, controlsBottom};
+
+    // The board's room: portrait, between the top bar and the preview's top;
+    // landscape, the left side below the top bar.
+    engine::Rect room;
+    if (landscape_) {
+        const float left = -c.x / 2 + kMargin;
+        const float right = controlsX - kControlsWidth * controlsScale / 2 - kMargin;
+        room = {left, -c.y / 2 + kMargin, right - left, top - kGap - (-c.y / 2 + kMargin)};
+    } else {
+        float previewTop = -c.y / 2 + GameSceneContext::kPreviewTop;
+        room = {-c.x / 2, previewTop + kGap, c.x, top - kGap - (previewTop + kGap)};
+    }
+    boardRoom_ = room;
+    float boardScale = 1;
+    if (panelSize_.x > 0 && panelSize_.y > 0)
+        boardScale = std::min({1.f, room.width / panelSize_.x, room.height / panelSize_.y});
+    auto& bt = boardArea->transform;
+    bt.SetLocalScale(boardScale);
+    bt.anchoredPosition = {room.x + room.width / 2, room.y + room.height / 2};
+
+    // Dialogs are made for the portrait design's height.
+    if (dialogRoot) dialogRoot->transform.SetLocalScale(landscape_ ? std::min(1.f, c.y / kTallestDialog) : 1.f);
+
+    // The drag input hit-tests the places where the letters now are.
+    if (Pan::instance) Pan::instance->RefreshPlacePositions();
+}
+
+}  // namespace scenes

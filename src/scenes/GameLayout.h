@@ -1,0 +1,60 @@
+// The game scene's arrangement for the window's shape. The scene is built
+// for the 720-wide portrait design; GroupGameScene then gathers what is
+// pinned to the bottom edge (wheel, preview, buttons and what belongs to
+// them) into one "Controls" group and the board into a "BoardArea" group.
+// GameLayout places the two: in portrait the controls stay on the bottom
+// edge and the board fills the room between the top bar and the preview;
+// on a window wider than tall the board takes the left side and the
+// controls the right, each as large as the room allows. It lays out again
+// whenever the screen fit changes or the board changes size, so a resize
+// (also one that turns the window from portrait to landscape) takes effect
+// at once, and the wheel's places follow, mid-drag too.
+#pragma once
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "presentation/ScreenFitHooks.h"
+
+namespace scenes {
+
+// Moves the bottom-pinned children of the canvas into "Controls", the board
+// panel into "BoardArea", and anchors the top bar's side items to the
+// canvas's sides. Called once the whole scene is built; returns the layout.
+class GameLayout;
+GameLayout& GroupGameScene(engine::GameObject& canvas);
+
+class GameLayout : public engine::Component {
+public:
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* controls = nullptr;
+    engine::GameObject* boardArea = nullptr;
+    engine::GameObject* boardPanel = nullptr;
+    engine::GameObject* dialogRoot = nullptr;
+
+    // Layout units of the design.
+    static constexpr float kTopBarHeight = 100;   // the top bar, from the canvas's top edge
+    static constexpr float kGap = 16;             // between the board, the top bar and the preview
+    static constexpr float kControlsWidth = 720;  // what the controls group holds, from its bottom
+    static constexpr float kControlsHeight = 600;
+    static constexpr float kMargin = 24;          // landscape: around the two sides
+    static constexpr float kTallestDialog = 1000; // landscape: dialogs are scaled to fit this in
+
+    bool landscape() const { return landscape_; }
+    // The room the board was fitted into, in canvas layout units.
+    engine::Rect boardRoom() const { return boardRoom_; }
+
+    void Relayout();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override { subscription_.Cancel(); }
+
+private:
+    ScreenSizeSubscription subscription_;
+    engine::Vec2 panelSize_;
+    engine::Vec2 canvasSize_;
+    bool landscape_ = false;
+    engine::Rect boardRoom_;
+};
+
+}  // namespace scenes
