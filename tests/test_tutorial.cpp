@@ -135,10 +135,18 @@ TEST_F(Tutorial, ANewPlayerIsLedThroughEveryControlAndThenDrawsTheTwoWords) {
     EXPECT_EQ(LocalData::instance->totalLocalBulbs, 1);
     EXPECT_EQ(guide().hintButton->GetSiblingIndex(), Tutorail::kTutorialPosition);
 
+    // The shuffle the guide asks for moves letters on a new player's wheel.
+    std::vector<Vec3> before;
+    for (const GameObject* letter : Pan::instance->letterTexts) before.push_back(letter->transform.position());
     Tap("ShuffleButton");
     EXPECT_EQ(GuidesShown(), (Names{"pickBoxHand", "pickBoxGuide", "pickBoxPinter"}));
     EXPECT_EQ(Pan::instance->indexes, (std::vector<int32_t>{0, 2, 1}));
     EXPECT_EQ(TextPreview::instance->word, "THE");
+    driver.Advance(1.0f);
+    size_t moved = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        moved += (Pan::instance->letterTexts[i]->transform.position() - before[i]).Length() > 0.1f;
+    EXPECT_EQ(moved, 2u);
 
     Tap("PickBoxButton");
     EXPECT_EQ(GuidesShown(), (Names{"pickBoxGuide"}));

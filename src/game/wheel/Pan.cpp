@@ -93,10 +93,10 @@ void Pan::Load(const GameLevel& levelRecord) {
         if (!indexes.empty())
             engine::Log::Info("The stored letter order of level " + std::to_string(level) +
                               " does not fit its " + std::to_string(n) + " letters; a new one is drawn");
-        // The tutorial starts in its fixed order, so the letters on the wheel
-        // read as the preview reads them from the first drag on.
-        const bool tutorial = level == 0 && IsPermutation(kTutorialOrder, n);
-        indexes = tutorial ? kTutorialOrder : SeededOrder(level, n);
+        // The tutorial too: its seeded order is not the fixed one its
+        // shuffle step gives, so the shuffle the player is asked to try
+        // visibly moves two letters.
+        indexes = SeededOrder(level, n);
         Prefs::SetPanWordIndexes(level, indexes);
     }
 
