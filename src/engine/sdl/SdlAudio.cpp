@@ -218,6 +218,9 @@ SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
                 m->openedOk = true;
             }
         }
+        // SDL keeps its error text per thread; a thread SDL did not start
+        // frees it itself.
+        SDL_TLSCleanup();
         m->openerDone.store(true, std::memory_order_release);
     });
 }
