@@ -85,8 +85,10 @@ std::u32string Decode(std::string_view text) {
     return out;
 }
 
-void Append(std::string& out, char32_t cp) {
-    if (!IsScalar(cp)) cp = kReplacement;
+void Append(std::string& out, char32_t cp) { AppendAny(out, IsScalar(cp) ? cp : kReplacement); }
+
+void AppendAny(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF) cp = kReplacement;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {

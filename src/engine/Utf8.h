@@ -23,6 +23,10 @@ std::u32string Decode(std::string_view text);
 std::string Encode(std::u32string_view codePoints);
 std::string Encode(char32_t codePoint);
 void Append(std::string& out, char32_t codePoint);
+// The same bytes for every code point up to U+10FFFF, surrogates included
+// (each as its own three bytes): for text that must come back unchanged
+// from a round trip through a form that holds lone surrogates.
+void AppendAny(std::string& out, char32_t codePoint);
 
 // Number of code points, counted as Decode counts them.
 std::size_t Length(std::string_view text);
