@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "WheelSupport.h"
 
 #include "engine/Animator.h"
 #include "engine/PreferenceStore.h"
@@ -287,15 +288,7 @@ TEST(DialogsInGame, ADragUnderAnOpenDialogDoesNothing) {
     DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
     driver.Advance(kOpening);
     LineWord* line = WordRegion::instance->lines.front();
-    auto spell = [&] {
-        const auto& positions = Pan::instance->PlacePositions();
-        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, line->answer);
-        ASSERT_TRUE(places) << line->answer;
-        std::vector<Vec3> path;
-        for (size_t p : *places) path.push_back(positions[p]);
-        driver.DragWorld(path, 3);
-        driver.Frame();
-    };
+    auto spell = [&] { testsupport::SpellOnWheel(driver, line->answer); };
     spell();
     EXPECT_TRUE(LineDrawer::instance->currentIndexes.empty());
     EXPECT_FALSE(line->IsShown());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "WheelSupport.h"
 
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
@@ -55,15 +56,7 @@ protected:
         GameObject* entry = driver.engine().FindIncludingInactive("Level_" + std::to_string(level + 1));
         return entry && entry->childCount() ? entry->GetChild(0) : nullptr;
     }
-    void Spell(const std::string& word) {
-        const auto& positions = Pan::instance->PlacePositions();
-        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
-        ASSERT_TRUE(places) << word;
-        std::vector<Vec3> path;
-        for (size_t p : *places) path.push_back(positions[p]);
-        driver.DragWorld(path, 3);
-        driver.Frame();
-    }
+    void Spell(const std::string& word) { testsupport::SpellOnWheel(driver, word); }
     void SolveLevel() {
         driver.Frame(2);
         if (MainController::instance->level == 0) {

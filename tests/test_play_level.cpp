@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "TestSupport.h"
+#include "WheelSupport.h"
 
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
@@ -48,15 +49,7 @@ protected:
     }
 
     // Drags across the places whose letters spell the word as the preview reads it.
-    void Spell(const std::string& word) {
-        const auto& positions = Pan::instance->PlacePositions();
-        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
-        ASSERT_TRUE(places) << "wheel " << TextPreview::instance->word << " cannot spell " << word;
-        std::vector<Vec3> path;
-        for (size_t p : *places) path.push_back(positions[p]);
-        driver.DragWorld(path, 3);
-        driver.Frame();
-    }
+    void Spell(const std::string& word) { testsupport::SpellOnWheel(driver, word); }
 
     std::vector<std::string> ShownLines() const {
         std::vector<std::string> shown;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "WheelSupport.h"
 
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
@@ -61,15 +62,7 @@ protected:
         Tap(&cell->gameObject());
     }
 
-    void Spell(const std::string& word) {
-        const auto& positions = Pan::instance->PlacePositions();
-        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
-        ASSERT_TRUE(places) << word;
-        std::vector<Vec3> path;
-        for (size_t p : *places) path.push_back(positions[p]);
-        driver.DragWorld(path, 3);
-        driver.Frame();
-    }
+    void Spell(const std::string& word) { testsupport::SpellOnWheel(driver, word); }
     const LineWord& Line(const std::string& answer) {
         for (const LineWord* line : WordRegion::instance->lines)
             if (line->answer == answer) return *line;
