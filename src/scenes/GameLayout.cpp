@@ -72,6 +72,8 @@ GameLayout& GroupGameScene(GameObject& canvas) {
     layout.boardArea = &boardArea;
     layout.boardPanel = panel;
     layout.dialogRoot = canvas.FindChild("DialogRoot");
+    if (GameObject* screen = canvas.FindChild("NewWinScreen"))
+        if (GameObject* card = screen->FindChild("WinPanel")) layout.winCard = card->GetComponent<FitScale>();
     return layout;
 }
 
@@ -128,6 +130,13 @@ void GameLayout::Relayout() {
 
     // Dialogs are made for the portrait design's height.
     if (dialogRoot) dialogRoot->transform.SetLocalScale(landscape_ ? std::min(1.f, c.y / kTallestDialog) : 1.f);
+    if (winCard) {
+        const float before = winCard->fit;
+        winCard->fit = std::min(1.f, c.y / kWinCardHeight);
+        auto& card = winCard->transform();
+        card.SetLocalScale(card.localScale().x * winCard->fit / before);
+        card.anchoredPosition.y = kWinCardRise * winCard->fit;
+    }
 
     // The drag input hit-tests the places where the letters now are.
     if (Pan::instance) Pan::instance->RefreshPlacePositions();

@@ -22,6 +22,13 @@ namespace scenes {
 class GameLayout;
 GameLayout& GroupGameScene(engine::GameObject& canvas);
 
+// How much a card made for the portrait design is shrunk to fit the window;
+// its own appear animation scales by it.
+class FitScale : public engine::Component {
+public:
+    float fit = 1;
+};
+
 class GameLayout : public engine::Component {
 public:
     engine::GameObject* canvas = nullptr;
@@ -29,6 +36,7 @@ public:
     engine::GameObject* boardArea = nullptr;
     engine::GameObject* boardPanel = nullptr;
     engine::GameObject* dialogRoot = nullptr;
+    FitScale* winCard = nullptr;  // the level-complete card
 
     // Layout units of the design.
     static constexpr float kTopBarHeight = 100;   // the top bar, from the canvas's top edge
@@ -37,6 +45,8 @@ public:
     static constexpr float kControlsHeight = 600;
     static constexpr float kMargin = 24;          // landscape: around the two sides
     static constexpr float kTallestDialog = 1000; // landscape: dialogs are scaled to fit this in
+    static constexpr float kWinCardRise = 60;     // its centre above the canvas's
+    static constexpr float kWinCardHeight = 820;  // the level-complete card, its ribbon and margins
 
     bool landscape() const { return landscape_; }
     // The room the board was fitted into, in canvas layout units.

@@ -53,9 +53,12 @@ std::shared_ptr<const engine::AnimatorController> WinScreenAppear() {
         layer.states.push_back({"Appear", 0.35f, false, "Shown", [](GameObject& o, float t) {
                                     if (auto* group = o.GetComponent<engine::CanvasGroup>())
                                         group->alpha = std::min(1.f, t * 2);
-                                    if (GameObject* card = o.FindChild("WinPanel"))
+                                    if (GameObject* card = o.FindChild("WinPanel")) {
+                                        const auto* fit = card->GetComponent<scenes::FitScale>();
                                         card->transform.SetLocalScale(
-                                            0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t));
+                                            (fit ? fit->fit : 1.f) *
+                                            (0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t)));
+                                    }
                                 }});
         layer.states.push_back({"Shown", 0, false, "", nullptr});
         c->layers.push_back(std::move(layer));
@@ -83,7 +86,8 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     auto& win = screen.AddComponent<NewWinScreen>();
     win.BackgroundImg = &picture;
 
-    GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, 60}, palette::kCard, 44);
+    GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, GameLayout::kWinCardRise}, palette::kCard, 44);
+    card.AddComponent<FitScale>();
     GameObject& ribbon = Panel(card, "WinRibbon", {400, 84}, {0, 250}, palette::kCellShown, 42);
     Label(ribbon, "WinHeading", "LEVEL COMPLETE", 40, {400, 84}, {});
     win.title =
