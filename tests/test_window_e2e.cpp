@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,8 @@
 #ifdef WORDGAME_HAVE_SDL
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include "engine/sdl/SdlBackend.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -100,6 +103,54 @@ TEST(WindowPlay, ALevelPlayedToTheEndLeavesItsProgressAndTwoScreenshots) {
     }
     EXPECT_NE(halfShot.pixels, endShot.pixels);  // the level-complete card came up
     fs::remove_all(dir);
+}
+
+// The window opens as it was left: a size asked for once is the size of the
+// next run that asks for none, kept in the progress file; a display scale of
+// 2 doubles the pixels of the same window, drawn at that resolution.
+TEST(WindowPlay, TheWindowOpensWithTheSizeItWasLeftAtAndDrawsAtFullResolution) {
+    const fs::path dir = fs::temp_directory_path() / ("wordgame-place-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string dataDir = " --data-dir " + (dir / "data").string();
+    const std::string run = "--video-driver offscreen --frames 3 --scene home";
+    Result r = RunProgram(run + " --size 640x360" + dataDir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Window 640x360 pixels"), std::string::npos) << r.out;
+    const Result prefs = RunProgram("prefs" + dataDir);
+    EXPECT_NE(prefs.out.find("window_width\tint\t640\n"), std::string::npos) << prefs.out;
+    EXPECT_NE(prefs.out.find("window_maximized\tint\t0\n"), std::string::npos) << prefs.out;
+
+    r = RunProgram(run + dataDir);
+    EXPECT_NE(r.out.find("Window 640x360 pixels"), std::string::npos) << r.out;
+    r = RunProgram("--size 300x200" + std::string(" ") + run + dataDir);  // asked for: this size
+    EXPECT_NE(r.out.find("Window 300x200 pixels"), std::string::npos) << r.out;
+
+    const fs::path shot = dir / "scaled.png";
+    ::setenv("WORDGAME_DISPLAY_SCALE", "2", 1);
+    r = RunProgram(run + " --size 300x400 --screenshot " + shot.string() + dataDir);
+    ::unsetenv("WORDGAME_DISPLAY_SCALE");
+    EXPECT_NE(r.out.find("Window 600x800 pixels (display scale 2"), std::string::npos) << r.out;
+    Picture scaled;
+    ASSERT_TRUE(ReadPng(shot, scaled)) << IMG_GetError();
+    EXPECT_EQ(scaled.width, 600);
+    EXPECT_EQ(scaled.height, 800);
+    // Still remembered in points.
+    EXPECT_NE(RunProgram("prefs" + dataDir).out.find("window_width\tint\t300\n"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(WindowPlace, DisplayScaleAndWhereARememberedWindowMayGo) {
+    struct Scale { const char* forced; const char* gdk; float dpi; float scale; };
+    for (const Scale c : {Scale{nullptr, nullptr, 0, 1}, Scale{nullptr, nullptr, 96, 1}, Scale{nullptr, nullptr, 192, 2},
+                          Scale{nullptr, nullptr, 144, 1.5f}, Scale{nullptr, "2", 96, 2}, Scale{"1.5", "2", 96, 1.5f},
+                          Scale{"9", nullptr, 96, 1}, Scale{"x", nullptr, 50, 1}})
+        EXPECT_FLOAT_EQ(engine::DisplayScale(c.forced, c.gdk, c.dpi), c.scale) << c.dpi;
+    const std::vector<std::array<int, 4>> displays = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    EXPECT_TRUE(engine::PlaceIsVisible(100, 100, 450, 800, displays));
+    EXPECT_TRUE(engine::PlaceIsVisible(2000, 500, 450, 800, displays));   // on the second display
+    EXPECT_FALSE(engine::PlaceIsVisible(3300, 100, 450, 800, displays));  // a display that has gone
+    EXPECT_FALSE(engine::PlaceIsVisible(-420, 100, 450, 800, displays));  // 30 points showing
+    EXPECT_FALSE(engine::PlaceIsVisible(0, 0, 450, 800, {}));
 }
 #else
 TEST(WindowPlay, ALevelPlayedToTheEndLeavesItsProgressAndTwoScreenshots) {

@@ -19,6 +19,7 @@ const char* UsageText() {
            "  wordgame prefs [--data-dir DIR] [--reset]\n"
            "                                  list (or delete) the stored progress\n"
            "  wordgame layout LEVEL | --all   print the crossword layout of level records\n"
+           "  wordgame --help | --version\n"
            "options:\n"
            "  --frames N          stop after N frames of 1/60 s\n"
            "  --level N           play level N (0 to 720, 0-based; also unlocks it)\n"
@@ -29,15 +30,23 @@ const char* UsageText() {
            "                      $WORDGAME_RESOURCE_DIR, else <prefix>/share/wordgame/data,\n"
            "                      else data/ beside the program\n"
            "  --script FILE       run an input script (one command per line)\n"
-           "  --size WxH          window size in pixels (default 450x800)\n"
+           "  --size WxH          window size in points (default: as it was left, else 450x800)\n"
            "  --video-driver NAME SDL video driver (offscreen, dummy, x11, wayland...)\n"
            "  --screenshot FILE   write a PNG of the last frame at exit\n"
-           "  --quiet             print errors only\n";
+           "  --quiet             print errors only\n"
+           "keys: type a word and press Enter (Backspace takes a letter back, Escape drops\n"
+           "  the word), Space shuffles, F2 hint, F3 pick box, Escape pauses; in a dialog\n"
+           "  Tab moves between buttons and Enter presses the marked one.\n";
 }
 
 std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::string& error) {
     CliOptions o;
     size_t i = 0;
+    // Asked for anywhere, help and the version win over everything else.
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") { o.command = CliOptions::Command::Help; return o; }
+        if (a == "--version") { o.command = CliOptions::Command::Version; return o; }
+    }
     if (!args.empty()) {
         if (args[0] == "prefs") { o.command = CliOptions::Command::Prefs; i = 1; }
         else if (args[0] == "layout") { o.command = CliOptions::Command::Layout; i = 1; }
@@ -110,6 +119,7 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else if (o.command == CliOptions::Command::Layout && !o.layoutLevel && !a.starts_with("-")) {
             if (!levelNumber(a, "layout", n)) return std::nullopt;
             o.layoutLevel = static_cast<int>(n);

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct CliOptions {
-    enum class Command { Play, Prefs, Layout, Help };
+    enum class Command { Play, Prefs, Layout, Help, Version };
     Command command = Command::Play;
     bool headless = false;
     long long frames = -1;  // -1: until the game quits
@@ -17,6 +17,7 @@ struct CliOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> videoDriver;
     int width = 450, height = 800;
+    bool sizeGiven = false;  // --size: this size, not the remembered one
     bool reset = false;           // prefs --reset
     bool all = false;             // layout --all
     std::optional<int> layoutLevel;

@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (options.command == CliOptions::Command::Version) {
+        std::printf("wordgame %s\n", WORDGAME_VERSION);
+        return 0;
+    }
     if (options.quiet) engine::Log::SetEcho(false);
     engine::InstallTerminationHandlers();
     const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");
@@ -155,6 +159,8 @@ int main(int argc, char** argv) {
             sdl.title = "Word Wheel";
             sdl.width = options.width;
             sdl.height = options.height;
+            sdl.rememberPlace = true;
+            sdl.sizeGiven = options.sizeGiven;
             sdl.videoDriver = options.videoDriver.value_or("");
             sdl.screenshotOnExit = options.screenshot.value_or("");
             sdl.assetsDir = files.assets;

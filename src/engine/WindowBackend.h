@@ -21,6 +21,11 @@ using ClipRecipe = std::pair<std::string, std::function<synth::Pcm()>>;
 struct WindowOptions {
     int width = 450, height = 800;  // window size in screen points
     bool resizable = true;
+    // The window opens with the size, position and maximised state it had
+    // when it last closed (kept in the preference store under window_*),
+    // unless `sizeGiven` says the size above was asked for.
+    bool rememberPlace = false;
+    bool sizeGiven = false;
     std::string title = "Game";
     // Video driver ("x11", "wayland", "offscreen", "dummy"); empty: the
     // backend's choice, or the SDL_VIDEODRIVER environment variable.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -75,6 +77,35 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+float DisplayScale(const char* forced, const char* gdkScale, float dotsPerInch) {
+    for (const char* text : {forced, gdkScale}) {
+        if (!text || !*text) continue;
+        char* end = nullptr;
+        const float v = std::strtof(text, &end);
+        if (end && *end == '\0' && v >= 1 && v <= 4) return v;
+    }
+    if (dotsPerInch <= 0) return 1;
+    return std::clamp(std::round(dotsPerInch / 96 * 4) / 4, 1.0f, 4.0f);
+}
+
+bool PlaceIsVisible(int x, int y, int width, int height, const std::vector<std::array<int, 4>>& displays) {
+    constexpr int kShowing = 64;
+    for (const auto& d : displays) {
+        const int left = std::max(x, d[0]), right = std::min(x + width, d[0] + d[2]);
+        const int top = std::max(y, d[1]), bottom = std::min(y + height, d[1] + d[3]);
+        if (right - left >= kShowing && bottom - top >= kShowing) return true;
+    }
+    return false;
+}
+
+namespace {
+constexpr const char* kWindowWidthKey = "window_width";
+constexpr const char* kWindowHeightKey = "window_height";
+constexpr const char* kWindowXKey = "window_x";
+constexpr const char* kWindowYKey = "window_y";
+constexpr const char* kWindowMaximizedKey = "window_maximized";
+}  // namespace
+
 DisplayCheck CheckDisplay(const std::string& videoDriver) {
     const std::string driver = DriverFromEnvironment(videoDriver);
     if (driver.empty() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
@@ -135,8 +166,36 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(16, options.width), std::max(16, options.height), flags);
+    // Sizes are in points. Where the window system does not scale windows
+    // (X11), a display scale above 1 makes the window that many pixels per
+    // point, and the game draws at that full resolution.
+    float ddpi = 0;
+    if (driver != "wayland" && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+    scale_ = driver == "wayland" ? 1.0f : DisplayScale(std::getenv("WORDGAME_DISPLAY_SCALE"), std::getenv("GDK_SCALE"), ddpi);
+    int width = options.width, height = options.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    PreferenceStore& store = Preferences();
+    if (options.rememberPlace && !options.sizeGiven && store.HasKey(kWindowWidthKey) && store.HasKey(kWindowHeightKey)) {
+        width = std::clamp(store.GetInt(kWindowWidthKey), 200, 16384);
+        height = std::clamp(store.GetInt(kWindowHeightKey), 200, 16384);
+        if (store.GetInt(kWindowMaximizedKey, 0) == 1) flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    if (options.rememberPlace && store.HasKey(kWindowXKey) && store.HasKey(kWindowYKey)) {
+        std::vector<std::array<int, 4>> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        const int sx = store.GetInt(kWindowXKey), sy = store.GetInt(kWindowYKey);
+        const auto pw = static_cast<int>(static_cast<float>(width) * scale_);
+        const auto ph = static_cast<int>(static_cast<float>(height) * scale_);
+        if (PlaceIsVisible(sx, sy, pw, ph, displays)) {
+            x = sx;
+            y = sy;
+        }
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(16, static_cast<int>(static_cast<float>(width) * scale_)),
+                               std::max(16, static_cast<int>(static_cast<float>(height) * scale_)), flags);
     if (!window_) {
         error_ = std::string("Cannot open a window: ") + SDL_GetError() + ". " + kNoDisplayHelp;
         return;
@@ -156,7 +215,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
     Log::Info(std::string("Window ") + std::to_string(drawableWidth()) + "x" + std::to_string(drawableHeight()) +
-              " pixels, renderer " + (info.name ? info.name : "?") + ", video driver " +
+              " pixels" + (scale_ != 1 ? " (display scale " + std::to_string(scale_).substr(0, 4) + ")" : std::string()) +
+              ", renderer " + (info.name ? info.name : "?") + ", video driver " +
               (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
 
     const std::filesystem::path assets = options.assetsDir.empty() ? FindAssetsDir() : options.assetsDir;
@@ -191,6 +251,23 @@ int SdlBackend::drawableHeight() const {
     int w = 0, h = 0;
     if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     return h;
+}
+
+void SdlBackend::RememberPlace() {
+    if (!window_ || !options_.rememberPlace) return;
+    PreferenceStore& store = Preferences();
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    const bool maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    store.SetInt(kWindowMaximizedKey, maximized ? 1 : 0);
+    if (maximized) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    store.SetInt(kWindowWidthKey, static_cast<int32_t>(std::lround(static_cast<float>(w) / scale_)));
+    store.SetInt(kWindowHeightKey, static_cast<int32_t>(std::lround(static_cast<float>(h) / scale_)));
+    store.SetInt(kWindowXKey, x);
+    store.SetInt(kWindowYKey, y);
 }
 
 void SdlBackend::Attach(Engine& engine) {
@@ -238,6 +315,10 @@ bool SdlBackend::PumpEvents(Engine& engine) {
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     engine.SetScreenSize(drawableWidth(), drawableHeight());
+                // Kept as it changes, so a kill does not lose it either.
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_MOVED ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    RememberPlace();
                 // What the player did is on disk before the window is left.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Preferences().Save();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
@@ -344,6 +425,7 @@ int SdlBackend::Run(Engine& engine, const std::function<bool(double dt)>& before
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
     if (!options_.screenshotOnExit.empty()) renderer_->SaveScreenshot(options_.screenshotOnExit);
+    RememberPlace();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // window and touch input, and the frame loop that drives an engine in a window (or in SDL's offscreen and
 // dummy video drivers, which need no display).
 #pragma once
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,16 @@ using SdlOptions = WindowOptions;
 
 // Parses "WxH" such as "450x800"; false when malformed or not 16..16384.
 bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+// How many pixels one screen point has on this display, for a window
+// system that does not scale windows itself: WORDGAME_DISPLAY_SCALE or
+// GDK_SCALE when set (1 to 4), else the display's dots per inch over 96,
+// rounded to a quarter; 1 when none is known.
+float DisplayScale(const char* forced, const char* gdkScale, float dotsPerInch);
+
+// Where a remembered window may go: inside one of the displays (each x, y,
+// width, height) with at least 64 points of it showing; false otherwise.
+bool PlaceIsVisible(int x, int y, int width, int height, const std::vector<std::array<int, 4>>& displays);
 
 // Whether a window can be opened with the video driver ("" as in SdlOptions).
 DisplayCheck CheckDisplay(const std::string& videoDriver);
@@ -183,6 +194,9 @@ public:
 
 private:
     Vec2 ToDrawable(float windowX, float windowY) const;
+    // Writes the window's size (points), position and maximised state to
+    // the preference store; a maximised window keeps its last normal size.
+    void RememberPlace();
 
     SdlOptions options_;
     bool ok_ = false;
@@ -197,6 +211,7 @@ private:
     SdlApp app_;
     long long touchFinger_ = -1;  // the finger that acts as the pointer
     bool paused_ = false;
+    float scale_ = 1;  // pixels per point that the backend applies itself
 };
 
 // Opens the window, attaches it, calls onStart (register clips, load the
