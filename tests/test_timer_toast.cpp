@@ -150,18 +150,33 @@ TEST(TimerTextCountdown, RunFromTheCompletionCallbackRestartsOnce) {
     EXPECT_EQ(c.driver.engine().runningRoutines(), 0u);
 }
 
+namespace {
+// A five-minute cooldown clock of the rewarded video on its own label,
+// counting its completions.
+struct CooldownClock {
+    Text* label;
+    ClockText* clock;
+    int completed = 0;
+    explicit CooldownClock(TestDriver& driver) {
+        auto& o = driver.engine().CreateObject("Clock");
+        label = &o.AddComponent<Text>();
+        clock = &o.AddComponent<ClockText>();
+        clock->action = "rewarded_video";
+        clock->duration = 300;
+        clock->contentWhenComplete = "FREE";
+        clock->onClockComplete = [this] { ++completed; };
+    }
+};
+}  // namespace
+
 TEST(ClockTextCooldown, CountsDownTheRemainderAndCompletes) {
     Preferences().ResetInMemory();
     WallClock::SetOverride(1'000'000.0);
     TestDriver driver;
-    auto& o = driver.engine().CreateObject("Clock");
-    auto& label = o.AddComponent<Text>();
-    auto& clock = o.AddComponent<ClockText>();
-    clock.action = "rewarded_video";
-    clock.duration = 300;
-    clock.contentWhenComplete = "FREE";
-    int completed = 0;
-    clock.onClockComplete = [&] { ++completed; };
+    CooldownClock cooldown(driver);
+    Text& label = *cooldown.label;
+    ClockText& clock = *cooldown.clock;
+    const int& completed = cooldown.completed;
     CUtils::SetActionTime("rewarded_video", 1'000'000.0 - 298.5);
     clock.ShowClockText();
     EXPECT_EQ(clock.remainingTime, 2);  // 300 - 298 (truncated)
@@ -236,14 +251,10 @@ TEST(ClockTextCooldown, ShowingAgainOrStoppingLeavesAtMostOneCount) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TestDriver driver;
-        auto& o = driver.engine().CreateObject("Clock");
-        auto& label = o.AddComponent<Text>();
-        auto& clock = o.AddComponent<ClockText>();
-        clock.action = "rewarded_video";
-        clock.duration = 300;
-        clock.contentWhenComplete = "FREE";
-        int completed = 0;
-        clock.onClockComplete = [&] { ++completed; };
+        CooldownClock cooldown(driver);
+        Text& label = *cooldown.label;
+        ClockText& clock = *cooldown.clock;
+        const int& completed = cooldown.completed;
         clock.ShowClockText();
         EXPECT_EQ(label.text, "00:00:03");
         driver.Advance(0.5f);
