@@ -30,9 +30,10 @@ void RewardedVideoDialog::SetAmount(int32_t a) {
 }
 
 void RewardedVideoDialog::Close() {
-    const bool closing = isShowing;
+    // Paid as the closing starts: a dialog closed outside a frame is already
+    // destroyed when Dialog::Close returns.
+    if (isShowing) Pay();
     Dialog::Close();
-    if (closing) Pay();
 }
 
 void RewardedVideoDialog::OnDestroy() {
