@@ -52,6 +52,52 @@ if(WITH_WINDOW)
       --frames 2 --data-dir "${WORK_DIR}/progress-window")
 endif()
 
+# Installed like a desktop program: a menu entry that starts the installed
+# program, and the icon at every size, each a PNG of that size.
+set(entry "${prefix}/share/applications/wordgame.desktop")
+if(NOT EXISTS "${entry}")
+  message(FATAL_ERROR "the installed tree lacks share/applications/wordgame.desktop")
+endif()
+file(READ "${entry}" entry_text)
+foreach(line "[Desktop Entry]" "Type=Application" "Exec=${prefix}/bin/wordgame" "Icon=wordgame" "Categories=Game;")
+  string(FIND "${entry_text}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the desktop entry lacks \"${line}\":\n${entry_text}")
+  endif()
+endforeach()
+foreach(size 16 24 32 48 64 128 256 512)
+  set(icon "${prefix}/share/icons/hicolor/${size}x${size}/apps/wordgame.png")
+  if(NOT EXISTS "${icon}")
+    message(FATAL_ERROR "the installed tree lacks the ${size} px icon")
+  endif()
+  # The PNG header: signature, IHDR, then width and height (4 bytes each).
+  file(READ "${icon}" header LIMIT 24 HEX)
+  math(EXPR expected "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${header}" 32 8 width_hex)
+  string(SUBSTRING "${header}" 40 8 height_hex)
+  math(EXPR width "0x${width_hex}")
+  math(EXPR height "0x${height_hex}")
+  if(NOT width EQUAL size OR NOT height EQUAL size OR NOT header MATCHES "^89504e47")
+    message(FATAL_ERROR "the ${size} px icon is not a ${size} x ${size} PNG (${width} x ${height})")
+  endif()
+endforeach()
+message(STATUS "desktop entry and icons: ok")
+
+run("installed --version" 0 "wordgame [0-9]+\\.[0-9]+" "${prefix}/bin/wordgame" --version)
+run("installed --help" 0 "usage:" "${prefix}/bin/wordgame" --level 3 --help)
+
+# Typed on the keyboard, from another folder: the installed game plays level
+# 2 (WAS, SAW) to the end by script.
+file(MAKE_DIRECTORY "${WORK_DIR}/elsewhere")
+file(WRITE "${WORK_DIR}/typed.txt" "type was\nkey return\nwait 0.2\ntype saw\nkey return\nwait 2\nexpect-pref unlocked_level 2\nquit\n")
+execute_process(COMMAND "${prefix}/bin/wordgame" --headless --quiet --level 1 --script "${WORK_DIR}/typed.txt"
+                        --data-dir "${WORK_DIR}/progress-typed"
+                WORKING_DIRECTORY "${WORK_DIR}/elsewhere" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "installed game, typed: status ${rc}:\n${out}")
+endif()
+message(STATUS "installed game, typed: ok")
+
 # A lone copy of the program has no data beside it and finds none elsewhere
 # (not the build tree's, not the source tree's).
 file(MAKE_DIRECTORY "${WORK_DIR}/lone")

@@ -97,6 +97,7 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             if (*v == "home") o.scene = 0;
             else if (*v == "map") o.scene = 1;
             else if (*v == "game") o.scene = 2;
+            else if (*v == "icon") o.scene = 8;  // the program's icon (scripts/make_icons.sh)
             else {
                 error = "--scene needs home, map or game, not \"" + *v + "\"";
                 return std::nullopt;
@@ -112,8 +113,8 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             if (!v) return std::nullopt;
             const auto x = v->find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ToInt(v->substr(0, x), w) || !ToInt(v->substr(x + 1), h) || w < 100 ||
-                h < 100 || w > 8192 || h > 8192) {
+            if (x == std::string::npos || !ToInt(v->substr(0, x), w) || !ToInt(v->substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192) {
                 error = "--size needs WIDTHxHEIGHT in pixels, e.g. 450x800";
                 return std::nullopt;
             }

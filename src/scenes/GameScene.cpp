@@ -170,6 +170,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(kMap, "map", BuildMapScene);
     engine.RegisterScene(kGame, "game", BuildGameScene);
     engine.RegisterScene(kInUse, "in use", BuildInUseScene);
+    engine.RegisterScene(kIcon, "icon", BuildIconScene);
 }
 
 }  // namespace scenes

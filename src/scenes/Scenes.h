@@ -8,6 +8,9 @@ constexpr int kHome = SceneIndex::Home;
 constexpr int kMap = SceneIndex::Map;
 constexpr int kGame = SceneIndex::Game;
 constexpr int kInUse = SceneIndex::InUse;
+constexpr int kIcon = 8;  // the program's icon, drawn by the game
+
+void BuildIconScene(engine::Engine& e);
 
 void RegisterAll(engine::Engine& engine);
 // The template of the persistent root object (configuration and services).
