@@ -29,19 +29,25 @@ void KeyboardFocus::FocusOn(engine::Button* button) {
     ringId_ = 0;
     focusedId_ = button ? button->id() : 0;
     if (!button) return;
-    // The ring is a child of the button: it moves, scales and goes with it.
-    engine::GameObject& ring = button->gameObject().CreateChild("FocusRing");
+    // The ring is a halo just behind the button, in its shape and a little
+    // larger: a sibling drawn before it, made and gone with its dialog.
+    engine::GameObject& target = button->gameObject();
+    engine::GameObject* parent = target.parent();
+    if (!parent) return;
+    engine::GameObject& ring = parent->CreateChild("FocusRing");
     ring.transform.EnableRect();
-    ring.transform.anchorMin = {0, 0};
-    ring.transform.anchorMax = {1, 1};
-    ring.transform.sizeDelta = {2 * ringWidth, 2 * ringWidth};
+    ring.transform.anchorMin = target.transform.anchorMin;
+    ring.transform.anchorMax = target.transform.anchorMax;
+    ring.transform.pivot = target.transform.pivot;
+    ring.transform.anchoredPosition = target.transform.anchoredPosition;
+    ring.transform.SetSize(target.transform.size() + engine::Vec2{2 * ringWidth, 2 * ringWidth});
+    ring.SetSiblingIndex(target.GetSiblingIndex());
     auto& image = ring.AddComponent<engine::Image>();
     image.color = ringColor;
-    image.outline = true;
     image.raycast = false;
-    const auto* look = button->gameObject().GetComponent<engine::Image>();
-    image.shape = look && look->shape == engine::Shape::Circle ? engine::Shape::Circle : engine::Shape::RoundedRect;
-    image.cornerRadius = ringWidth;
+    const auto* look = target.GetComponent<engine::Image>();
+    image.shape = look ? look->shape : engine::Shape::RoundedRect;
+    image.cornerRadius = (look ? look->cornerRadius : 0) + ringWidth;
     image.order = look ? look->order : 0;
     ringId_ = ring.id();
 }

@@ -27,7 +27,7 @@ protected:
 class KeyboardFocus : public engine::Component, public engine::SceneInstance<KeyboardFocus> {
 public:
     engine::Color ringColor{1, 1, 1, 1};
-    float ringWidth = 6;  // layout units, outside the button's edge
+    float ringWidth = 7;  // layout units, outside the button's edge
 
     engine::Button* focused() const;
 
