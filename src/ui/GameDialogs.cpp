@@ -76,15 +76,17 @@ void WinDialog::Start() {
     }
 }
 
+// The sound before Close in both: a dialog closed outside a frame without
+// its clip is destroyed inside Close.
 void WinDialog::NextClick() {
-    Close();
     engine::Log::Info("NextClick");
     PlayButton();
+    Close();
 }
 
 void WinDialog::MenuClick() {
-    Close();
     PlayButton();
+    Close();
     Progression::MoveToNextLevel();
     CUtils::LoadScene(SceneIndex::Home, true);
 }

@@ -53,11 +53,12 @@ void RewardedVideoDialog::Pay() {
 }
 
 void RewardedVideoDialog::Claim() {
-    Close();
+    // The sounds first: Close may destroy this dialog at once.
     if (AdmobController::currentLevel % 5 == 0 && MainController::instance &&
         MainController::instance->ShowWinDialogAfterReceivingReward && Sound::instance)
         Sound::instance->Play(Sound::Others::Win, 1.0f);
     PlayButton();
+    Close();
 }
 
 RewardedVideoDialog* RewardedVideoDialog::ShowReward(int32_t amount) {
