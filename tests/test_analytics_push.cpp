@@ -1,7 +1,9 @@
 // Analytics events and their counters, the JSON-lines writer, the push
 // client's start-up and log lines, and how the game scene wires them.
 #include <gtest/gtest.h>
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -196,6 +198,9 @@ TEST(PushNotifications, LogsTokenAndMessagesButNeverTheToken) {
 }
 
 TEST(OnlineServices, GameSceneStartsPushAndFetchesTheRemoteConfiguration) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "serves the document from an HTTP server on a socket; the browser build has no HTTP client";
+#else
     FreshInstall app;
     httplib::Server server;
     server.Get("/ads.json", [](const httplib::Request&, httplib::Response& res) {
@@ -228,4 +233,5 @@ TEST(OnlineServices, GameSceneStartsPushAndFetchesTheRemoteConfiguration) {
     ConfigController::Install(GameConfig{});
     server.stop();
     serving.join();
+#endif
 }

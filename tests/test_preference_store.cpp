@@ -169,6 +169,9 @@ TEST_F(PreferenceStoreTest, DeletesSurviveReopen) {
 // the database must then hold one whole save: the last reported one or the
 // one that was being committed.
 TEST_F(PreferenceStoreTest, KilledDuringSavesLeavesOneWholeSave) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "kills a child process mid-save (fork); WebAssembly under node has no processes";
+#endif
     constexpr int kKeys = 200;
     constexpr int kSavesBeforeKill[] = {3, 11, 17, 29, 41, 53, 67, 83};
     for (const int savesBeforeKill : kSavesBeforeKill) {
@@ -339,6 +342,9 @@ TEST_F(PreferenceStoreTest, ARowThatDoesNotFitIsLeftOutAloneAndTheRestKept) {
 // A second store on the same file, in this process or another, is the
 // second running copy of the program: it reads, it never writes.
 TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileReadsButNeverWrites) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the lock is an flock(), which Emscripten's file system accepts without locking anything";
+#endif
     auto first = std::make_unique<PreferenceStore>();
     ASSERT_TRUE(first->Open(DbPath()));
     EXPECT_FALSE(first->lockedByOther());

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Log.h"
@@ -256,6 +259,44 @@ TEST_F(PrefsTest, BoolIsOneAndOtherwiseDefaultWhenAbsent) {
     EXPECT_FALSE(CPrefStore::GetBool("b", true));
     CPrefStore::SetBool("b", true);
     EXPECT_EQ(Preferences().GetInt("b"), 1);
+}
+
+// Published vectors: the native build (OpenSSL) and the browser build
+// (mbedtls) must both give these.
+std::vector<uint8_t> FromHex(std::string_view hex) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+TEST(CryptoTest, PrimitivesMatchPublishedVectors) {
+    EXPECT_EQ(platform::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(platform::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    const std::string salt = "salt";
+    const std::span<const uint8_t> saltBytes(reinterpret_cast<const uint8_t*>(salt.data()), salt.size());
+    EXPECT_EQ(platform::Pbkdf2HmacSha1("password", saltBytes, 1, 20), FromHex("0c60c80f961f0e71f3a9b524af6012062fe037a6"));
+    EXPECT_EQ(platform::Pbkdf2HmacSha1("password", saltBytes, 4096, 20),
+              FromHex("4b007901b765489abead49d926f721d065a429c1"));
+    EXPECT_EQ(platform::Pbkdf2HmacSha1("password", saltBytes, 0, 20), std::nullopt);
+
+    // AES-256-CBC, the first block of the NIST example; PKCS#7 adds a whole
+    // block of padding to a block-sized input.
+    const auto key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    const auto iv = FromHex("000102030405060708090a0b0c0d0e0f");
+    const auto plain = FromHex("6bc1bee22e409f96e93d7e117393172a");
+    const platform::Aes256Cbc aes(std::span<const uint8_t, 32>(key.data(), 32), std::span<const uint8_t, 16>(iv.data(), 16));
+    const auto cipher = aes.Encrypt(plain);
+    ASSERT_TRUE(cipher);
+    ASSERT_EQ(cipher->size(), 32u);
+    EXPECT_EQ(std::vector<uint8_t>(cipher->begin(), cipher->begin() + 16), FromHex("f58c4c04d6e5f1ba779eabfb5f7bfbd6"));
+    EXPECT_EQ(aes.Decrypt(*cipher), plain);
+    EXPECT_EQ(aes.Encrypt({}).value_or(std::vector<uint8_t>{}).size(), 16u);
+    // A cut or a flipped last block no longer ends in valid padding.
+    EXPECT_EQ(aes.Decrypt(std::span<const uint8_t>(cipher->data(), 15)), std::nullopt);
+    auto flipped = *cipher;
+    flipped[16] ^= 0x01;
+    EXPECT_EQ(aes.Decrypt(flipped), std::nullopt);
 }
 
 TEST(CryptoTest, Base64DecodeIsStrict) {

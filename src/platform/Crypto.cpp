@@ -1,13 +1,49 @@
 #include "platform/Crypto.h"
 
+// The browser build has no OpenSSL: the same operations come from mbedtls
+// there, with the same outputs (the tests' fixed vectors hold for both).
+#ifdef WORDGAME_CRYPTO_MBEDTLS
+#include <mbedtls/cipher.h>
+#include <mbedtls/md.h>
+#include <mbedtls/md5.h>
+#include <mbedtls/pkcs5.h>
+#include <mbedtls/platform_util.h>
+#else
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#endif
 
 #include <algorithm>
 #include <memory>
 
 namespace platform {
 namespace {
+
+#ifdef WORDGAME_CRYPTO_MBEDTLS
+
+// Runs one whole AES-256-CBC pass with PKCS#7 padding; nothing when mbedtls
+// rejects the input (a bad padding) or cannot run the cipher.
+std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* key, const uint8_t* iv,
+                               std::span<const uint8_t> input) {
+    const mbedtls_cipher_info_t* info = mbedtls_cipher_info_from_type(MBEDTLS_CIPHER_AES_256_CBC);
+    if (!info) return std::nullopt;
+    mbedtls_cipher_context_t ctx;
+    mbedtls_cipher_init(&ctx);
+    Bytes out(input.size() + 16);
+    size_t written = 0;
+    const bool ok = mbedtls_cipher_setup(&ctx, info) == 0 &&
+                    mbedtls_cipher_setkey(&ctx, key, 256, encrypt ? MBEDTLS_ENCRYPT : MBEDTLS_DECRYPT) == 0 &&
+                    mbedtls_cipher_set_padding_mode(&ctx, MBEDTLS_PADDING_PKCS7) == 0 &&
+                    mbedtls_cipher_crypt(&ctx, iv, 16, input.data(), input.size(), out.data(), &written) == 0;
+    mbedtls_cipher_free(&ctx);
+    if (!ok) return std::nullopt;
+    out.resize(written);
+    return out;
+}
+
+void Cleanse(void* data, size_t size) { mbedtls_platform_zeroize(data, size); }
+
+#else
 
 struct CipherCtxDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -31,6 +67,10 @@ std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* key, const uint8_t* 
     return out;
 }
 
+void Cleanse(void* data, size_t size) { OPENSSL_cleanse(data, size); }
+
+#endif
+
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Value(char c) {
@@ -42,29 +82,51 @@ int Base64Value(char c) {
     return -1;
 }
 
+// The MD5 digest of the bytes into digest; false when it cannot be made.
+bool Md5(std::string_view data, unsigned char (&digest)[16]) {
+#ifdef WORDGAME_CRYPTO_MBEDTLS
+    return mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest) == 0;
+#else
+    unsigned int size = 0;
+    return EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) == 1 && size == 16;
+#endif
+}
+
 }  // namespace
 
 std::optional<std::string> Md5Hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) != 1) return std::nullopt;
+    unsigned char digest[16];
+    if (!Md5(data, digest)) return std::nullopt;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
+    hex.reserve(32);
+    for (unsigned char byte : digest) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 0x0f];
     }
     return hex;
 }
 
 std::optional<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
                                     size_t length) {
+    if (iterations < 1) return std::nullopt;
     Bytes out(length);
+#ifdef WORDGAME_CRYPTO_MBEDTLS
+    mbedtls_md_context_t ctx;
+    mbedtls_md_init(&ctx);
+    const bool ok = mbedtls_md_setup(&ctx, mbedtls_md_info_from_type(MBEDTLS_MD_SHA1), 1) == 0 &&
+                    mbedtls_pkcs5_pbkdf2_hmac(&ctx, reinterpret_cast<const unsigned char*>(password.data()),
+                                              password.size(), salt.data(), salt.size(),
+                                              static_cast<unsigned int>(iterations),
+                                              static_cast<uint32_t>(length), out.data()) == 0;
+    mbedtls_md_free(&ctx);
+    if (!ok) return std::nullopt;
+#else
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                           static_cast<int>(salt.size()), iterations, EVP_sha1(),
                           static_cast<int>(length), out.data()) != 1)
         return std::nullopt;
+#endif
     return out;
 }
 
@@ -74,8 +136,8 @@ Aes256Cbc::Aes256Cbc(std::span<const uint8_t, kKeySize> key, std::span<const uin
 }
 
 Aes256Cbc::~Aes256Cbc() {
-    OPENSSL_cleanse(key_.data(), key_.size());
-    OPENSSL_cleanse(iv_.data(), iv_.size());
+    Cleanse(key_.data(), key_.size());
+    Cleanse(iv_.data(), iv_.size());
 }
 
 std::optional<Bytes> Aes256Cbc::Encrypt(std::span<const uint8_t> plain) const {
