@@ -12,16 +12,14 @@ if(WEB_BACKEND_SOURCES)
   target_include_directories(engine_web SYSTEM PRIVATE "${WEB_HOST_HEADERS}")
 
   add_executable(wordgame ${APP_SOURCES})
-  target_link_libraries(wordgame PRIVATE layer_app wordgame_scenes engine_web idbfs.js)
+  target_link_libraries(wordgame PRIVATE layer_app wordgame_scenes engine_web)
   set_target_properties(wordgame PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE}")
   target_link_options(wordgame PRIVATE
-    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['ccall']"
     "--preload-file=${CMAKE_SOURCE_DIR}/data@/game/data"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets/fonts@/game/assets/fonts"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets/sprites@/game/assets/sprites"
-    "--js-library=${CMAKE_SOURCE_DIR}/src/engine/web/library_web.js")
-  set_property(TARGET wordgame APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/engine/web/library_web.js")
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets/sprites@/game/assets/sprites")
   add_custom_target(wordgame_site ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${WEB_SITE}/index.html"
     DEPENDS wordgame "${CMAKE_SOURCE_DIR}/src/app/web/index.html"

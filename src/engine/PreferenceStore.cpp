@@ -726,6 +726,7 @@ bool PreferenceStore::Commit() {
 
     dirty_.clear();
     clearPending_ = false;
+    ++commits_;
     Recovered();
     return true;
 }

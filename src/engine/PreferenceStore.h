@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,9 +86,20 @@ public:
     bool lockedByOther() const { return lockedByOther_; }
     // Why changes do not reach the disk, said for the player (e.g. "the disk
     // is full"); empty while saving works or the store has no file.
-    const std::string& saveProblem() const { return problem_; }
+    // A problem set from outside (below) is told when the file itself is fine.
+    const std::string& saveProblem() const { return problem_.empty() ? outsideProblem_ : problem_; }
     // The file of the problem above (the store file or its folder).
-    const std::string& problemPath() const { return problemPath_; }
+    const std::string& problemPath() const { return problem_.empty() ? outsidePath_ : problemPath_; }
+    // Why saves that reach the file still do not last, said for the player
+    // and told like a failed save (a browser that refuses the page its
+    // storage keeps the file in memory only); empty clears it.
+    void SetOutsideProblem(std::string problem, std::string place) {
+        outsideProblem_ = std::move(problem);
+        outsidePath_ = std::move(place);
+    }
+    // Transactions written since the program started: a platform that must
+    // copy the file elsewhere after each save watches it.
+    uint64_t commits() const { return commits_; }
     // The damaged file that Open() moved aside before it started a fresh
     // store: the progress kept in it is what the player has lost. Kept
     // until ForgetSetAside(), so the game can say so once.
@@ -144,6 +156,8 @@ private:
     std::string problemPath_;
     std::optional<std::filesystem::path> setAside_;
     std::string loggedProblem_;  // the last problem written to the log
+    std::string outsideProblem_, outsidePath_;
+    uint64_t commits_ = 0;
     std::optional<Clock::time_point> retryAt_;
 
     void MarkDirty(std::string_view key);

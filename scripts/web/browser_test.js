@@ -1,0 +1,225 @@
+// The page played in headless Chromium through the DevTools protocol:
+//   node browser_test.js SITE_DIR SHOTS_DIR
+// Serves SITE_DIR on 127.0.0.1, loads the page, drags across the wheel to
+// spell an answer, checks that its cells opened and that a reload keeps
+// them, checks the notice of a browser that refuses storage, and writes
+// screenshots and figures (time to first frame, drag frame times) to
+// SHOTS_DIR. Exits 1 on a failed check.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const site = path.resolve(process.argv[2] || "build-web/site");
+const shots = path.resolve(process.argv[3] || "build-web/shots");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+fs.mkdirSync(shots, {recursive: true});
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(page, fn, what, timeout = 20000) {
+  try {
+    await page.waitForFunction(fn, {timeout, polling: 50});
+    return true;
+  } catch (e) {
+    check(false, `${what} (timed out)`);
+    return false;
+  }
+}
+
+const state = (page) => page.evaluate(() => window.gameState());
+
+// Until the game runs and has drawn a few frames.
+async function loaded(page) {
+  return waitFor(page, () => window.gameStarted && window.gameState().frames > 10, "the game starts");
+}
+
+// The wheel places (canvas pixels) that spell the word, each used once.
+function placesFor(s, word) {
+  const used = new Set();
+  const out = [];
+  for (const letter of Array.from(word)) {
+    const i = s.places.findIndex((p, k) => !used.has(k) && p.letter === letter);
+    if (i < 0) return null;
+    used.add(i);
+    out.push(s.places[i]);
+  }
+  return out;
+}
+
+// A drag from place to place in small steps, with the frame times of the
+// frames drawn meanwhile.
+async function drag(page, places, ratio) {
+  await page.evaluate(() => {
+    window.dragFrames = [];
+    let last = -1;
+    const sample = () => {
+      const s = window.gameState();
+      // Frames that drew something: the drag's own.
+      if (s.frames !== last && s.lastFramePixels > 0) window.dragFrames.push(s.lastFrameMs);
+      last = s.frames;
+      if (window.dragFrames !== null) window.dragSampler = requestAnimationFrame(sample);
+    };
+    window.dragSampler = requestAnimationFrame(sample);
+  });
+  const at = (p) => [p.x / ratio, p.y / ratio];
+  await page.mouse.move(...at(places[0]));
+  await page.mouse.down();
+  for (let i = 1; i < places.length; i++) {
+    const [x0, y0] = at(places[i - 1]);
+    const [x1, y1] = at(places[i]);
+    for (let t = 1; t <= 8; t++) {
+      await page.mouse.move(x0 + ((x1 - x0) * t) / 8, y0 + ((y1 - y0) * t) / 8);
+      await sleep(16);
+    }
+  }
+  await sleep(50);
+  await page.mouse.up();
+  return page.evaluate(() => {
+    cancelAnimationFrame(window.dragSampler);
+    const f = window.dragFrames;
+    window.dragFrames = null;
+    return f;
+  });
+}
+
+function median(list) {
+  const s = [...list].sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+}
+
+async function main() {
+  const server = require("./serve.js")(site, 0);
+  await new Promise((r) => (server.listening ? r() : server.once("listening", r)));
+  const base = `http://127.0.0.1:${server.address().port}/`;
+
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "wordgame-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
+  const browser = await puppeteer.launch({executablePath: chromium, headless: "new", args, ignoreDefaultArgs: true});
+  const figures = {};
+  try {
+    // ---- play at phone size: a drag spells an answer, a reload keeps it.
+    const page = await browser.newPage();
+    page.on("console", (m) => { if (process.env.VERBOSE) console.log("page:", m.text()); });
+    page.on("pageerror", (e) => check(false, `no page error (${e.message})`));
+    await page.setViewport({width: 450, height: 800, deviceScaleFactor: 1});
+    const t0 = Date.now();
+    await page.goto(base + "?level=5");
+    if (!(await loaded(page))) throw new Error("the page did not start");
+    figures.firstFrameMs = await page.evaluate(() => Math.round(window.gameStarted));
+    figures.loadWallMs = Date.now() - t0;
+    await sleep(1500);  // the scene's entrance settles
+    await page.screenshot({path: path.join(shots, "game-450x800.png")});
+    const before = await state(page);
+    check(before.width === 450 && before.height === 800, `the canvas is 450x800 pixels (${before.width}x${before.height})`);
+    check(before.places.length >= 3, `the wheel has letters (${before.places.map((p) => p.letter).join("")})`);
+    const answer = before.unshown.find((w) => placesFor(before, w));
+    check(!!answer, `an answer the wheel spells (${answer})`);
+    const commitsBefore = before.commits;
+    const frames = await drag(page, placesFor(before, answer), 1);
+    figures.dragFrameMs450 = {median: median(frames), max: Math.max(...frames), frames: frames.length};
+    await sleep(1200);
+    const after = await state(page);
+    check(!after.unshown.includes(answer), `the drag opened the cells of ${answer}`);
+    check(after.commits > commitsBefore, "the found word was saved");
+    await waitFor(page, () => !window.gameState().syncing, "the data folder is written back");
+    await page.screenshot({path: path.join(shots, "game-450x800-after.png")});
+
+    await page.goto(base + "?scene=game");
+    if (await loaded(page)) {
+      await sleep(800);
+      const reloaded = await state(page);
+      check(reloaded.currentLevel === 5, `the reloaded page plays the same level (${reloaded.currentLevel})`);
+      check(!reloaded.unshown.includes(answer), `after a reload ${answer} is still open`);
+      check(reloaded.saveProblem === "", `saving works (${reloaded.saveProblem})`);
+    }
+
+    // A dialog: the back key pauses.
+    await page.keyboard.press("Escape");
+    await sleep(900);
+    await page.screenshot({path: path.join(shots, "dialog-450x800.png")});
+    await page.keyboard.press("Escape");
+
+    await page.goto(base + "?scene=map");
+    if (await loaded(page)) {
+      await sleep(1200);
+      await page.screenshot({path: path.join(shots, "map-450x800.png")});
+    }
+
+    // ---- device pixel ratio 2: the canvas has twice the pixels (a
+    // context of its own: a fresh store).
+    const context = await browser.createIncognitoBrowserContext();
+    const sharp = await context.newPage();
+    await sharp.setViewport({width: 450, height: 800, deviceScaleFactor: 2});
+    await sharp.goto(base + "?level=6");
+    if (await loaded(sharp)) {
+      await sleep(1500);
+      const s = await state(sharp);
+      check(s.width === 900 && s.height === 1600, `at ratio 2 the canvas is 900x1600 pixels (${s.width}x${s.height})`);
+      const word = s.unshown.find((w) => placesFor(s, w));
+      if (process.env.VERBOSE) console.log(JSON.stringify(s));
+      const f = await drag(sharp, placesFor(s, word), 2);
+      figures.dragFrameMsRatio2 = {median: median(f), max: Math.max(...f), frames: f.length};
+      await sleep(1200);
+      const s2 = await state(sharp);
+      if (process.env.VERBOSE) console.log(JSON.stringify(s2));
+      check(!s2.unshown.includes(word), `at ratio 2 the drag opened ${word}`);
+      await sharp.screenshot({path: path.join(shots, "game-450x800-ratio2.png")});
+    }
+    await context.close();
+
+    // ---- desktop size, landscape.
+    await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
+    await page.goto(base + "?scene=game");
+    if (await loaded(page)) {
+      await sleep(1500);
+      await page.screenshot({path: path.join(shots, "game-1280x800.png")});
+      await page.keyboard.press("Escape");
+      await sleep(900);
+      await page.screenshot({path: path.join(shots, "dialog-1280x800.png")});
+    }
+    await page.goto(base + "?scene=map");
+    if (await loaded(page)) {
+      await sleep(1200);
+      await page.screenshot({path: path.join(shots, "map-1280x800.png")});
+    }
+    await page.close();
+
+    // ---- a browser that refuses storage: the game runs and says so.
+    const refused = await browser.newPage();
+    await refused.setViewport({width: 450, height: 800, deviceScaleFactor: 1});
+    await refused.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", {get() { throw new DOMException("refused", "SecurityError"); }});
+    });
+    await refused.goto(base + "?scene=home");
+    if (await loaded(refused)) {
+      await sleep(1000);
+      const s = await state(refused);
+      check(s.saveProblem.length > 0, `refused storage is told on screen ("${s.saveProblem}")`);
+      await refused.screenshot({path: path.join(shots, "storage-refused-450x800.png")});
+    }
+    await refused.close();
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  fs.writeFileSync(path.join(shots, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
+  console.log("figures:", JSON.stringify(figures));
+  console.log(failures ? `${failures} check(s) failed` : "all checks passed");
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,205 @@
+// The program in a web page: the data folder is an IndexedDB-backed file
+// system, read before the store opens and written back after every save
+// and when the page is hidden or closed; then the browser's main loop runs
+// the frames. The game's files (levels, settings, fonts) come packed with
+// the page under /game.
+//
+// The page's address may choose where to start, as the desktop's options
+// do: ?scene=home|map|game and ?level=N (0-based).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/ScriptRunner.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Utf8.h"
+#include "engine/web/WebBackend.h"
+#include "game/flow/Prefs.h"
+#include "scenes/Scenes.h"
+#include "scenes/SoundClips.h"
+#include "services/Analytics.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+constexpr const char* kStorageRefused = "the browser does not let this page keep its data";
+constexpr const char* kStoragePlace = "this browser's storage for the page";
+constexpr const char* kWriteBackFailed = "the browser refused to store the progress";
+
+struct Game {
+    engine::Engine engine;
+    std::unique_ptr<engine::WebBackend> backend;
+    std::unique_ptr<ScriptGame> view = MakeSceneScriptGame();
+    bool storage = false;   // IndexedDB is there
+    bool syncing = false;   // a write-back is under way
+    bool again = false;     // another one is owed when it ends
+    uint64_t synced = 0;    // the store's commits written back
+    std::string state;      // the last WordgameState answer
+};
+Game* gGame = nullptr;
+
+// Copies the data folder to IndexedDB; WordgameSynced is called when done.
+void WriteBack() {
+    Game& g = *gGame;
+    if (!g.storage) return;
+    if (g.syncing) {
+        g.again = true;
+        return;
+    }
+    g.syncing = true;
+    g.synced = engine::Preferences().commits();
+    EM_ASM({
+        FS.syncfs(false, function(error) {
+            Module.ccall("WordgameSynced", null, ["number"], [error ? 1 : 0]);
+        });
+    });
+}
+
+void AfterFrame() {
+    if (gGame && engine::Preferences().commits() != gGame->synced) WriteBack();
+}
+
+int QueryInt(const char* name, int fallback) {
+    return EM_ASM_INT({
+        var v = new URLSearchParams(location.search).get(UTF8ToString($0));
+        return v === null || !/^[0-9]+$/.test(v) ? $1 : parseInt(v, 10);
+    }, name, fallback);
+}
+
+int StartScene(int level) {
+    const int scene = EM_ASM_INT({
+        var v = new URLSearchParams(location.search).get("scene");
+        return v == "home" ? 0 : v == "map" ? 1 : v == "game" ? 2 : -1;
+    });
+    if (scene >= 0) return scene;
+    return level >= 0 ? scenes::kGame : scenes::kHome;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called once the data folder has been read from IndexedDB (storage 1) or
+// could not be (storage 0: the game runs, and says that nothing is kept).
+EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
+    if (gGame) return;
+    gGame = new Game();  // lives as long as the page
+    Game& g = *gGame;
+    g.storage = storage != 0;
+    engine::PreferenceStore& store = engine::Preferences();
+    store.Open(std::string(kDataDir) + "/prefs.sqlite");
+    if (!g.storage) store.SetOutsideProblem(kStorageRefused, kStoragePlace);
+    Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
+    const int level = QueryInt("level", -1);
+    if (level >= 0 && level <= 720) {
+        Prefs::SetCurrentLevel(level);
+        if (Prefs::UnlockedLevel() < level) Prefs::SetUnlockedLevel(level);
+        store.Save();
+    }
+    engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
+    g.engine.resources().SetRoot("/game/data");
+    scenes::RegisterAll(g.engine);
+    engine::WebOptions options;
+    options.assetsDir = "/game/assets";
+    options.clips = scenes::SoundRecipes();
+    g.backend = std::make_unique<engine::WebBackend>(std::move(options));
+    g.backend->Attach(g.engine);
+    g.synced = store.commits();
+    g.engine.LoadScene(StartScene(level));
+    g.backend->Start(g.engine, AfterFrame);
+    EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
+}
+
+EMSCRIPTEN_KEEPALIVE void WordgameSynced(int failed) {
+    Game& g = *gGame;
+    g.syncing = false;
+    engine::PreferenceStore& store = engine::Preferences();
+    if (failed) {
+        engine::Log::Error("Writing the data folder back to IndexedDB failed");
+        store.SetOutsideProblem(kWriteBackFailed, kStoragePlace);
+        g.synced = 0;  // tried again after the next save
+    } else if (g.storage) {
+        store.SetOutsideProblem({}, {});
+    }
+    if (g.again) {
+        g.again = false;
+        WriteBack();
+    }
+}
+
+// The game as the page's tests see it, as JSON: frames drawn, the last
+// frame's time, the canvas size, the wheel's places (canvas pixels) with
+// their letters, the answers not shown yet, and what saving says.
+EMSCRIPTEN_KEEPALIVE const char* WordgameState() {
+    Game& g = *gGame;
+    auto quote = [](const std::string& s) {
+        std::string out = "\"";
+        for (char c : s) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    };
+    std::string json = "{\"frames\":" + std::to_string(g.backend->frames()) +
+                       ",\"lastFrameMs\":" + std::to_string(g.backend->lastFrameMs()) +
+                       ",\"lastFramePixels\":" + std::to_string(g.backend->lastFramePixels()) +
+                       ",\"width\":" + std::to_string(g.engine.screenWidth()) +
+                       ",\"height\":" + std::to_string(g.engine.screenHeight()) + ",\"places\":[";
+    const auto places = g.view->PlaceScreenPositions();
+    const std::u32string letters = engine::utf8::Decode(g.view->WheelWord());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const std::string letter = i < letters.size() ? engine::utf8::Encode(std::u32string(1, letters[i])) : "";
+        json += (i ? "," : "") + std::string("{\"x\":") + std::to_string(places[i].x) +
+                ",\"y\":" + std::to_string(places[i].y) + ",\"letter\":" + quote(letter) + "}";
+    }
+    json += "],\"unshown\":[";
+    const auto unshown = g.view->UnshownAnswers();
+    for (size_t i = 0; i < unshown.size(); ++i) json += (i ? "," : "") + quote(unshown[i]);
+    json += "],\"currentLevel\":" + std::to_string(Prefs::CurrentLevel()) +
+            ",\"saveProblem\":" + quote(engine::Preferences().saveProblem()) +
+            ",\"commits\":" + std::to_string(engine::Preferences().commits()) +
+            ",\"syncing\":" + (g.syncing || g.again ? "true" : "false") + "}";
+    g.state = json;
+    return g.state.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    engine::Log::Info("Word game in the browser");
+    // IndexedDB under the data folder, read in before anything opens it.
+    EM_ASM({
+        var dir = UTF8ToString($0);
+        var start = function(ok) { Module.ccall("WordgameStart", null, ["number"], [ok ? 1 : 0]); };
+        try { FS.mkdir(dir); } catch (e) {}
+        var idb = null;
+        try { idb = window.indexedDB; } catch (e) {}
+        if (!idb) {
+            start(false);
+            return;
+        }
+        try {
+            FS.mount(IDBFS, {}, dir);
+        } catch (e) {
+            start(false);
+            return;
+        }
+        FS.syncfs(true, function(error) {
+            if (error) {
+                // Nothing could be read: the folder stays in memory only.
+                try { FS.unmount(dir); } catch (e) {}
+                try { FS.mkdir(dir); } catch (e) {}
+                start(false);
+            } else {
+                start(true);
+            }
+        });
+    }, kDataDir);
+    return 0;
+}
