@@ -73,3 +73,8 @@ add_library(GTest::gtest ALIAS web_gtest)
 add_library(GTest::gtest_main ALIAS web_gtest_main)
 
 set(WORDGAME_CRYPTO web_mbedtls)
+
+# The page is built for size (scripts/web.sh: MinSizeRel), except the
+# software renderer's pixel loops, which every frame runs.
+file(GLOB WEB_FAST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/engine/soft/*.cpp")
+set_source_files_properties(${WEB_FAST_SOURCES} PROPERTIES COMPILE_OPTIONS "-O3")

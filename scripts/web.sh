@@ -100,7 +100,7 @@ tools() {
 configure() {
   fetch_sqlite
   fetch_mbedtls
-  emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DWORDGAME_WERROR=ON \
+  emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DWORDGAME_WERROR=ON \
     -DWORDGAME_WEB_DEPS="$ROOT/$DEPS" "$@" >/dev/null
 }
 

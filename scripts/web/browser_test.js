@@ -115,7 +115,8 @@ async function main() {
     const t0 = Date.now();
     await page.goto(base + "?level=5");
     if (!(await loaded(page))) throw new Error("the page did not start");
-    figures.firstFrameMs = await page.evaluate(() => Math.round(window.gameStarted));
+    // Milliseconds from the start of navigation to the first frame drawn.
+    figures.firstFrameMs = await page.evaluate(() => Math.round(Module.firstFrameAt));
     figures.loadWallMs = Date.now() - t0;
     await sleep(1500);  // the scene's entrance settles
     await page.screenshot({path: path.join(shots, "game-450x800.png")});

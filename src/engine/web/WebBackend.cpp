@@ -416,6 +416,8 @@ void WebBackend::Frame() {
     engine_->Draw();
     ++frames_;
     lastFrameMs_ = emscripten_get_now() - start;
+    // For the page: when the first frame was on the canvas (ms since the page's start).
+    if (frames_ == 1) EM_ASM({ Module.firstFrameAt = performance.now(); });
     lastFramePixels_ = renderer_->lastFrame().presented ? renderer_->lastFrame().pixelsDrawn : 0;
     if (afterFrame_) afterFrame_();
     // The sounds are made after the first frame is on screen, one a frame.
