@@ -174,6 +174,14 @@ TEST_F(ProgramTest, ScriptSolvesALevel) {
         << line;
 }
 
+TEST_F(ProgramTest, AHeadlessScreenHasTheSizeAsked) {
+    // The PLAY button of the home screen as a 450 x 800 window shows it; a
+    // script written against that window taps the same place headless.
+    const std::string script = WriteScript("down 225 518\nup\nwait 2\nexpect-pref numof_enter_scene_map 1\n");
+    const Result r = RunProgram("--headless --quiet --size 450x800 --script " + script + " " + DataDir());
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
 TEST_F(ProgramTest, FailingScriptLineExitsWithTwo) {
     const std::string script = WriteScript("wait 0.1\n\nexpect-pref current_level 7\n");
     const Result r = RunProgram("--headless --quiet --level 3 --script " + script + " " + DataDir());

@@ -60,7 +60,12 @@ int StartScene(const CliOptions& options) {
 int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner* script) {
     engine::HeadlessBackend backend;
     backend.Attach(engine);
-    engine.SetScreenSize(720, 1280);
+    // 720 x 1280 unless --size asks for another screen, so that a script's
+    // pointer positions mean the same headless as in a window of that size.
+    if (options.sizeGiven)
+        engine.SetScreenSize(options.width, options.height);
+    else
+        engine.SetScreenSize(720, 1280);
     engine.LoadScene(StartScene(options));
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (engine::TerminationSignal()) break;
