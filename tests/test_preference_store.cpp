@@ -341,6 +341,39 @@ TEST_F(PreferenceStoreTest, ARowThatDoesNotFitIsLeftOutAloneAndTheRestKept) {
 
 // A second store on the same file, in this process or another, is the
 // second running copy of the program: it reads, it never writes.
+// A problem outside the file (a browser that keeps the file in memory only)
+// is told like a failed save, but a failure of the file itself comes first;
+// commits() counts only transactions that reached the file.
+TEST_F(PreferenceStoreTest, AnOutsideProblemIsToldUntilClearedAndCommitsAreCounted) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    const uint64_t opened = store.commits();
+    store.SetOutsideProblem("the browser does not keep the data", "site storage");
+    EXPECT_EQ(store.saveProblem(), "the browser does not keep the data");
+    EXPECT_EQ(store.problemPath(), "site storage");
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.commits(), opened + 1);
+    ASSERT_TRUE(store.Save());  // nothing changed: no transaction
+    EXPECT_EQ(store.commits(), opened + 1);
+    EXPECT_EQ(store.saveProblem(), "the browser does not keep the data");
+    store.SetOutsideProblem({}, {});
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_EQ(store.problemPath(), "");
+
+    // The file's own problem wins while there is one.
+    fs::remove_all(DbPath().parent_path());
+    fs::create_directories(DbPath().parent_path().parent_path());
+    std::ofstream(DbPath().parent_path()) << "a file in the way";
+    PreferenceStore blocked;
+    blocked.Open(DbPath());
+    blocked.SetOutsideProblem("outside", "somewhere");
+    blocked.SetInt("b", 2);
+    EXPECT_FALSE(blocked.Save());
+    EXPECT_NE(blocked.saveProblem(), "outside");
+    EXPECT_NE(blocked.problemPath(), "somewhere");
+}
+
 TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileReadsButNeverWrites) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the lock is an flock(), which Emscripten's file system accepts without locking anything";

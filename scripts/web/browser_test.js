@@ -90,6 +90,24 @@ async function drag(page, places, ratio) {
   });
 }
 
+// The same drag with one finger, through the DevTools protocol's touch
+// events (the page emulates a touch screen).
+async function touchDrag(page, places, ratio) {
+  const cdp = await page.target().createCDPSession();
+  const point = (p) => [{x: p.x / ratio, y: p.y / ratio, id: 1}];
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point(places[0])});
+  for (let i = 1; i < places.length; i++) {
+    for (let t = 1; t <= 8; t++) {
+      const p = {x: places[i - 1].x + ((places[i].x - places[i - 1].x) * t) / 8,
+                 y: places[i - 1].y + ((places[i].y - places[i - 1].y) * t) / 8};
+      await cdp.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: point(p)});
+      await sleep(16);
+    }
+  }
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
 function median(list) {
   const s = [...list].sort((a, b) => a - b);
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
@@ -175,8 +193,30 @@ async function main() {
       if (process.env.VERBOSE) console.log(JSON.stringify(s2));
       check(!s2.unshown.includes(word), `at ratio 2 the drag opened ${word}`);
       await sharp.screenshot({path: path.join(shots, "game-450x800-ratio2.png")});
+      const audio = await sharp.evaluate(() => ({
+        running: !!(Module.webAudio.ctx && Module.webAudio.ctx.state === "running"),
+        clips: Object.keys(Module.webAudio.buffers).length}));
+      check(audio.clips > 0, `the sound clips are uploaded to Web Audio (${audio.clips})`);
+      check(audio.running, "the audio context runs after the first gesture");
     }
     await context.close();
+
+    // ---- a phone's touch screen: one finger spells a word.
+    const touchContext = await browser.createIncognitoBrowserContext();
+    const phone = await touchContext.newPage();
+    await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await phone.goto(base + "?level=7");
+    if (await loaded(phone)) {
+      await sleep(1500);
+      const s = await state(phone);
+      check(s.width === 1170 && s.height === 2532, `at 390x844 and ratio 3 the canvas is 1170x2532 (${s.width}x${s.height})`);
+      const word = s.unshown.find((w) => placesFor(s, w));
+      await touchDrag(phone, placesFor(s, word), 3);
+      await sleep(1200);
+      check(!(await state(phone)).unshown.includes(word), `a finger's drag opened ${word}`);
+      await phone.screenshot({path: path.join(shots, "game-390x844-touch.png")});
+    }
+    await touchContext.close();
 
     // ---- desktop size, landscape.
     await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
