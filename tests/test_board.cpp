@@ -415,6 +415,22 @@ TEST(Completion, BoardOfAlreadyRevealedLinesCompletesWhenLoaded) {
     EXPECT_TRUE(b.controller->isGameComplete);
 }
 
+TEST(Completion, ABoardSolvedBeforeAStopIsNotPraisedAgainWhenLoaded) {
+    const char* answers = "STAIR|TRAIN|SATIN|RAIN|TEAR|RATE";
+    Entries solved;
+    {
+        Board first;
+        first.Load(answers);
+        for (const LineWord* line : first.region->lines) solved.push_back(std::string(line->cells.size(), '1'));
+    }
+    Board b;
+    Prefs::SetLevelProgress(solved);
+    b.Load(answers);
+    ASSERT_EQ(b.region->lines.size(), 6u);
+    EXPECT_TRUE(b.controller->isGameComplete);
+    EXPECT_FALSE(b.compliment->HasTrigger("show"));
+}
+
 // ---- Hints --------------------------------------------------------------------
 
 TEST(Hint, BulbsFirstThenTheShop) {

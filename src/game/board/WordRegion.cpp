@@ -95,7 +95,7 @@ void WordRegion::Load(const GameLevel& level) {
     }
 
     SetLinesPosition();
-    CheckGameComplete();
+    CheckGameComplete(false);
 }
 
 void WordRegion::SetLinesPosition() {
@@ -178,7 +178,7 @@ void WordRegion::Accept(LineWord& line) {
     if (Sound::instance) Sound::instance->Play(Sound::Others::Match, 1.0f);
 }
 
-void WordRegion::CheckGameComplete() {
+void WordRegion::CheckGameComplete(bool praise) {
     SaveLevelProgress();
     if (FirstLineNotShown()) return;
     // The solved board stays saved until the level-complete screen unlocks
@@ -186,7 +186,7 @@ void WordRegion::CheckGameComplete() {
     // brings the solved board back, never an empty one.
     engine::Preferences().SetInt(kLevelCompleteKey, 1);
     if (MainController::instance) MainController::instance->OnComplete();
-    if (lines.size() > kComplimentAfterLines)
+    if (praise && lines.size() > kComplimentAfterLines)
         if (Compliment* praise = Praise(compliment)) praise->ShowRandom();
 }
 

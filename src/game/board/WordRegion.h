@@ -48,8 +48,10 @@ public:
 
     // The word formed on the wheel.
     void CheckAnswer(std::string_view checkWord);
-    // Saves the progress and reports the level complete when every line is shown.
-    void CheckGameComplete();
+    // Saves the progress and reports the level complete when every line is
+    // shown; a reveal that completes a large board is praised, a board that
+    // loads already complete (its level was solved before a stop) is not.
+    void CheckGameComplete(bool praise = true);
     void HintClick();
     void PickBoxClick();
 
