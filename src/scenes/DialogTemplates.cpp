@@ -22,7 +22,7 @@
 #include "scenes/SceneParts.h"
 #include "scenes/TutorialView.h"
 #include "ui/Buttons.h"
-#include "ui/DialogType.h"
+#include "game/flow/DialogType.h"
 #include "ui/GameDialogs.h"
 #include "ui/RewardedVideoDialog.h"
 

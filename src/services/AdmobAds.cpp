@@ -4,11 +4,11 @@
 #include "engine/Log.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/DialogRequests.h"
 #include "game/rewards/RealTimeCounter.h"
 #include "game/rewards/RewardedOffers.h"
 #include "kit/Timer.h"
 #include "services/Analytics.h"
-#include "ui/RewardedVideoDialog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,7 +57,7 @@ void AdmobAds::Awake() {
     house.fillRate = ids.fillRate;
     house.interstitialSeconds = static_cast<float>(ids.interstitialSeconds);
     house.rewardedSeconds = static_cast<float>(ids.rewardedSeconds);
-    RewardedVideoDialog::PayUnpaidReward();
+    DialogRequests::PayUnpaidReward();
 }
 
 void AdmobAds::Start() {
@@ -150,7 +150,7 @@ void AdmobAds::HandleUserEarnedReward(const platform::Reward& reward) {
                           reward.type);
         Analytics::LogRewardAds();
         Timer::Schedule(*this, kRewardDialogDelay,
-                        [] { RewardedVideoDialog::ShowReward(ConfigController::Config().rewardedVideoAmount); });
+                        [] { DialogRequests::ShowReward(ConfigController::Config().rewardedVideoAmount); });
         CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
         engine::Log::Info("Ad Finished. Rewarding player...");
         return;

@@ -5,7 +5,7 @@
 
 #include "engine/Input.h"
 #include "kit/MyButton.h"
-#include "ui/DialogType.h"
+#include "game/flow/DialogType.h"
 
 class ButtonOpenDialog : public MyButton {
 public:

@@ -9,7 +9,7 @@
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Signal.h"
-#include "ui/DialogType.h"
+#include "game/flow/DialogType.h"
 
 class Dialog : public engine::Component {
 public:

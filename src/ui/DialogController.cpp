@@ -5,14 +5,7 @@
 #include "engine/UI.h"
 #include "services/Analytics.h"
 #include "ui/GameDialogs.h"
-
-const char* DialogTypeName(DialogType type) {
-    static const char* const names[kDialogTypeCount] = {
-        "PromoteQuit", "PromotePopup", "QuitGame", "Pause",     "Settings", "YesNo",       "Ok",       "Shop",
-        "InviteFriends", "HowtoPlay", "ExtraWord", "Win",       "RewardedVideo", "RateGame", "facebook", "watchAd"};
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < kDialogTypeCount ? names[i] : "?";
-}
+#include "ui/RewardedVideoDialog.h"
 
 Dialog* DialogController::GetDialog(DialogType type) {
     const size_t index = static_cast<size_t>(type);
@@ -109,6 +102,8 @@ void DialogController::OnOneDialogClosed(Dialog& dialog) {
     }
     ShowDialog(dialogs.back(), DialogShow::SHOW_PREVIOUS);
 }
+
+void DialogController::ShowRewardDialog(int32_t amount) { RewardedVideoDialog::ShowReward(amount); }
 
 void DialogController::OnDestroy() {
     current = nullptr;

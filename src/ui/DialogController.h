@@ -8,11 +8,18 @@
 
 #include "engine/Engine.h"
 #include "engine/Signal.h"
+#include "game/flow/DialogRequests.h"
 #include "ui/Dialog.h"
-#include "ui/DialogType.h"
+#include "game/flow/DialogType.h"
 
-class DialogController : public engine::Component, public engine::SceneInstance<DialogController> {
+// It is also what the game's code reaches through DialogRequests.
+class DialogController : public engine::Component,
+                         public engine::SceneInstance<DialogController>,
+                         public DialogRequests {
 public:
+    DialogController() {
+        if (IsRegisteredInstance()) Provide(*this);
+    }
     using Callback = std::function<void()>;
 
     Dialog* current = nullptr;
@@ -27,7 +34,7 @@ public:
     // A new dialog of the type under the dialog root, not yet shown; nullptr
     // (and a log line) when the scene has no template for it.
     Dialog* GetDialog(DialogType type);
-    void ShowDialog(DialogType type, DialogShow option = DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    void ShowDialog(DialogType type, DialogShow option = DialogShow::DONT_SHOW_IF_OTHERS_SHOWING) override;
     void ShowDialog(Dialog* dialog, DialogShow option);
     void ShowYesNoDialog(const std::string& title, const std::string& content, Callback onYesListener,
                          Callback onNoListener, DialogShow option);
@@ -35,8 +42,11 @@ public:
                       DialogShow option);
     void CloseCurrentDialog();
     void CloseDialog(DialogType type);
-    bool IsDialogShowing() const { return current != nullptr; }
+    bool IsDialogShowing() const override { return current != nullptr; }
     bool IsDialogShowing(DialogType type) const { return current && current->dialogType == type; }
+
+    // RewardedVideoDialog::ShowReward through this controller.
+    void ShowRewardDialog(int32_t amount) override;
 
     void OnOneDialogOpened(Dialog& dialog);
     void OnOneDialogClosed(Dialog& dialog);

@@ -79,14 +79,4 @@ RewardedVideoDialog* RewardedVideoDialog::ShowReward(int32_t amount) {
     return dialog;
 }
 
-void RewardedVideoDialog::PayUnpaidReward() {
-    engine::PreferenceStore& store = engine::Preferences();
-    const int32_t unpaid = store.GetInt(kUnpaidKey, 0);
-    if (!store.HasKey(kUnpaidKey)) return;
-    store.DeleteKey(kUnpaidKey);
-    if (unpaid <= 0) return;
-    engine::Log::Info("A reward of " + std::to_string(unpaid) + " coins shown before the game ended is paid now");
-    CurrencyController::CreditBalance(unpaid);
-}
-
 void WatchAd::Claim() { PlayButton(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/UI.h"
+#include "game/flow/DialogRequests.h"
 #include "ui/Dialog.h"
 
 class RewardedVideoDialog : public Dialog {
@@ -25,8 +26,8 @@ public:
     // ended while the dialog is open pays it at the next start.
     static RewardedVideoDialog* ShowReward(int32_t amount);
     // Pays what a dialog of an earlier run showed and never paid.
-    static void PayUnpaidReward();
-    static constexpr const char* kUnpaidKey = "rewarded_video_unpaid";
+    static void PayUnpaidReward() { DialogRequests::PayUnpaidReward(); }
+    static constexpr const char* kUnpaidKey = DialogRequests::kUnpaidRewardKey;
 
 protected:
     void OnDestroy() override;
