@@ -33,7 +33,8 @@ set(ENGINE_TEST_SOURCES test_engine test_game_files test_preference_store test_s
   test_tone_synth test_utf8)
 list(TRANSFORM ENGINE_TEST_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/tests/")
 list(TRANSFORM ENGINE_TEST_SOURCES APPEND ".cpp")
-add_executable(engine_tests ${ENGINE_TEST_SOURCES})
+# Both take node's process id for getpid() (tests/web/ProcessId.cpp).
+add_executable(engine_tests ${ENGINE_TEST_SOURCES} "${CMAKE_SOURCE_DIR}/tests/web/ProcessId.cpp")
 target_link_libraries(engine_tests PRIVATE engine GTest::gtest GTest::gtest_main)
 target_link_options(engine_tests PRIVATE ${WEB_TEST_LINK})
 
@@ -45,7 +46,8 @@ list(REMOVE_ITEM TEST_SOURCES ${ENGINE_TEST_SOURCES})
 foreach(left_out test_program test_persistence_e2e test_window_e2e test_remote_config)
   list(REMOVE_ITEM TEST_SOURCES "${CMAKE_SOURCE_DIR}/tests/${left_out}.cpp")
 endforeach()
-add_executable(wordgame_tests ${TEST_SOURCES} "${CMAKE_SOURCE_DIR}/tests/web/SkippedOnTheWeb.cpp")
+add_executable(wordgame_tests ${TEST_SOURCES} "${CMAKE_SOURCE_DIR}/tests/web/SkippedOnTheWeb.cpp"
+  "${CMAKE_SOURCE_DIR}/tests/web/ProcessId.cpp")
 target_link_libraries(wordgame_tests PRIVATE wordgame_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(wordgame_tests PRIVATE WORDGAME_BINARY="")
 target_link_options(wordgame_tests PRIVATE ${WEB_TEST_LINK})

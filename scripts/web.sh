@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-BUILD=${BUILD_WEB_DIR:-build-web}
+BUILD=$(realpath -m "${BUILD_WEB_DIR:-build-web}")
 DEPS="$BUILD/deps"
 
 # Pinned sources, each checked by SHA-256 before it is unpacked.
@@ -101,7 +101,7 @@ configure() {
   fetch_sqlite
   fetch_mbedtls
   emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DWORDGAME_WERROR=ON \
-    -DWORDGAME_WEB_DEPS="$ROOT/$DEPS" "$@" >/dev/null
+    -DWORDGAME_WEB_DEPS="$DEPS" "$@" >/dev/null
 }
 
 build() {
@@ -141,7 +141,7 @@ browser_test() {
     (cd "$tools_dir" && npm init -y >/dev/null && npm install --silent --ignore-scripts --no-audit --no-fund \
       "$PUPPETEER_NPM" >/dev/null)
   fi
-  NODE_PATH="$ROOT/$tools_dir/node_modules" node scripts/web/browser_test.js "$BUILD/site" "$BUILD/shots"
+  NODE_PATH="$tools_dir/node_modules" node scripts/web/browser_test.js "$BUILD/site" "$BUILD/shots"
 }
 
 case "${1:-build}" in
