@@ -14,7 +14,7 @@
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraProgress.h"
 #include "game/rewards/ExtraWord.h"
-#include "game/rewards/ExtraWordDialog.h"
+#include "ui/ExtraWordDialog.h"
 #include "scenes/Scenes.h"
 #include "ui/DialogController.h"
 

@@ -12,7 +12,7 @@
 #include "game/flow/SceneIndex.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraProgress.h"
-#include "game/rewards/ExtraWordDialog.h"
+#include "ui/ExtraWordDialog.h"
 #include "game/rewards/RewardedOffers.h"
 #include "kit/TButton.h"
 #include "kit/TimerText.h"

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "game/flow/BaseController.h"
+#include "game/flow/MapMessage.h"
 
 class MapController : public BaseController, public engine::SceneInstance<MapController> {
 public:
@@ -22,7 +23,7 @@ public:
     engine::Text* progressText = nullptr;
 
     // Said on the map when it next starts (then forgotten).
-    static inline std::string pendingMessage;
+    static inline std::string& pendingMessage = MapMessage::pending;
 
     // The range of entries currently filled in and active.
     int firstVisible() const { return first_; }

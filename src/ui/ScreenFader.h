@@ -7,9 +7,14 @@
 
 #include "engine/Animator.h"
 #include "engine/UI.h"
+#include "game/flow/SceneFader.h"
 
-class ScreenFader : public engine::Component, public engine::SceneInstance<ScreenFader> {
+// The game's code reaches it through SceneFader.
+class ScreenFader : public engine::Component, public engine::SceneInstance<ScreenFader>, public SceneFader {
 public:
+    ScreenFader() {
+        if (IsRegisteredInstance()) Provide(*this);
+    }
     static constexpr float DURATION = 0.37f;
     static constexpr const char* kCoveredState = "ScreenFader_Out";
 
@@ -18,7 +23,7 @@ public:
 
     void FadeOut(std::function<void()> onComplete);
     void FadeIn(std::function<void()> onComplete);
-    void GotoScene(int sceneIndex);
+    void GotoScene(int sceneIndex) override;
     // Fading out, covered or fading in.
     bool busy() const { return image && image->enabled(); }
 

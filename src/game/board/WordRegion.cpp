@@ -12,6 +12,7 @@
 #include "game/board/LineWord.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/DialogRequests.h"
 #include "game/flow/Const.h"
 #include "game/flow/GameState.h"
 #include "game/flow/MainController.h"
@@ -24,7 +25,6 @@
 #include "game/wheel/Tutorail.h"
 #include "kit/Sound.h"
 #include "kit/Toast.h"
-#include "ui/DialogController.h"
 
 namespace {
 
@@ -212,8 +212,7 @@ void WordRegion::HintClick() {
             Prefs::AddToNumHint(Prefs::CurrentLevel());
         }
     } else if (balance < cost) {
-        if (DialogController::instance)
-            DialogController::instance->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+        DialogRequests::Show(DialogType::Shop, DialogShow::REPLACE_CURRENT);
     } else if (LineWord* line = FirstLineNotShown()) {
         line->ShowHint();
         CurrencyController::DebitBalance(cost);
@@ -239,8 +238,7 @@ void WordRegion::PickBoxClick() {
         tokens->UpdateLocalHand();
         GameState::enablePickBox = true;
     } else if (balance < cost) {
-        if (DialogController::instance)
-            DialogController::instance->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+        DialogRequests::Show(DialogType::Shop, DialogShow::REPLACE_CURRENT);
     } else {
         CurrencyController::DebitBalance(cost);
         GameState::enablePickBox = true;

@@ -13,7 +13,7 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/JobWorker.h"
-#include "ui/ScreenFader.h"
+#include "game/flow/SceneFader.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool CUtils::IsActionAvailable(std::string_view action, int32_t time, bool avail
 // ---- Scenes ------------------------------------------------------------------
 
 void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
-    if (useScreenFader && ScreenFader::instance) ScreenFader::instance->GotoScene(sceneIndex);
+    if (useScreenFader && SceneFader::Provider()) SceneFader::Provider()->GotoScene(sceneIndex);
     else engine::Engine::Current().LoadScene(sceneIndex);
 }
 

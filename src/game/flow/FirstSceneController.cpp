@@ -3,18 +3,18 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/UI.h"
+#include "game/flow/DialogRequests.h"
 #include "services/AdmobAds.h"
-#include "ui/DialogController.h"
 
 void FirstSceneController::Awake() { engine::Engine::Current().app().SetTargetFrameRate(60); }
 
 void FirstSceneController::Update() {
     // A panel over the screen (the daily gift) or an ad takes the back key.
-    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing() ||
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogRequests::AnyShowing() ||
         AdmobAds::FullScreenAdShowing() || engine::ModalLayer::AnyActive())
         return;
-    if (DialogController::instance)
-        DialogController::instance->ShowDialog(DialogType::QuitGame, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    if (DialogRequests* dialogs = DialogRequests::Provider())
+        dialogs->ShowDialog(DialogType::QuitGame, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     else
         engine::Engine::Current().RequestQuit();
 }

@@ -8,8 +8,10 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Const.h"
+#include "game/flow/DialogRequests.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelLoader.h"
+#include "game/flow/MapMessage.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/wheel/LineDrawer.h"
@@ -21,9 +23,6 @@
 #include "services/AdmobAds.h"
 #include "services/AdmobController.h"
 #include "services/Analytics.h"
-#include "ui/DialogController.h"
-#include "ui/MapController.h"
-#include "ui/RewardedVideoDialog.h"
 
 void MainController::Start() {
     // Stored level numbers are put in order before anything reads them, and
@@ -69,7 +68,7 @@ void MainController::FailLevelLoad() {
 }
 
 void MainController::LeaveForMap(const std::string& message) {
-    MapController::pendingMessage = message;
+    MapMessage::pending = message;
     CUtils::LoadScene(SceneIndex::Map, true);
 }
 
@@ -84,19 +83,18 @@ void MainController::CompletionStep() {
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
     if (AdmobController::currentLevel % 5 == 0) {
-        RewardedVideoDialog::ShowReward(ConfigController::Config().rewardedVideoAmount);
+        DialogRequests::ShowReward(ConfigController::Config().rewardedVideoAmount);
         ShowWinDialogAfterReceivingReward = true;
     }
 }
 
 void MainController::Update() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogController::AnyShowing() ||
+    if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogRequests::AnyShowing() ||
         AdmobAds::FullScreenAdShowing())
         return;
     // The back key first drops a word in progress; only then does it pause.
     if (LineDrawer::instance && LineDrawer::instance->CancelWord()) return;
-    if (DialogController::instance)
-        DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    DialogRequests::Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 
 void MainController::OnShareClick() {

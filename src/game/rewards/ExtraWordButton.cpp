@@ -1,10 +1,10 @@
 #include "game/rewards/ExtraWordButton.h"
 
+#include "game/flow/DialogRequests.h"
 #include "game/wheel/Tutorail.h"
-#include "ui/DialogController.h"
 
 void ExtraWordButton::OnButtonClick() {
     MyButton::OnButtonClick();
     if (Tutorail::OnTutorialLevel() && Tutorail::instance) Tutorail::instance->ExtraWordDialogOpened();
-    if (DialogController::instance) DialogController::instance->ShowDialog(DialogType::ExtraWord);
+    DialogRequests::Show(DialogType::ExtraWord);
 }

@@ -2,6 +2,7 @@
 
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/DialogRequests.h"
 #include "game/rewards/CurrencyController.h"
 #include "kit/Sound.h"
 #include "kit/Timer.h"
@@ -10,7 +11,6 @@
 #include "services/AdmobAds.h"
 #include "services/AdmobController.h"
 #include "services/Analytics.h"
-#include "ui/RewardedVideoDialog.h"
 
 namespace {
 int32_t Period() { return ConfigController::Config().rewardedVideoPeriod; }
@@ -134,7 +134,7 @@ void RewardedVideoButton::showDirectRewardAds() {
 void RewardedVideoButton::HandleRewardBasedVideoRewarded() {
     Timer::Schedule(*this, kRewardDelay, [] {
         Analytics::LogRewardAds();
-        RewardedVideoDialog::ShowReward(Amount());
+        DialogRequests::ShowReward(Amount());
     });
     CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
 }

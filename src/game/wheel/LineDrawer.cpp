@@ -11,11 +11,11 @@
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "game/board/WordRegion.h"
+#include "game/flow/DialogRequests.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/HandAnimation.h"
 #include "game/wheel/TextPreview.h"
 #include "kit/Timer.h"
-#include "ui/DialogController.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ int32_t LineDrawer::PlaceForLetter(char32_t letter) const {
 void LineDrawer::TypedKeys() {
     // The keyboard waits while the finger is down, and under a dialog or
     // the level-complete card as the pointer does.
-    if (pointer_.held || DialogController::AnyShowing() || engine::ModalLayer::AnyActive()) return;
+    if (pointer_.held || DialogRequests::AnyShowing() || engine::ModalLayer::AnyActive()) return;
     TextPreview* preview = Preview();
     const std::vector<engine::Vec3>& places = *letterPositions;
     bool changed = false;

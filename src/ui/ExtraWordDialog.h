@@ -8,6 +8,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "game/rewards/UnlandedCoins.h"
 #include "ui/Dialog.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ public:
     void close1();
 
     // Credits the coins of a claim that a stop of the game kept from landing.
-    static void PayUnlandedCoins();
+    static void PayUnlandedCoins() { UnlandedCoins::Pay(); }
 
 protected:
     void Start() override;

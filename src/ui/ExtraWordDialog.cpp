@@ -1,4 +1,4 @@
-#include "game/rewards/ExtraWordDialog.h"
+#include "ui/ExtraWordDialog.h"
 
 #include <cmath>
 #include <string>
@@ -15,31 +15,17 @@
 #include "game/rewards/ExtraProgress.h"
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/RubyFly.h"
+#include "game/rewards/UnlandedCoins.h"
 #include "game/wheel/Tutorail.h"
 
 namespace {
 
-// Coins claimed but not landed, kept in the store so that a stop of the game
-// in the middle of a flight does not lose them.
-constexpr const char* kUnlandedKey = "extra_claim_unlanded";
-
-int32_t StoredUnlanded() { return engine::Preferences().GetInt(kUnlandedKey, 0); }
-void StoreUnlanded(int32_t coins) {
-    if (coins > 0) engine::Preferences().SetInt(kUnlandedKey, coins);
-    else engine::Preferences().DeleteKey(kUnlandedKey);
-}
+int32_t StoredUnlanded() { return UnlandedCoins::Stored(); }
+void StoreUnlanded(int32_t coins) { UnlandedCoins::Store(coins); }
 
 std::string Whole(float value) { return std::to_string(static_cast<int64_t>(std::floor(value))); }
 
 }  // namespace
-
-void ExtraWordDialog::PayUnlandedCoins() {
-    const int32_t coins = StoredUnlanded();
-    if (coins <= 0) return;
-    engine::Log::Info("Crediting " + std::to_string(coins) + " coins of an extra-words claim that did not land");
-    StoreUnlanded(0);
-    CurrencyController::CreditBalance(coins);
-}
 
 void ExtraWordDialog::Start() {
     Dialog::Start();
