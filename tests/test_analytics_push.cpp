@@ -16,12 +16,12 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
-#include "services/Analytics.h"
 #include "services/PushNotificationController.h"
 
 using namespace engine;

@@ -15,12 +15,12 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Termination.h"
+#include "engine/WindowBackend.h"
 #include "engine/headless/Headless.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
-#include "services/Analytics.h"
-#include "engine/WindowBackend.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/DialogRequests.h"
 #include "game/rewards/RealTimeCounter.h"
 #include "game/rewards/RewardedOffers.h"
 #include "kit/Timer.h"
-#include "services/Analytics.h"
+#include "services/AdmobController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -139,6 +140,8 @@ void AdmobAds::showAdmobInterstitial() {
     // The shown (or still loading) interstitial is replaced at once.
     requestInterstitial();
 }
+
+void AdmobAds::RunAdsCheck() { AdsCheck(); }
 
 void AdmobAds::showRewardAds() {
     if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();

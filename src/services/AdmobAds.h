@@ -9,11 +9,16 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "game/flow/AdRequests.h"
 #include "platform/AdNetwork.h"
 #include "platform/HouseAdNetwork.h"
 
-class AdmobAds : public engine::Component, public engine::SceneInstance<AdmobAds> {
+// The game's code reaches it through AdRequests.
+class AdmobAds : public engine::Component, public engine::SceneInstance<AdmobAds>, public AdRequests {
 public:
+    AdmobAds() {
+        if (IsRegisteredInstance()) Provide(*this);
+    }
 
     bool isBannerAdSizeEnabled = false;
     bool isCustomeBannerPositionEnabled = false;
@@ -32,9 +37,11 @@ public:
     bool isTestAdsEnabled = false;
     int count = 0;
 
-    void showBanner();
+    void showBanner() override;
     void showAdmobInterstitial();
-    void showRewardAds();
+    void showRewardAds() override;
+    void RunAdsCheck() override;  // AdsCheck()
+    bool IsFullScreenAdShowing() const override { return FullScreenAdShowing(); }
     void destroyBanner();
     void hideBanner() {}
     void requestInterstitial();

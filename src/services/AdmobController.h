@@ -8,10 +8,18 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "game/flow/AdRequests.h"
+#include "game/flow/GameState.h"
 #include "platform/AdNetwork.h"
 
-class AdmobController : public engine::Component, public engine::SceneInstance<AdmobController> {
+// The game's code reaches its video through RewardVideoSource.
+class AdmobController : public engine::Component,
+                        public engine::SceneInstance<AdmobController>,
+                        public RewardVideoSource {
 public:
+    AdmobController() {
+        if (IsRegisteredInstance()) Provide(*this);
+    }
 
     platform::BannerView* bannerView = nullptr;  // not used
     std::unique_ptr<platform::InterstitialAd> interstitial;
@@ -19,10 +27,11 @@ public:
     // The player-facing number of the level in play (stored level + 1),
     // set when a level starts from the map and when the level-complete
     // screen moves on.
-    static inline int32_t currentLevel = 0;
+    static inline int32_t& currentLevel = GameState::levelNumber;
 
     // Shows the older rewarded video when one is loaded.
-    void ShowRewardBasedVideo();
+    void ShowRewardBasedVideo() override;
+    platform::RewardBasedVideoAd* RewardVideo() const override { return rewardBasedVideo; }
     bool ShowInterstitial() const { return interstitial && interstitial->IsLoaded(); }
     void RequestRewardBasedVideo();
     void RequestInterstitial();

@@ -1,7 +1,7 @@
 #include "services/PushNotificationController.h"
 
 #include "engine/Log.h"
-#include "services/Analytics.h"
+#include "game/flow/Analytics.h"
 
 namespace {
 platform::PushClient* gInstalled = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
-#include "services/Analytics.h"
+#include "game/flow/Analytics.h"
 #include "ui/GameDialogs.h"
 #include "ui/RewardedVideoDialog.h"
 

@@ -1,6 +1,7 @@
 #include "ui/LevelButton.h"
 
 #include "engine/Engine.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
@@ -8,7 +9,6 @@
 #include "game/flow/SceneIndex.h"
 #include "kit/Toast.h"
 #include "services/AdmobController.h"
-#include "services/Analytics.h"
 
 LevelButton::State LevelButton::StateOf(int level, int unlockedLevel) {
     if (level < unlockedLevel) return State::Solved;

@@ -20,10 +20,10 @@
 #include "engine/Random.h"
 #include "engine/Utf8.h"
 #include "engine/web/WebBackend.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
-#include "services/Analytics.h"
 
 namespace {
 

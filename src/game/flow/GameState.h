@@ -1,5 +1,6 @@
 // Process-wide game state that is not persisted.
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 
 #include "game/board/Position.h"
@@ -15,4 +16,8 @@ public:
     // The one cell that owns the revealed state of each board position;
     // emptied when the game scene starts, filled as word lines are built.
     static std::unordered_map<Position, Cell*> mainCells;
+    // The player-facing number of the level in play (stored level + 1),
+    // set when a level starts from the map and when the level-complete
+    // screen moves on; the reward of every fifth level and the ads read it.
+    static inline int32_t levelNumber = 0;
 };

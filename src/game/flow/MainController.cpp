@@ -5,6 +5,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/board/WordRegion.h"
+#include "game/flow/AdRequests.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Const.h"
@@ -20,9 +22,6 @@
 #include "kit/Sound.h"
 #include "kit/Timer.h"
 #include "kit/Toast.h"
-#include "services/AdmobAds.h"
-#include "services/AdmobController.h"
-#include "services/Analytics.h"
 
 void MainController::Start() {
     // Stored level numbers are put in order before anything reads them, and
@@ -51,8 +50,8 @@ void MainController::Start() {
     if (Pan::instance) Pan::instance->Load(gameLevel);
     if (WordRegion::instance) WordRegion::instance->Load(gameLevel);
     if (Music::instance) Music::instance->ChangeMusic();
-    if (level != 0 && AdmobAds::instance) AdmobAds::instance->showBanner();
-    Timer::Schedule(*this, kAdsCheckDelay, [] { AdsCheck(); });
+    if (level != 0) AdRequests::ShowBanner();
+    Timer::Schedule(*this, kAdsCheckDelay, [] { AdRequests::CheckInterstitial(); });
 }
 
 void MainController::FailLevelLoad() {
@@ -82,7 +81,7 @@ void MainController::CompletionStep() {
     Analytics::LogCurrentLevel();
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
-    if (AdmobController::currentLevel % 5 == 0) {
+    if (GameState::levelNumber % 5 == 0) {
         DialogRequests::ShowReward(ConfigController::Config().rewardedVideoAmount);
         ShowWinDialogAfterReceivingReward = true;
     }
@@ -90,7 +89,7 @@ void MainController::CompletionStep() {
 
 void MainController::Update() {
     if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogRequests::AnyShowing() ||
-        AdmobAds::FullScreenAdShowing())
+        AdRequests::AnyFullScreenAdShowing())
         return;
     // The back key first drops a word in progress; only then does it pause.
     if (LineDrawer::instance && LineDrawer::instance->CancelWord()) return;

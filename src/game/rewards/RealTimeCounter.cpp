@@ -4,10 +4,10 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "game/flow/AdRequests.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/RewardSystem.h"
 #include "kit/Timer.h"
-#include "services/AdmobAds.h"
 
 namespace {
 engine::PreferenceStore& Store() { return engine::Preferences(); }
@@ -159,7 +159,7 @@ void RealTimeCounter::ExtraRewardBtn() {
     if (Store().GetInt("extraReward", 0) != 1) return;
     adReward = true;
     Store().SetInt("extraReward", 0);
-    if (AdmobAds::instance) AdmobAds::instance->showRewardAds();
+    AdRequests::ShowRewardAds();
 }
 
 void RealTimeCounter::GiveReward() {

@@ -1,5 +1,7 @@
 #include "game/rewards/RewardedOffers.h"
 
+#include "game/flow/AdRequests.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/DialogRequests.h"
@@ -8,9 +10,6 @@
 #include "kit/Timer.h"
 #include "kit/TimerText.h"
 #include "kit/Toast.h"
-#include "services/AdmobAds.h"
-#include "services/AdmobController.h"
-#include "services/Analytics.h"
 
 namespace {
 int32_t Period() { return ConfigController::Config().rewardedVideoPeriod; }
@@ -28,13 +27,11 @@ void PlayDefaultButton() {
 }  // namespace
 
 bool RewardedOffer::IsAvailableToShow() {
-    return CUtils::IsActionAvailable(ACTION_NAME, Period(), true) && AdmobController::RewardedVideoLoaded();
+    return CUtils::IsActionAvailable(ACTION_NAME, Period(), true) && RewardVideoSource::Loaded();
 }
 
 engine::Connection RewardedOffer::Subscribe(std::function<void()> handler) {
-    if (!AdmobController::instance || !AdmobController::instance->rewardBasedVideo) return {};
-    return AdmobController::instance->rewardBasedVideo->OnAdRewarded.Connect(
-        [handler = std::move(handler)](const platform::Reward&) { handler(); });
+    return RewardVideoSource::Subscribe(std::move(handler));
 }
 
 // ---- RewardedButton, RewardedVideoGroup --------------------------------------
@@ -47,7 +44,7 @@ void RewardedOfferView::Start() {
     else
         rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); });
     const bool available = CUtils::IsActionAvailable(RewardedOffer::ACTION_NAME, Period(), true);
-    const bool loaded = AdmobController::RewardedVideoLoaded();
+    const bool loaded = RewardVideoSource::Loaded();
     if (!(available && loaded)) {
         if (Content()) Content()->SetActive(false);
         if (loaded && !available)
@@ -79,7 +76,7 @@ void RewardedOfferView::ShowTimer(int32_t seconds) {
 }
 
 void RewardedOfferView::OnClick() {
-    if (AdmobController::instance) AdmobController::instance->ShowRewardBasedVideo();
+    RewardVideoSource::Show();
     PlayDefaultButton();
 }
 
@@ -90,7 +87,7 @@ void RewardedOfferView::HandleRewardBasedVideoRewarded() {
 
 void RewardedOfferView::OnCountDownComplete() {
     if (TextHolder()) TextHolder()->SetActive(false);
-    if (AdmobController::RewardedVideoLoaded() && Content()) Content()->SetActive(true);
+    if (RewardVideoSource::Loaded() && Content()) Content()->SetActive(true);
 }
 
 void RewardedOfferView::OnApplicationPause(bool paused) {
@@ -120,7 +117,7 @@ void RewardedVideoButton::SubscribeSoon() {
 
 void RewardedVideoButton::OnClick() {
     if (IsAvailableToShow()) {
-        AdmobController::instance->ShowRewardBasedVideo();
+        RewardVideoSource::Show();
     } else if (Toast::instance) {
         Toast::instance->ShowMessage(ToastText::kAdNotAvailable, 2.0f);
     }
@@ -128,7 +125,7 @@ void RewardedVideoButton::OnClick() {
 }
 
 void RewardedVideoButton::showDirectRewardAds() {
-    if (AdmobAds::instance) AdmobAds::instance->showRewardAds();
+    AdRequests::ShowRewardAds();
 }
 
 void RewardedVideoButton::HandleRewardBasedVideoRewarded() {

@@ -1,4 +1,4 @@
-#include "services/Analytics.h"
+#include "game/flow/Analytics.h"
 
 #include <limits>
 
