@@ -162,6 +162,18 @@ async function main() {
       check(reloaded.saveProblem === "", `saving works (${reloaded.saveProblem})`);
     }
 
+    // A second tab on the same storage is refused while the first is open.
+    const second = await browser.newPage();
+    await second.setViewport({width: 450, height: 800, deviceScaleFactor: 1});
+    await second.goto(base + "?scene=game");
+    if (await loaded(second)) {
+      await sleep(600);
+      const s = await state(second);
+      check(s.inUse && s.commits === 0, `a second tab is told the game is open elsewhere and writes nothing`);
+      await second.screenshot({path: path.join(shots, "second-tab-450x800.png")});
+    }
+    await second.close();
+
     // A dialog: the back key pauses.
     await page.keyboard.press("Escape");
     await sleep(900);

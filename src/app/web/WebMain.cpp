@@ -37,6 +37,7 @@ struct Game {
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<ScriptGame> view = MakeSceneScriptGame();
     bool storage = false;   // IndexedDB is there
+    bool inUse = false;     // another tab of the page holds the data
     bool syncing = false;   // a write-back is under way
     bool again = false;     // another one is owed when it ends
     uint64_t synced = 0;    // the store's commits written back
@@ -85,18 +86,21 @@ int StartScene(int level) {
 
 extern "C" {
 
-// Called once the data folder has been read from IndexedDB (storage 1) or
-// could not be (storage 0: the game runs, and says that nothing is kept).
+// Called once the data folder has been read from IndexedDB (storage 1), or
+// could not be (0: the game runs, and says that nothing is kept), or is
+// held by another tab of the page (2: that tab owns the progress; this one
+// shows so and writes nothing, as a second copy of the desktop game does).
 EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     if (gGame) return;
     gGame = new Game();  // lives as long as the page
     Game& g = *gGame;
-    g.storage = storage != 0;
+    g.storage = storage == 1;
+    g.inUse = storage == 2;
     engine::PreferenceStore& store = engine::Preferences();
     store.Open(std::string(kDataDir) + "/prefs.sqlite");
-    if (!g.storage) store.SetOutsideProblem(kStorageRefused, kStoragePlace);
-    Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
-    const int level = QueryInt("level", -1);
+    if (storage == 0) store.SetOutsideProblem(kStorageRefused, kStoragePlace);
+    if (!g.inUse) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
+    const int level = g.inUse ? -1 : QueryInt("level", -1);
     if (level >= 0 && level <= 720) {
         Prefs::SetCurrentLevel(level);
         if (Prefs::UnlockedLevel() < level) Prefs::SetUnlockedLevel(level);
@@ -111,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     g.backend = std::make_unique<engine::WebBackend>(std::move(options));
     g.backend->Attach(g.engine);
     g.synced = store.commits();
-    g.engine.LoadScene(StartScene(level));
+    g.engine.LoadScene(g.inUse ? scenes::kInUse : StartScene(level));
     g.backend->Start(g.engine, AfterFrame);
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
 }
@@ -164,7 +168,8 @@ EMSCRIPTEN_KEEPALIVE const char* WordgameState() {
     json += "],\"currentLevel\":" + std::to_string(Prefs::CurrentLevel()) +
             ",\"saveProblem\":" + quote(engine::Preferences().saveProblem()) +
             ",\"commits\":" + std::to_string(engine::Preferences().commits()) +
-            ",\"syncing\":" + (g.syncing || g.again ? "true" : "false") + "}";
+            ",\"syncing\":" + (g.syncing || g.again ? "true" : "false") +
+            ",\"inUse\":" + (g.inUse ? "true" : "false") + "}";
     g.state = json;
     return g.state.c_str();
 }
@@ -173,32 +178,58 @@ EMSCRIPTEN_KEEPALIVE const char* WordgameState() {
 
 int main() {
     engine::Log::Info("Word game in the browser");
-    // IndexedDB under the data folder, read in before anything opens it.
+    // IndexedDB under the data folder, read in before anything opens it;
+    // first the page's lock on it, held while the page lives, so that two
+    // tabs never overwrite each other's progress.
     EM_ASM({
         var dir = UTF8ToString($0);
         var start = function(ok) { Module.ccall("WordgameStart", null, ["number"], [ok ? 1 : 0]); };
         try { FS.mkdir(dir); } catch (e) {}
-        var idb = null;
-        try { idb = window.indexedDB; } catch (e) {}
-        if (!idb) {
-            start(false);
-            return;
-        }
-        try {
-            FS.mount(IDBFS, {}, dir);
-        } catch (e) {
-            start(false);
-            return;
-        }
-        FS.syncfs(true, function(error) {
-            if (error) {
-                // Nothing could be read: the folder stays in memory only.
-                try { FS.unmount(dir); } catch (e) {}
-                try { FS.mkdir(dir); } catch (e) {}
+        var mount = function() {
+            var idb = null;
+            try { idb = window.indexedDB; } catch (e) {}
+            if (!idb) {
                 start(false);
-            } else {
-                start(true);
+                return;
             }
+            try {
+                FS.mount(IDBFS, {}, dir);
+            } catch (e) {
+                start(false);
+                return;
+            }
+            FS.syncfs(true, function(error) {
+                if (error) {
+                    // Nothing could be read: the folder stays in memory only.
+                    try { FS.unmount(dir); } catch (e) {}
+                    try { FS.mkdir(dir); } catch (e) {}
+                    start(false);
+                } else {
+                    start(true);
+                }
+            });
+        };
+        var locks = null;
+        try { locks = navigator.locks; } catch (e) {}
+        if (!locks || !locks.request) {
+            mount();
+            return;
+        }
+        // A tab being reloaded lets go of the lock as its old page goes:
+        // the new one waits a moment for it before it says that another
+        // tab has the game open.
+        var began = false;
+        var controller = typeof AbortController != "undefined" ? new AbortController() : null;
+        var timer = controller ? setTimeout(function() { controller.abort(); }, 2000) : 0;
+        locks.request("wordgame-data", controller ? {signal: controller.signal} : {}, function(lock) {
+            began = true;
+            clearTimeout(timer);
+            mount();
+            return new Promise(function() {});
+        }).catch(function(e) {
+            if (began) return;
+            if (e && e.name == "AbortError") Module.ccall("WordgameStart", null, ["number"], [2]);
+            else mount();
         });
     }, kDataDir);
     return 0;

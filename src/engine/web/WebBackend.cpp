@@ -413,6 +413,15 @@ void WebBackend::Frame() {
     last_ = start;
     Resize();
     engine_->Step(static_cast<float>(dt));
+    if (engine_->quitRequested()) {
+        // A page cannot close itself: the frames stop, what was done is
+        // stored, and the page says how to play again.
+        Preferences().Save();
+        if (afterFrame_) afterFrame_();
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+        return;
+    }
     engine_->Draw();
     ++frames_;
     lastFrameMs_ = emscripten_get_now() - start;

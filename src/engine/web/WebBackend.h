@@ -56,7 +56,7 @@ private:
 
 class WebApp final : public AppServices {
 public:
-    void Quit() override {}  // a page is closed by its reader
+    void Quit() override {}  // the engine's own quit request stops the frames (Frame)
     void SetTargetFrameRate(int) override {}  // the browser paces frames
     void OpenUrl(const std::string& url) override;
 };
