@@ -1,7 +1,8 @@
-// The game scene's layout for the window's shape: landscape windows put the
-// board and the controls side by side, portrait ones keep the board above
-// the preview and the wheel; a resize between the two switches at once, and
-// a drag goes on across it.
+// The scenes' layouts for the window's shape: landscape windows put the
+// game's board and controls side by side, the home's title wheel beside its
+// buttons and longer rows on the level map; portrait ones keep the board
+// above the preview and the wheel; a resize between the two switches at
+// once, a drag goes on across it and the map keeps the newest level in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "game/board/WordRegion.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
+#include "ui/MapController.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
@@ -31,6 +33,13 @@ struct Box {
     float width() const { return right - left; }
     bool Inside(float w, float h) const { return left >= -0.5f && top >= -0.5f && right <= w + 0.5f && bottom <= h + 0.5f; }
     bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    // Overlaps by more than half a pixel (edges that meet do not count).
+    bool Covers(const Box& o) const {
+        return left + 0.5f < o.right && o.left + 0.5f < right && top + 0.5f < o.bottom && o.top + 0.5f < bottom;
+    }
+    bool Within(const Box& o) const {
+        return left >= o.left - 0.5f && top >= o.top - 0.5f && right <= o.right + 0.5f && bottom <= o.bottom + 0.5f;
+    }
 };
 
 class Layout : public ::testing::Test {
@@ -44,13 +53,13 @@ protected:
         Preferences().ResetInMemory();
     }
 
-    void Boot(int level, int width, int height) {
+    void Boot(int level, int width, int height, int scene = scenes::kGame) {
         driver.reset();
         Preferences().ResetInMemory();
         Prefs::SetCurrentLevel(level);
         Prefs::SetUnlockedLevel(level);
         driver = std::make_unique<TestDriver>(scenes::RegisterAll, width, height);
-        driver->Boot(scenes::kGame);
+        driver->Boot(scene);
         driver->Frame(2);
     }
 
@@ -168,4 +177,97 @@ TEST_F(Layout, AResizeMidDragSwitchesTheLayoutAndTheDragGoesOn) {
         driver->Frame();
         EXPECT_TRUE(shown(c.word));
     }
+}
+
+// The home and the level map in landscape windows: their main parts lie
+// inside the window and apart, the home's title wheel beside its buttons,
+// the map's rows as long as the width allows.
+TEST_F(Layout, HomeAndMapUseTheWidthOfALandscapeWindow) {
+    struct Case { int width, height; };
+    for (const Case c : {Case{1280, 720}, Case{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        auto insideAndApart = [&](const std::vector<const char*>& names) {
+            std::vector<Box> boxes;
+            for (const char* name : names) {
+                boxes.push_back(Named(name));
+                EXPECT_TRUE(boxes.back().Inside(w, h)) << name;
+            }
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(boxes[i].Covers(boxes[j])) << names[i] << " and " << names[j];
+        };
+
+        Boot(40, c.width, c.height, scenes::kHome);
+        insideAndApart({"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton"});
+        EXPECT_LT(Named("Logo").right, Named("HowToPlayButton").left);  // side by side
+        EXPECT_GT(Named("Logo").width(), 0.6f * h);
+
+        Boot(360, c.width, c.height, scenes::kMap);
+        insideAndApart({"BackButton", "MapTitle", "LevelScroll", "PlayButton"});
+        const Box header = Named("Header"), list = Named("LevelScroll"), footer = Named("Footer");
+        EXPECT_FALSE(header.Covers(list));
+        EXPECT_FALSE(footer.Covers(list));
+        EXPECT_NEAR(list.left, 0, 0.5f);
+        EXPECT_NEAR(list.right, w, 0.5f);
+        const MapController& map = *MapController::instance;
+        EXPECT_GE(map.columns, 8);
+        EXPECT_LE(map.columns, 10);
+        // A row runs across the window, every entry of it inside.
+        const GameObject& content = *map.levelContent;
+        const int rowStart = 360 / map.columns * map.columns;
+        const Box first = ScreenBox(*content.GetChild(rowStart)), last = ScreenBox(*content.GetChild(rowStart + map.columns - 1));
+        EXPECT_NEAR(first.top, last.top, 0.5f);
+        EXPECT_TRUE(first.Inside(w, h));
+        EXPECT_TRUE(last.Inside(w, h));
+        EXPECT_GT(last.right - first.left, 0.75f * w);
+        EXPECT_TRUE(ScreenBox(*content.GetChild(360)).Within(list));  // the newest level is in view
+    }
+}
+
+// Resizes between portrait and landscape on the map: the rows change length
+// at once, the newest level stays in view while it was, else the level in
+// the middle of the view stays there; and exactly the entries in view (with
+// a row's slack at either side) are filled in.
+TEST_F(Layout, AResizeOnTheMapKeepsItsPlace) {
+    Boot(360, 450, 800, scenes::kMap);
+    MapController& map = *MapController::instance;
+    const GameObject& content = *map.levelContent;
+    auto inView = [&](int level) { return ScreenBox(*content.GetChild(level)).Within(Named("LevelScroll")); };
+    auto onlyWhatIsInViewIsFilled = [&] {
+        const Box list = Named("LevelScroll");
+        for (int i = 0; i < content.childCount(); ++i) {
+            const GameObject& entry = *content.GetChild(i);
+            if (ScreenBox(entry).Covers(list)) {
+                EXPECT_TRUE(entry.activeSelf()) << "level " << i + 1 << " is in view but empty";
+                EXPECT_GT(entry.childCount(), 0) << i + 1;
+            }
+            const bool kept = i >= map.firstVisible() && i <= map.lastVisible();
+            EXPECT_EQ(entry.activeSelf(), kept) << i + 1;
+        }
+        EXPECT_LE(map.lastVisible() - map.firstVisible() + 1, 10 * map.columns);  // not the whole list
+    };
+    ASSERT_TRUE(inView(360));
+
+    struct Step { int width, height, columns; };
+    for (const Step s : {Step{1280, 720, 9}, Step{450, 800, 5}, Step{1920, 1080, 9}, Step{1720, 720, 10}, Step{720, 1280, 5}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        driver->engine().SetScreenSize(s.width, s.height);
+        driver->Frame();
+        EXPECT_EQ(map.columns, s.columns);
+        EXPECT_TRUE(inView(360));
+        onlyWhatIsInViewIsFilled();
+    }
+
+    // Scrolled to the top, away from the newest level: the level in the
+    // middle of the view stays in view across the switch.
+    map.levelContent->transform.anchoredPosition.y = 0;
+    driver->Frame();
+    ASSERT_FALSE(inView(360));
+    ASSERT_TRUE(inView(22));
+    driver->engine().SetScreenSize(1280, 720);
+    driver->Frame();
+    EXPECT_FALSE(inView(360));
+    EXPECT_TRUE(inView(22));
+    onlyWhatIsInViewIsFilled();
 }

@@ -77,6 +77,46 @@ GameLayout& GroupGameScene(GameObject& canvas) {
     return layout;
 }
 
+void FitDialogs(GameObject* dialogRoot, bool landscape, Vec2 canvasSize) {
+    if (dialogRoot)
+        dialogRoot->transform.SetLocalScale(landscape ? std::min(1.f, canvasSize.y / GameLayout::kTallestDialog) : 1.f);
+}
+
+Placement Placement::Of(GameObject& o) {
+    const auto& t = o.transform;
+    return {&o, t.anchorMin, t.anchorMax, t.pivot, t.anchoredPosition, t.sizeDelta, t.localScale()};
+}
+
+void Placement::Restore() const {
+    if (!object) return;
+    auto& t = object->transform;
+    t.anchorMin = anchorMin;
+    t.anchorMax = anchorMax;
+    t.pivot = pivot;
+    t.anchoredPosition = anchoredPosition;
+    t.sizeDelta = sizeDelta;
+    t.SetLocalScale(scale);
+}
+
+void SceneLayout::Start() {
+    Relayout();
+    subscription_.Follow([this] { Relayout(); });
+}
+
+void SceneLayout::Update() {
+    const UICamera* camera = UICamera::instance;
+    if (canvas && (canvas->transform.size() != canvasSize_ || (camera && camera->landscape) != landscape_))
+        Relayout();
+}
+
+void SceneLayout::Relayout() {
+    if (!canvas) return;
+    canvasSize_ = canvas->transform.size();
+    const UICamera* camera = UICamera::instance;
+    landscape_ = camera && camera->landscape;
+    if (arrange) arrange(landscape_, canvasSize_);
+}
+
 void GameLayout::Start() {
     Relayout();
     subscription_.Follow([this] { Relayout(); });
@@ -128,8 +168,7 @@ void GameLayout::Relayout() {
     bt.SetLocalScale(boardScale);
     bt.anchoredPosition = {room.x + room.width / 2, room.y + room.height / 2};
 
-    // Dialogs are made for the portrait design's height.
-    if (dialogRoot) dialogRoot->transform.SetLocalScale(landscape_ ? std::min(1.f, c.y / kTallestDialog) : 1.f);
+    FitDialogs(dialogRoot, landscape_, c);
     if (winCard) {
         const float before = winCard->fit;
         winCard->fit = std::min(1.f, c.y / kWinCardHeight);

@@ -10,6 +10,9 @@
 // (also one that turns the window from portrait to landscape) takes effect
 // at once, and the wheel's places follow, mid-drag too.
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "presentation/ScreenFitHooks.h"
@@ -27,6 +30,44 @@ GameLayout& GroupGameScene(engine::GameObject& canvas);
 class FitScale : public engine::Component {
 public:
     float fit = 1;
+};
+
+// Dialogs are made for the portrait design's height; in a landscape window
+// the dialog root is scaled so the tallest one fits.
+void FitDialogs(engine::GameObject* dialogRoot, bool landscape, engine::Vec2 canvasSize);
+
+// Where an object's rectangle was put when its scene was built; the scene
+// layouts put things back there when the window turns portrait again.
+struct Placement {
+    engine::GameObject* object = nullptr;
+    engine::Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    engine::Vec3 scale;
+
+    static Placement Of(engine::GameObject& o);
+    void Restore() const;
+};
+
+// The home and map scenes' arrangement for the window's shape: `arrange`
+// runs when the scene starts, at every screen fit and whenever the canvas
+// changes size, with whether the camera uses its landscape design. The
+// portrait arrangement is the one the scene was built with.
+class SceneLayout : public engine::Component {
+public:
+    engine::GameObject* canvas = nullptr;
+    std::function<void(bool landscape, engine::Vec2 canvasSize)> arrange;
+
+    bool landscape() const { return landscape_; }
+    void Relayout();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override { subscription_.Cancel(); }
+
+private:
+    ScreenSizeSubscription subscription_;
+    engine::Vec2 canvasSize_;
+    bool landscape_ = false;
 };
 
 class GameLayout : public engine::Component {

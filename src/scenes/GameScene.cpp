@@ -42,9 +42,6 @@ void BuildMapScene(engine::Engine& e);
 
 namespace {
 
-constexpr float kLandscapeHeight = 720;   // layout units
-constexpr float kLandscapeWidest = 1720;  // 2.39 : 1
-
 // The level-complete screen fades in over the scene while its card pops up.
 std::shared_ptr<const engine::AnimatorController> WinScreenAppear() {
     static const auto controller = [] {
@@ -145,11 +142,9 @@ void BuildGameScene(engine::Engine& e) {
     if (banner) BuildBannerStrip(canvas);
     BuildToast(canvas);
 
-    // A window wider than tall gets the landscape design: 720 tall, 720 to
-    // 1720 wide; the layout puts the board and the controls side by side.
-    if (auto* fit = e.Find("Main Camera")->GetComponent<UICamera>())
-        fit->landscapeDesign = {kLandscapeHeight, kLandscapeHeight,
-                                kLandscapeWidest, kLandscapeHeight};
+    // The layout puts the board and the controls side by side in a
+    // landscape window.
+    UseLandscapeDesign(e);
     GroupGameScene(canvas);
 }
 

@@ -1,10 +1,13 @@
 // The home screen: the game's title over a letter wheel, the play button
 // (to the level map), settings and how-to-play; the back key asks to quit.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/ObjectTemplates.h"
 #include "game/flow/FirstSceneController.h"
 #include "scenes/DailyGiftView.h"
+#include "scenes/GameLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -16,6 +19,52 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace scenes {
+namespace {
+
+// The landscape arrangement is made for a 1280-wide window and shrinks with
+// a narrower one: the title wheel centred on the left half, the buttons on
+// the right, the gift in the top right corner as in portrait.
+constexpr float kLandscapeDesignWidth = 1280;
+constexpr float kMargin = 24;
+constexpr float kMenuHalfWidth = 315;  // the two small buttons side by side
+constexpr float kGiftFromRight = 95;
+
+struct HomeParts {
+    GameObject *logo, *play, *level, *solved, *howTo, *settings, *gift, *giftClock, *giftCard, *dialogRoot;
+};
+
+void ArrangeHome(const HomeParts& p, const std::vector<Placement>& portrait, bool landscape, Vec2 c) {
+    for (const Placement& placed : portrait) placed.Restore();
+    FitDialogs(p.dialogRoot, landscape, c);
+    if (p.giftCard) p.giftCard->transform.SetLocalScale(landscape ? std::min(1.f, c.y / GameLayout::kTallestDialog) : 1.f);
+    if (!landscape) return;
+
+    const float s = std::min(1.f, c.x / kLandscapeDesignWidth);
+    auto put = [s](GameObject* o, Vec2 at) {
+        if (!o) return;
+        o->transform.anchoredPosition = at;
+        o->transform.SetLocalScale(s);
+    };
+    put(p.logo, {-c.x / 4, 0});
+    // The buttons keep a margin from the window's right edge.
+    const float x = std::min(c.x / 4, c.x / 2 - kMargin - kMenuHalfWidth * s);
+    put(p.play, {x, 100 * s});
+    put(p.level, {x, 0});
+    put(p.solved, {x, -20 * s});
+    put(p.howTo, {x - 165 * s, -130 * s});
+    put(p.settings, {x + 165 * s, -130 * s});
+    // The gift keeps to the window's right edge, however wide.
+    for (GameObject* o : {p.gift, p.giftClock}) {
+        if (!o) continue;
+        auto& t = o->transform;
+        const Vec2 size = t.size();
+        t.anchorMin.x = t.anchorMax.x = 1;
+        t.anchoredPosition.x = -kGiftFromRight;
+        t.SetSize(size);
+    }
+}
+
+}  // namespace
 
 void BuildHomeScene(engine::Engine& e) {
     GameObject& canvas = BuildCameraAndCanvas(e);
@@ -42,7 +91,6 @@ void BuildHomeScene(engine::Engine& e) {
 
     GameObject& play = MakeButton(canvas, "PlayButton", "PLAY", {380, 130}, {0, -190}, palette::kPreviewAnswer,
                                   [&home] { home.OnClick(HomeController::PLAY); }, 60);
-    (void)play;
     home.levelText = Label(canvas, "HomeLevel", "", 34, {500, 60}, {0, -290}).GetComponent<engine::Text>();
     GameObject& solved = Label(canvas, "AllSolvedText", "Every level is solved!\nPlay any of them again from the map.",
                                30, {640, 100}, {0, -310}, palette::kCoin);
@@ -64,6 +112,26 @@ void BuildHomeScene(engine::Engine& e) {
     BuildDialogLayer(canvas);
     BuildCover(canvas);
     BuildToast(canvas, -560);
+
+    // A landscape window puts the title wheel beside the buttons.
+    UseLandscapeDesign(e);
+    const HomeParts parts{&logo,
+                          &play,
+                          &home.levelText->gameObject(),
+                          &solved,
+                          &howTo,
+                          &settings,
+                          canvas.FindChild("GiftButton"),
+                          canvas.FindChild("GiftClock"),
+                          canvas.FindChild("GiftCard"),
+                          canvas.FindChild("DialogRoot")};
+    std::vector<Placement> portrait;
+    for (GameObject* o : {parts.logo, parts.play, parts.level, parts.solved, parts.howTo, parts.settings, parts.gift,
+                          parts.giftClock})
+        if (o) portrait.push_back(Placement::Of(*o));
+    auto& layout = canvas.AddComponent<SceneLayout>();
+    layout.canvas = &canvas;
+    layout.arrange = [parts, portrait](bool landscape, Vec2 size) { ArrangeHome(parts, portrait, landscape, size); };
 }
 
 }  // namespace scenes

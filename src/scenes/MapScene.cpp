@@ -1,9 +1,13 @@
 // The level map: a scrolling grid of all 721 levels (solved ones marked,
 // the newest one ringed, locked ones with a padlock), a header with the way
 // home and the progress, and a footer that plays the current level.
+#include <algorithm>
+#include <vector>
+
 #include "game/ObjectTemplates.h"
 #include "game/flow/Const.h"
 #include "game/flow/SceneIndex.h"
+#include "scenes/GameLayout.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -25,6 +29,60 @@ constexpr float kColumnWidth = 132;
 constexpr float kEntrySize = 112;
 constexpr float kHeaderHeight = 190;
 constexpr float kFooterHeight = 180;
+// A landscape window: slimmer header and footer, and as many entries in a
+// row as the width holds (5 to 10), with a margin at each side.
+constexpr float kLandscapeHeaderHeight = 110;
+constexpr float kLandscapeFooterHeight = 130;
+constexpr int kWidestRow = 10;
+constexpr float kSideMargin = 40;
+constexpr float kTopPadding = 20;  // above the first row
+
+// Puts the entries in rows of `columns`, centred across a content `width` wide.
+void PlaceEntries(GameObject& content, int columns, float width) {
+    const int count = content.childCount();
+    const int rows = (count + columns - 1) / columns;
+    content.transform.SetSize({width, rows * kRowHeight + 2 * kTopPadding});
+    const float left = (width - columns * kColumnWidth) / 2 + kColumnWidth / 2;
+    for (int level = 0; level < count; ++level)
+        content.GetChild(level)->transform.anchoredPosition = {
+            left + (level % columns) * kColumnWidth, -(kTopPadding + kRowHeight / 2 + (level / columns) * kRowHeight)};
+}
+
+struct MapParts {
+    MapController* map;
+    GameObject *viewport, *content, *header, *back, *title, *progress, *footer, *dialogRoot;
+};
+
+void ArrangeMap(const MapParts& p, const std::vector<Placement>& portrait, bool landscape, Vec2 c) {
+    MapController& map = *p.map;
+    const int keep = map.LevelToKeepInView();
+    const float viewBefore = p.viewport->transform.size().y;
+    const int columnsBefore = map.columns;
+    const float widthBefore = p.content->transform.size().x;
+
+    for (const Placement& placed : portrait) placed.Restore();
+    FitDialogs(p.dialogRoot, landscape, c);
+    int columns = kColumns;
+    float width = GameSceneContext::kDesignWidth;
+    if (landscape) {
+        columns = std::clamp(static_cast<int>((c.x - 2 * kSideMargin) / kColumnWidth), kColumns, kWidestRow);
+        width = c.x;
+        const float h = kLandscapeHeaderHeight, f = kLandscapeFooterHeight;
+        p.viewport->transform.sizeDelta = {0, -(h + f)};
+        p.viewport->transform.anchoredPosition = {0, (f - h) / 2};
+        // Header and footer reach past the window's sides, as in portrait.
+        p.header->transform.SetSize({c.x + 800, h});
+        p.header->transform.anchoredPosition.y = -h / 2;
+        p.back->transform.anchoredPosition = {-c.x / 2 + kSideMargin + 48, 0};
+        p.title->transform.anchoredPosition = {0, 20};
+        p.progress->transform.anchoredPosition = {0, -30};
+        p.footer->transform.SetSize({c.x + 800, f});
+        p.footer->transform.anchoredPosition.y = f / 2;
+    }
+    map.columns = columns;
+    if (columns != columnsBefore || width != widthBefore) PlaceEntries(*p.content, columns, width);
+    if (columns != columnsBefore || p.viewport->transform.size().y != viewBefore) map.ShowAfterRelayout(keep);
+}
 
 // One level's button: a disc with the number; the looks of the three states
 // sit on top and the level button switches between them.
@@ -83,23 +141,19 @@ void BuildMapScene(engine::Engine& e) {
     scroll.horizontal = false;
     scroll.vertical = true;
 
-    const int rows = (Const::TOTAL_LEVEL + kColumns - 1) / kColumns;
     GameObject& content = viewport.CreateChild("LevelContent");
     content.transform.EnableRect();
     content.transform.anchorMin = content.transform.anchorMax = {0, 1};
     content.transform.pivot = {0, 1};
-    content.transform.SetSize({GameSceneContext::kDesignWidth, rows * kRowHeight + 40});
     scroll.content = &content;
-    const float left = (GameSceneContext::kDesignWidth - kColumns * kColumnWidth) / 2 + kColumnWidth / 2;
     for (int level = 0; level < Const::TOTAL_LEVEL; ++level) {
         GameObject& entry = content.CreateChild("Level_" + std::to_string(level + 1));
         entry.transform.EnableRect();
         entry.transform.anchorMin = entry.transform.anchorMax = {0, 1};
         entry.transform.SetSize({kEntrySize, kEntrySize});
-        entry.transform.anchoredPosition = {left + (level % kColumns) * kColumnWidth,
-                                            -(20 + kRowHeight / 2 + (level / kColumns) * kRowHeight)};
         entry.SetActive(false);  // the controller fills in and shows the entries in view
     }
+    PlaceEntries(content, kColumns, GameSceneContext::kDesignWidth);
     map.scrollRect = &scroll;
     map.levelContent = &content;
 
@@ -113,7 +167,7 @@ void BuildMapScene(engine::Engine& e) {
     goHome.sceneIndex = SceneIndex::Home;
     goHome.useScreenFader = true;
     goHome.useKeyCode = true;  // the back key leads home too
-    Label(header, "MapTitle", "LEVELS", 52, {400, 70}, {0, 30});
+    GameObject& title = Label(header, "MapTitle", "LEVELS", 52, {400, 70}, {0, 30});
     map.progressText =
         Label(header, "Progress", "", 30, {400, 50}, {0, -35}, palette::kCoin).GetComponent<engine::Text>();
 
@@ -136,6 +190,17 @@ void BuildMapScene(engine::Engine& e) {
     BuildDialogLayer(canvas);
     BuildCover(canvas);
     BuildToast(canvas, kFooterHeight + 60);
+
+    // A landscape window gets longer rows between a slimmer header and footer.
+    UseLandscapeDesign(e);
+    const MapParts parts{&map,   &viewport, &content, &header, &back, &title, &map.progressText->gameObject(),
+                         &footer, canvas.FindChild("DialogRoot")};
+    std::vector<Placement> portrait;
+    for (GameObject* o : {parts.viewport, parts.header, parts.back, parts.title, parts.progress, parts.footer})
+        portrait.push_back(Placement::Of(*o));
+    auto& layout = canvas.AddComponent<SceneLayout>();
+    layout.canvas = &canvas;
+    layout.arrange = [parts, portrait](bool landscape, Vec2 size) { ArrangeMap(parts, portrait, landscape, size); };
 }
 
 }  // namespace scenes

@@ -91,6 +91,12 @@ GameObject& BuildCameraAndCanvas(engine::Engine& e, float bottomStrip) {
     return canvas;
 }
 
+void UseLandscapeDesign(engine::Engine& e) {
+    if (GameObject* cameraObj = e.Find("Main Camera"))
+        if (auto* fit = cameraObj->GetComponent<UICamera>())
+            fit->landscapeDesign = {kLandscapeHeight, kLandscapeHeight, kLandscapeWidest, kLandscapeHeight};
+}
+
 engine::Image& BuildBackground(GameObject& canvas, const std::string& sprite) {
     GameObject& background =
         MakeUi(canvas, "Background", {GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});

@@ -27,6 +27,12 @@ inline const char* const kThemes[] = {"themes/dusk", "themes/ocean", "themes/for
 // bottom strip makes the fitted area that much taller and keeps the screen
 // root out of it (the banner's place).
 engine::GameObject& BuildCameraAndCanvas(engine::Engine& e, float bottomStrip = 0);
+// A window wider than tall gets the landscape design, 720 tall and 720 to
+// 1720 wide (2.39 : 1); the camera switches between the two designs as the
+// window's shape changes, and the scene's layout follows.
+inline constexpr float kLandscapeHeight = 720;   // layout units
+inline constexpr float kLandscapeWidest = 1720;
+void UseLandscapeDesign(engine::Engine& e);
 // The full-window background picture.
 engine::Image& BuildBackground(engine::GameObject& canvas, const std::string& sprite);
 void BuildCover(engine::GameObject& canvas);

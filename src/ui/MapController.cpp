@@ -66,6 +66,27 @@ void MapController::RefreshVisible() {
     last_ = last;
 }
 
+int MapController::LevelToKeepInView() const {
+    if (!levelContent || !scrollRect || levelContent->childCount() == 0) return 0;
+    const int count = levelContent->childCount();
+    const float offset = levelContent->transform.anchoredPosition.y;
+    const float view = scrollRect->transform().size().y;
+    // Entries hang down from the content's top edge: an entry's depth below
+    // that edge is minus its y.
+    const int newest = std::clamp(Prefs::UnlockedLevel(), 0, count - 1);
+    const float depth = -levelContent->GetChild(newest)->transform.anchoredPosition.y;
+    if (depth >= offset && depth <= offset + view) return newest;
+    const float firstDepth = -levelContent->GetChild(0)->transform.anchoredPosition.y;
+    const int row = static_cast<int>(std::floor((offset + view / 2 - firstDepth) / rowHeight + 0.5f));
+    return std::clamp(row * columns + columns / 2, 0, count - 1);
+}
+
+void MapController::ShowAfterRelayout(int level) {
+    if (!levelContent || !scrollRect) return;
+    CUtils::ShowChildInScrollView(*scrollRect, level, levelContent, 0);
+    RefreshVisible();
+}
+
 void MapController::OnDestroy() {
     if (engine::Engine::Exists()) engine::Engine::Current().UnloadUnusedAssets();
 }

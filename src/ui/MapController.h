@@ -30,6 +30,13 @@ public:
     int lastVisible() const { return last_; }
     // Fills in and shows exactly the entries in view.
     void RefreshVisible();
+    // The level to keep in view while the entries are laid out again (in
+    // rows of another length, or a view of another height): the newest one
+    // while it is in view, else the one in the middle of the view.
+    int LevelToKeepInView() const;
+    // After such a change: brings that level into view and fills in what
+    // is in view now.
+    void ShowAfterRelayout(int level);
 
 protected:
     void Start() override;
