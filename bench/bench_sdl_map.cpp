@@ -1,5 +1,5 @@
-// The level map on the software renderer at 720 x 1280: a frame while the
-// list is dragged (update and draw, entries filled in as they come into
+// The level map on the software renderer at 720 x 1280 (and, for the
+// scroll, at 1280 x 720 with rows of 9): a frame while the list is dragged (update and draw, entries filled in as they come into
 // view), and the scene's load with its first frame.
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,8 @@ void Frame(Engine& engine) {
 }
 
 void BM_MapScrollFrame(benchmark::State& state) {
-    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
+    const bool landscape = state.range(0) != 0;
+    auto backend = std::make_unique<SdlBackend>(landscape ? benchsupport::Offscreen(1280, 720) : benchsupport::Offscreen());
     if (!backend->ok()) {
         state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
         return;
@@ -54,7 +55,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) Frame(engine);
     // A finger held on the list, moving 12 pixels a frame, turning every 90
     // frames: a new row of entries comes into view every dozen frames.
-    const Vec2 start{360, 700};
+    const Vec2 start = landscape ? Vec2{640, 300} : Vec2{360, 700};
     Input::QueuePointerDown(start);
     Frame(engine);
     Vec2 at = start;
@@ -73,7 +74,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
     Frame(engine);
     backend->Detach(engine);
 }
-BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapScrollFrame)->ArgName("landscape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Loading the map again (as when leaving a level for it): the scene built,
 // the newest level brought into view, the first frame drawn.

@@ -202,6 +202,9 @@ TEST_F(Layout, HomeAndMapUseTheWidthOfALandscapeWindow) {
         insideAndApart({"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton"});
         EXPECT_LT(Named("Logo").right, Named("HowToPlayButton").left);  // side by side
         EXPECT_GT(Named("Logo").width(), 0.6f * h);
+        // The daily gift's card fits when it opens, its ribbon too.
+        EXPECT_TRUE(Named("GiftCard").Inside(w, h));
+        EXPECT_TRUE(Named("GiftRibbonTitle").Inside(w, h));
 
         Boot(360, c.width, c.height, scenes::kMap);
         insideAndApart({"BackButton", "MapTitle", "LevelScroll", "PlayButton"});

@@ -28,6 +28,7 @@ constexpr float kLandscapeDesignWidth = 1280;
 constexpr float kMargin = 24;
 constexpr float kMenuHalfWidth = 315;  // the two small buttons side by side
 constexpr float kGiftFromRight = 95;
+constexpr float kGiftCardBelow = 450, kGiftCardAbove = 492;
 
 struct HomeParts {
     GameObject *logo, *play, *level, *solved, *howTo, *settings, *gift, *giftClock, *giftCard, *dialogRoot;
@@ -36,8 +37,15 @@ struct HomeParts {
 void ArrangeHome(const HomeParts& p, const std::vector<Placement>& portrait, bool landscape, Vec2 c) {
     for (const Placement& placed : portrait) placed.Restore();
     FitDialogs(p.dialogRoot, landscape, c);
-    if (p.giftCard) p.giftCard->transform.SetLocalScale(landscape ? std::min(1.f, c.y / GameLayout::kTallestDialog) : 1.f);
     if (!landscape) return;
+
+    // The gift card with its ribbon reaches from 450 below its centre to
+    // 492 above: shrunk to fit the height and centred.
+    if (p.giftCard) {
+        const float k = std::min(1.f, (c.y - 2 * kMargin) / (kGiftCardBelow + kGiftCardAbove));
+        p.giftCard->transform.SetLocalScale(k);
+        p.giftCard->transform.anchoredPosition.y = -k * (kGiftCardAbove - kGiftCardBelow) / 2;
+    }
 
     const float s = std::min(1.f, c.x / kLandscapeDesignWidth);
     auto put = [s](GameObject* o, Vec2 at) {
@@ -127,7 +135,7 @@ void BuildHomeScene(engine::Engine& e) {
                           canvas.FindChild("DialogRoot")};
     std::vector<Placement> portrait;
     for (GameObject* o : {parts.logo, parts.play, parts.level, parts.solved, parts.howTo, parts.settings, parts.gift,
-                          parts.giftClock})
+                          parts.giftClock, parts.giftCard})
         if (o) portrait.push_back(Placement::Of(*o));
     auto& layout = canvas.AddComponent<SceneLayout>();
     layout.canvas = &canvas;
