@@ -274,3 +274,28 @@ TEST_F(Layout, AResizeOnTheMapKeepsItsPlace) {
     EXPECT_TRUE(inView(22));
     onlyWhatIsInViewIsFilled();
 }
+
+// The home switches live both ways, and back in portrait every part is
+// where the portrait layout built it.
+TEST_F(Layout, TheHomeSwitchesLiveAndComesBackToItsPortraitPlaces) {
+    const char* const parts[] = {"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton",
+                                 "GiftClock", "GiftCard"};
+    Boot(40, 450, 800, scenes::kHome);
+    std::vector<Box> portrait;
+    for (const char* name : parts) portrait.push_back(Named(name));
+
+    driver->engine().SetScreenSize(1280, 720);
+    driver->Frame();
+    EXPECT_LT(Named("Logo").right, Named("PlayButton").left);
+    EXPECT_GT(Named("Logo").top, Named("PlayButton").top - 200);  // beside, not above
+
+    driver->engine().SetScreenSize(450, 800);
+    driver->Frame();
+    for (size_t i = 0; i < portrait.size(); ++i) {
+        const Box now = Named(parts[i]);
+        EXPECT_NEAR(now.left, portrait[i].left, 1e-3f) << parts[i];
+        EXPECT_NEAR(now.top, portrait[i].top, 1e-3f) << parts[i];
+        EXPECT_NEAR(now.right, portrait[i].right, 1e-3f) << parts[i];
+        EXPECT_NEAR(now.bottom, portrait[i].bottom, 1e-3f) << parts[i];
+    }
+}
