@@ -172,3 +172,28 @@ TEST(Progression, CompletingUnlocksOnlyFromTheNewestLevelAndTheLastLevelLeadsToT
     EXPECT_TRUE(Progression::Play(3));
     EXPECT_EQ(Prefs::CurrentLevel(), 3);
 }
+
+TEST(Progression, StartingOnANewerLevelDropsTheSavedBoardOfTheOldOne) {
+    struct Case {
+        int32_t level;
+        int32_t unlockedAfter;
+        bool progressKept;
+    };
+    // Level 5 is the newest reached, with a board in progress.
+    const Case cases[] = {
+        {6, 6, false},  // a newer level: the saved board is level 5's, not its own
+        {5, 5, true},   // the newest level itself: its board goes on
+        {2, 5, true},   // an older level replays and leaves the newest level's board alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "start at " << c.level);
+        Preferences().ResetInMemory();
+        Prefs::SetCurrentLevel(5);
+        Prefs::SetUnlockedLevel(5);
+        Prefs::SetLevelProgress(std::vector<std::string>{"101"});
+        Progression::StartAt(c.level);
+        EXPECT_EQ(Prefs::CurrentLevel(), c.level);
+        EXPECT_EQ(Prefs::UnlockedLevel(), c.unlockedAfter);
+        EXPECT_EQ(!Prefs::LevelProgress().empty(), c.progressKept);
+    }
+}

@@ -19,6 +19,7 @@
 #include "engine/headless/Headless.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/Progression.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
 
@@ -44,8 +45,7 @@ engine::GameFiles FindGameFiles(const CliOptions& options) {
 }
 
 void ApplyStartLevel(int level) {
-    Prefs::SetCurrentLevel(level);
-    if (Prefs::UnlockedLevel() < level) Prefs::SetUnlockedLevel(level);
+    Progression::StartAt(level);
     engine::Preferences().Save();
 }
 

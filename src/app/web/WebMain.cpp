@@ -22,6 +22,7 @@
 #include "engine/web/WebBackend.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/Progression.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
 
@@ -102,8 +103,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     if (!g.inUse) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
     const int level = g.inUse ? -1 : QueryInt("level", -1);
     if (level >= 0 && level <= 720) {
-        Prefs::SetCurrentLevel(level);
-        if (Prefs::UnlockedLevel() < level) Prefs::SetUnlockedLevel(level);
+        Progression::StartAt(level);
         store.Save();
     }
     engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));

@@ -32,3 +32,11 @@ bool Progression::Play(int32_t level) {
     Prefs::SetCurrentLevel(level);
     return true;
 }
+
+void Progression::StartAt(int32_t level) {
+    Prefs::SetCurrentLevel(level);
+    if (Prefs::UnlockedLevel() < level) {
+        Prefs::ClearLevelProgress();
+        Prefs::SetUnlockedLevel(level);
+    }
+}

@@ -28,4 +28,9 @@ public:
     // Makes `level` the level in play; false (and nothing changes) when it
     // cannot be played.
     static bool Play(int32_t level);
+    // Starts the game on `level` from outside the map (a command-line or
+    // page option): it becomes the level in play and is unlocked. When that
+    // makes it the newest level reached, the saved board of the previous
+    // newest level is dropped: it belongs to another board.
+    static void StartAt(int32_t level);
 };
