@@ -23,9 +23,19 @@ if(NOT config MATCHES "\"fillRate\": 0")
 endif()
 file(WRITE "${WORK_DIR}/data/config.json" "${config}")
 
+# Every level whose count is a multiple of 5 opens its card with the coins
+# reward dialog over it, and it is claimed before NEXT can be pressed. The
+# count is the 1-based number of the level NEXT loaded; the first level came
+# from no button, so its count is still 0.
 set(script "")
-foreach(i RANGE 1 ${LEVELS})
-  string(APPEND script "solve\nwait 3\npress NextButton\nwait 2\n")
+math(EXPR last "${LEVELS} - 1")
+foreach(i RANGE 0 ${last})
+  math(EXPR count "(${FIRST} + ${i} + 1) % 5")
+  string(APPEND script "solve\nwait 3\n")
+  if(i EQUAL 0 OR count EQUAL 0)
+    string(APPEND script "press ClaimButton\nwait 1\n")
+  endif()
+  string(APPEND script "press NextButton\nwait 2\n")
 endforeach()
 math(EXPR unlocked "${FIRST} + ${LEVELS}")
 string(APPEND script "expect-pref unlocked_level ${unlocked}\nquit\n")

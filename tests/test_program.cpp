@@ -204,6 +204,9 @@ TEST_F(ProgramTest, ScriptCasesRunOrFailWithAClearMessage) {
         {"byte-order mark", "\xEF\xBB\xBFwait 0.1\nquit\n", 0, ""},
         // The first command waits for the scene to start.
         {"first-line press", "press HintButton\nwait 0.5\nexpect-pref numhint_used_1 1\nquit\n", 0, ""},
+        // A button under the pause dialog is out of a player's reach, and so of a script's.
+        {"press under a dialog", "key escape\nwait 0.5\npress HintButton\nexpect-pref numhint_used_1 1\n", 2,
+         "script line 3: button \"HintButton\" is covered by"},
         {"wait 1e30", "wait 0.1\nwait 1e30\n", 2, "script line 2: wait needs a number of seconds from 0 to"},
         {"negative wait", "wait -1\n", 2, "script line 1: wait needs"},
         {"wait nan", "wait nan\n", 2, "script line 1: wait needs"},

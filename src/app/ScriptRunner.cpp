@@ -101,6 +101,23 @@ bool ScriptRunner::PlanSpell(const std::string& rawWord, int line) {
     return true;
 }
 
+namespace {
+// Empty when a press at the button's screen centre reaches the button (or
+// something inside it); otherwise what stands in the way.
+std::string WhyNotPressable(engine::Engine& engine, engine::GameObject& button) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam || !button.transform.hasRect()) return {};
+    const engine::Vec2 centre = button.transform.rect().center();
+    const engine::Vec2 screen = cam->WorldToScreenPoint(button.transform.TransformPoint({centre.x, centre.y, 0}));
+    if (screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(engine.screenWidth()) ||
+        screen.y >= static_cast<float>(engine.screenHeight()))
+        return "is off the screen";
+    engine::GameObject* hit = engine::EventSystem::Raycast(engine, screen);
+    if (hit && (hit == &button || hit->IsChildOf(button))) return {};
+    return hit ? "is covered by \"" + hit->name() + "\"" : "is covered at its centre";
+}
+}  // namespace
+
 bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
     const auto& a = c.args;
     if (c.name == "wait") {
@@ -145,6 +162,11 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
         auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
         if (!button || !button->isActiveAndEnabled() || !button->interactable)
             return Fail(c.line, "no active button named \"" + a[0] + "\"");
+        // A player presses what lies on top: a button under a dialog, a
+        // modal layer or off the screen cannot be pressed, so neither can a
+        // script press it.
+        if (std::string why = WhyNotPressable(engine, *obj); !why.empty())
+            return Fail(c.line, "button \"" + a[0] + "\" " + why + "; a player cannot press it");
         button->Click();
         return true;
     }
