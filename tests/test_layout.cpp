@@ -199,7 +199,7 @@ TEST_F(Layout, HomeAndMapUseTheWidthOfALandscapeWindow) {
         };
 
         Boot(40, c.width, c.height, scenes::kHome);
-        insideAndApart({"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton"});
+        insideAndApart({"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton", "Toast"});
         EXPECT_LT(Named("Logo").right, Named("HowToPlayButton").left);  // side by side
         EXPECT_GT(Named("Logo").width(), 0.6f * h);
         // The daily gift's card fits when it opens, its ribbon too.
@@ -211,6 +211,11 @@ TEST_F(Layout, HomeAndMapUseTheWidthOfALandscapeWindow) {
         const Box header = Named("Header"), list = Named("LevelScroll"), footer = Named("Footer");
         EXPECT_FALSE(header.Covers(list));
         EXPECT_FALSE(footer.Covers(list));
+        // The toast (as wide as its longest message) shows inside, off the header and footer.
+        const Box toast = Named("Toast");
+        EXPECT_TRUE(toast.Inside(w, h));
+        EXPECT_FALSE(toast.Covers(header));
+        EXPECT_FALSE(toast.Covers(footer));
         EXPECT_NEAR(list.left, 0, 0.5f);
         EXPECT_NEAR(list.right, w, 0.5f);
         const MapController& map = *MapController::instance;
@@ -279,7 +284,7 @@ TEST_F(Layout, AResizeOnTheMapKeepsItsPlace) {
 // where the portrait layout built it.
 TEST_F(Layout, TheHomeSwitchesLiveAndComesBackToItsPortraitPlaces) {
     const char* const parts[] = {"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton",
-                                 "GiftClock", "GiftCard"};
+                                 "GiftClock", "GiftCard", "Toast"};
     Boot(40, 450, 800, scenes::kHome);
     std::vector<Box> portrait;
     for (const char* name : parts) portrait.push_back(Named(name));

@@ -29,9 +29,10 @@ constexpr float kMargin = 24;
 constexpr float kMenuHalfWidth = 315;  // the two small buttons side by side
 constexpr float kGiftFromRight = 95;
 constexpr float kGiftCardBelow = 450, kGiftCardAbove = 492;
+constexpr float kToastAboveBottom = 50;  // the toast's centre; 80 tall
 
 struct HomeParts {
-    GameObject *logo, *play, *level, *solved, *howTo, *settings, *gift, *giftClock, *giftCard, *dialogRoot;
+    GameObject *logo, *play, *level, *solved, *howTo, *settings, *gift, *giftClock, *giftCard, *toast, *dialogRoot;
 };
 
 void ArrangeHome(const HomeParts& p, const std::vector<Placement>& portrait, bool landscape, Vec2 c) {
@@ -61,6 +62,10 @@ void ArrangeHome(const HomeParts& p, const std::vector<Placement>& portrait, boo
     put(p.solved, {x, -20 * s});
     put(p.howTo, {x - 165 * s, -130 * s});
     put(p.settings, {x + 165 * s, -130 * s});
+    // The toast stays centred on the bottom edge, with the window's whole
+    // width for its message, a little lower than in portrait so that it
+    // clears the title wheel (which reaches 250 below the centre).
+    if (p.toast) p.toast->transform.anchoredPosition.y = kToastAboveBottom;
     // The gift keeps to the window's right edge, however wide.
     for (GameObject* o : {p.gift, p.giftClock}) {
         if (!o) continue;
@@ -132,10 +137,11 @@ void BuildHomeScene(engine::Engine& e) {
                           canvas.FindChild("GiftButton"),
                           canvas.FindChild("GiftClock"),
                           canvas.FindChild("GiftCard"),
+                          canvas.FindChild("Toast"),
                           canvas.FindChild("DialogRoot")};
     std::vector<Placement> portrait;
     for (GameObject* o : {parts.logo, parts.play, parts.level, parts.solved, parts.howTo, parts.settings, parts.gift,
-                          parts.giftClock, parts.giftCard})
+                          parts.giftClock, parts.giftCard, parts.toast})
         if (o) portrait.push_back(Placement::Of(*o));
     auto& layout = canvas.AddComponent<SceneLayout>();
     layout.canvas = &canvas;

@@ -33,6 +33,7 @@ constexpr float kFooterHeight = 180;
 // row as the width holds (5 to 10), with a margin at each side.
 constexpr float kLandscapeHeaderHeight = 110;
 constexpr float kLandscapeFooterHeight = 130;
+constexpr float kToastAboveFooter = 60;  // the toast's centre, in landscape
 constexpr int kWidestRow = 10;
 constexpr float kSideMargin = 40;
 constexpr float kTopPadding = 20;  // above the first row
@@ -50,7 +51,7 @@ void PlaceEntries(GameObject& content, int columns, float width) {
 
 struct MapParts {
     MapController* map;
-    GameObject *viewport, *content, *header, *back, *title, *progress, *footer, *dialogRoot;
+    GameObject *viewport, *content, *header, *back, *title, *progress, *footer, *toast, *dialogRoot;
 };
 
 void ArrangeMap(const MapParts& p, const std::vector<Placement>& portrait, bool landscape, Vec2 c) {
@@ -78,6 +79,9 @@ void ArrangeMap(const MapParts& p, const std::vector<Placement>& portrait, bool 
         p.progress->transform.anchoredPosition = {0, -30};
         p.footer->transform.SetSize({c.x + 800, f});
         p.footer->transform.anchoredPosition.y = f / 2;
+        // Built for the portrait design's height, the toast would sit above
+        // a landscape window's top edge: it shows just over the footer.
+        if (p.toast) p.toast->transform.anchoredPosition.y = f + kToastAboveFooter;
     }
     map.columns = columns;
     if (columns != columnsBefore || width != widthBefore) PlaceEntries(*p.content, columns, width);
@@ -194,10 +198,10 @@ void BuildMapScene(engine::Engine& e) {
     // A landscape window gets longer rows between a slimmer header and footer.
     UseLandscapeDesign(e);
     const MapParts parts{&map,   &viewport, &content, &header, &back, &title, &map.progressText->gameObject(),
-                         &footer, canvas.FindChild("DialogRoot")};
+                         &footer, canvas.FindChild("Toast"), canvas.FindChild("DialogRoot")};
     std::vector<Placement> portrait;
-    for (GameObject* o : {parts.viewport, parts.header, parts.back, parts.title, parts.progress, parts.footer})
-        portrait.push_back(Placement::Of(*o));
+    for (GameObject* o : {parts.viewport, parts.header, parts.back, parts.title, parts.progress, parts.footer, parts.toast})
+        if (o) portrait.push_back(Placement::Of(*o));
     auto& layout = canvas.AddComponent<SceneLayout>();
     layout.canvas = &canvas;
     layout.arrange = [parts, portrait](bool landscape, Vec2 size) { ArrangeMap(parts, portrait, landscape, size); };
