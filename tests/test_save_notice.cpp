@@ -2,6 +2,7 @@
 // what is wrong, stays through scene changes and goes once a save works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,7 +42,58 @@ bool NoticeShown(TestDriver& driver) {
     return panel && panel->activeInHierarchy();
 }
 
+// A rectangle on screen, in pixels (y down).
+struct ScreenRect {
+    float left, top, right, bottom;
+    bool Inside(float w, float h) const { return left >= -0.5f && top >= -0.5f && right <= w + 0.5f && bottom <= h + 0.5f; }
+    bool Covers(const ScreenRect& o) const {
+        return left + 0.5f < o.right && o.left + 0.5f < right && top + 0.5f < o.bottom && o.top + 0.5f < bottom;
+    }
+};
+
+ScreenRect OnScreen(TestDriver& driver, const char* name) {
+    const GameObject* o = driver.engine().FindIncludingInactive(name);
+    EXPECT_TRUE(o) << name;
+    if (!o) return {};
+    const Rect r = o->transform.rect();
+    const Vec2 a = driver.ToScreen(o->transform.TransformPoint({r.x, r.y, 0}));
+    const Vec2 b = driver.ToScreen(o->transform.TransformPoint({r.xMax(), r.yMax(), 0}));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 }  // namespace
+
+// The notice shows inside the window in either shape, and on the home it
+// leaves the daily gift, its clock and the buttons free to use.
+TEST(SaveNotice, StaysOnScreenAndClearOfTheHomesButtons) {
+    struct Case { int width, height; };
+    for (const Case c : {Case{450, 800}, Case{1280, 720}, Case{760, 720}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Preferences().ResetInMemory();
+        CPrefStore::RestoreDefaults();
+        LogCapture log;
+        TestDriver driver(scenes::RegisterAll, c.width, c.height);
+        const auto blocked = driver.dataDir() / "in-the-way";
+        std::ofstream(blocked) << "a file where the data folder should be";
+        EXPECT_FALSE(Preferences().Open(blocked / "data" / "prefs.sqlite"));
+        const auto w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+
+        driver.Boot(scenes::kHome);
+        driver.Frame(2);
+        ASSERT_TRUE(NoticeShown(driver));
+        const ScreenRect notice = OnScreen(driver, "SaveNoticePanel");
+        EXPECT_TRUE(notice.Inside(w, h));
+        for (const char* part : {"GiftButton", "GiftClock", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton"})
+            EXPECT_FALSE(notice.Covers(OnScreen(driver, part))) << part;
+
+        driver.engine().LoadScene(scenes::kGame);
+        driver.Frame(2);
+        ASSERT_TRUE(NoticeShown(driver));
+        EXPECT_TRUE(OnScreen(driver, "SaveNoticePanel").Inside(w, h));
+        std::filesystem::remove(blocked);
+        Preferences().ResetInMemory();
+    }
+}
 
 TEST(SaveNotice, ShowsWhileTheStoreCannotBeWrittenAndThroughSceneChanges) {
     Preferences().ResetInMemory();

@@ -14,6 +14,7 @@
 #include "scenes/WheelView.h"
 #include "ui/Buttons.h"
 #include "ui/HomeController.h"
+#include "ui/SaveNotice.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -30,14 +31,20 @@ constexpr float kMenuHalfWidth = 315;  // the two small buttons side by side
 constexpr float kGiftFromRight = 95;
 constexpr float kGiftCardBelow = 450, kGiftCardAbove = 492;
 constexpr float kToastAboveBottom = 50;  // the toast's centre; 80 tall
+// The save notice (690 x 124) clears the gift and its clock: under them in
+// portrait; in landscape a little smaller, over the title wheel.
+constexpr float kNoticeBelowTop = 257, kNoticeHalfWidth = 345;
+constexpr float kLandscapeNoticeBelowTop = 60, kLandscapeNoticeScale = 0.8f;
 
 struct HomeParts {
     GameObject *logo, *play, *level, *solved, *howTo, *settings, *gift, *giftClock, *giftCard, *toast, *dialogRoot;
+    SaveNoticeSpot* notice;
 };
 
 void ArrangeHome(const HomeParts& p, const std::vector<Placement>& portrait, bool landscape, Vec2 c) {
     for (const Placement& placed : portrait) placed.Restore();
     FitDialogs(p.dialogRoot, landscape, c);
+    p.notice->scale = landscape ? kLandscapeNoticeScale : 1;
     if (!landscape) return;
 
     // The gift card with its ribbon reaches from 450 below its centre to
@@ -66,6 +73,8 @@ void ArrangeHome(const HomeParts& p, const std::vector<Placement>& portrait, boo
     // width for its message, a little lower than in portrait so that it
     // clears the title wheel (which reaches 250 below the centre).
     if (p.toast) p.toast->transform.anchoredPosition.y = kToastAboveBottom;
+    p.notice->transform().anchoredPosition = {
+        std::max(-c.x / 4, -c.x / 2 + kMargin + kNoticeHalfWidth * kLandscapeNoticeScale), -kLandscapeNoticeBelowTop};
     // The gift keeps to the window's right edge, however wide.
     for (GameObject* o : {p.gift, p.giftClock}) {
         if (!o) continue;
@@ -125,6 +134,10 @@ void BuildHomeScene(engine::Engine& e) {
     BuildDialogLayer(canvas);
     BuildCover(canvas);
     BuildToast(canvas, -560);
+    GameObject& noticeSpot = Pin(MakeUi(canvas, "SaveNoticeSpot", {690, 124},
+                                        {0, GameSceneContext::kDesignHeight / 2 - kNoticeBelowTop}),
+                                 Edge::Top);
+    auto& spot = noticeSpot.AddComponent<SaveNoticeSpot>();
 
     // A landscape window puts the title wheel beside the buttons.
     UseLandscapeDesign(e);
@@ -138,10 +151,11 @@ void BuildHomeScene(engine::Engine& e) {
                           canvas.FindChild("GiftClock"),
                           canvas.FindChild("GiftCard"),
                           canvas.FindChild("Toast"),
-                          canvas.FindChild("DialogRoot")};
+                          canvas.FindChild("DialogRoot"),
+                          &spot};
     std::vector<Placement> portrait;
     for (GameObject* o : {parts.logo, parts.play, parts.level, parts.solved, parts.howTo, parts.settings, parts.gift,
-                          parts.giftClock, parts.giftCard, parts.toast})
+                          parts.giftClock, parts.giftCard, parts.toast, &noticeSpot})
         if (o) portrait.push_back(Placement::Of(*o));
     auto& layout = canvas.AddComponent<SceneLayout>();
     layout.canvas = &canvas;

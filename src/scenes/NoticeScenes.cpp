@@ -28,6 +28,8 @@ void BuildSaveNotice(GameObject& root) {
     notice.transform.SetLocalScale(0.01f);
     notice.transform.SetLocalPosition({0, 4.86f, 0});  // under the top bar
     auto& component = notice.AddComponent<SaveNotice>();
+    component.designY = 4.86f;  // under the top bar, whatever the window
+    component.designTop = 6.4f;
 
     // The reason can take two lines ("the folder cannot be written
     // (permission denied)" and the like); the panel leaves room for them.

@@ -1,8 +1,10 @@
 #include "ui/SaveNotice.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/Engine.h"
+#include "engine/Render.h"
 #include "engine/PreferenceStore.h"
 
 std::string SaveNotice::ReasonText(const std::string& problem) {
@@ -23,6 +25,24 @@ void SaveNotice::Start() { Refresh(); }
 
 void SaveNotice::Update() { Refresh(); }
 
+void SaveNotice::Place() {
+    // The notice lives on the persistent root, at the world origin, so it
+    // follows the camera's top edge or the scene's spot itself.
+    engine::Transform& t = transform();
+    if (const SaveNoticeSpot* spot = SaveNoticeSpot::instance; spot && spot->isActiveAndEnabled()) {
+        const engine::Vec3 at = spot->transform().position();
+        t.SetLocalPosition({at.x, at.y, 0});
+        t.SetLocalScale(0.01f * spot->scale);
+        return;
+    }
+    const engine::Camera* cam = engine::Camera::main();
+    const float top = cam ? cam->transform().position().y + cam->orthographicSize : designTop;
+    // A taller window keeps the design's place; a shorter one (landscape)
+    // brings the notice down with its top edge, so it stays on screen.
+    t.SetLocalPosition({0, designY + std::min(0.f, top - designTop), 0});
+    t.SetLocalScale(0.01f);
+}
+
 void SaveNotice::Refresh() {
     engine::PreferenceStore& store = engine::Preferences();
     const std::string& problem = store.saveProblem();
@@ -34,6 +54,7 @@ void SaveNotice::Refresh() {
         if (setAsideShownFor_ >= kSetAsideSeconds) store.ForgetSetAside();
     }
     const bool show = !problem.empty() || store.setAside();
+    if (show) Place();
     const std::string key = !problem.empty() ? problem + store.problemPath() : show ? store.setAside()->string() : "";
     if (show == visible_ && key == shown_) return;
     visible_ = show;

@@ -21,6 +21,13 @@ public:
     // the notice out sets it (without it the reason stays on one line).
     std::function<std::string(const std::string&)> fitReason;
 
+    // Where its centre sits without a spot in the scene, in world units:
+    // at `designY` when the visible top edge is at `designTop` or higher,
+    // and as far under the top edge in a shorter window (under the game's
+    // top bar).
+    float designY = 4.86f;
+    float designTop = 6.4f;
+
     static constexpr const char* kHeadline = "PROGRESS CANNOT BE SAVED";
     static constexpr const char* kSetAsideHeadline = "SAVED PROGRESS COULD NOT BE READ";
     static constexpr const char* kSetAsideReason = "The game starts afresh at level 1. The damaged file is kept:";
@@ -37,7 +44,16 @@ protected:
 
 private:
     void Refresh();
+    void Place();
     std::string shown_;
     bool visible_ = false;
     float setAsideShownFor_ = 0;
+};
+
+// A scene that has something of its own where the notice would sit puts
+// this on an object of its layout: the notice shows centred on it, at its
+// scale, while the scene lasts.
+class SaveNoticeSpot : public engine::Component, public engine::SceneInstance<SaveNoticeSpot> {
+public:
+    float scale = 1;
 };
