@@ -166,19 +166,33 @@ void SoftCanvas::BlitImage(const uint32_t* image, int imagePitch, int sx0, int s
     }
 }
 
-void SoftCanvas::BlitImageRotated(const uint32_t* image, int imagePitch, int iw, int ih, float cx, float cy, float w,
-                                  float h, float degrees, SoftColor c, float sweep) {
-    if (w <= 0 || h <= 0 || c.a == 0) return;
+// The pixels a w x h box centred on (cx, cy) and turned by `degrees` can
+// reach: recorded as touched, then cut to the clip (the clear below it
+// settled); the cosine and sine map a pixel back into the box's frame.
+SoftCanvas::RotatedBox SoftCanvas::BeginRotated(float cx, float cy, float w, float h, float degrees) {
+    RotatedBox b;
     const float rad = degrees * std::numbers::pi_v<float> / 180.f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    const float ex = std::fabs(w / 2 * cs) + std::fabs(h / 2 * sn), ey = std::fabs(w / 2 * sn) + std::fabs(h / 2 * cs);
+    b.cs = std::cos(rad);
+    b.sn = std::sin(rad);
+    const float ex = std::fabs(w / 2 * b.cs) + std::fabs(h / 2 * b.sn), ey = std::fabs(w / 2 * b.sn) + std::fabs(h / 2 * b.cs);
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - ex))), x1 = std::min(width_, static_cast<int>(std::ceil(cx + ex)));
     const int y0 = std::max(0, static_cast<int>(std::floor(cy - ey))), y1 = std::min(height_, static_cast<int>(std::ceil(cy + ey)));
     touched_ = touched_.Union(IntRect{x0, y0, x1 - x0, y1 - y0});
-    const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.right());
-    const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.bottom());
-    if (cx1 <= cx0 || cy1 <= cy0) return;
-    SettleClear(cy0, cy1);
+    b.x0 = std::max(x0, clip_.x);
+    b.x1 = std::min(x1, clip_.right());
+    b.y0 = std::max(y0, clip_.y);
+    b.y1 = std::min(y1, clip_.bottom());
+    if (!b.empty()) SettleClear(b.y0, b.y1);
+    return b;
+}
+
+void SoftCanvas::BlitImageRotated(const uint32_t* image, int imagePitch, int iw, int ih, float cx, float cy, float w,
+                                  float h, float degrees, SoftColor c, float sweep) {
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    const RotatedBox box = BeginRotated(cx, cy, w, h, degrees);
+    if (box.empty()) return;
+    const float cs = box.cs, sn = box.sn;
+    const int cx0 = box.x0, cx1 = box.x1, cy0 = box.y0, cy1 = box.y1;
     for (int y = cy0; y < cy1; ++y) {
         uint32_t* d = row(y);
         const float py = static_cast<float>(y) + 0.5f - cy;
@@ -201,16 +215,10 @@ void SoftCanvas::BlitImageRotated(const uint32_t* image, int imagePitch, int iw,
 void SoftCanvas::BlendMaskRotated(const uint8_t* mask, int mw, int mh, float cx, float cy, float w, float h,
                                   float degrees, SoftColor c) {
     if (w <= 0 || h <= 0 || c.a == 0 || mw <= 0 || mh <= 0) return;
-    const float rad = degrees * std::numbers::pi_v<float> / 180.f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    const float ex = std::fabs(w / 2 * cs) + std::fabs(h / 2 * sn), ey = std::fabs(w / 2 * sn) + std::fabs(h / 2 * cs);
-    const int x0 = std::max(0, static_cast<int>(std::floor(cx - ex))), x1 = std::min(width_, static_cast<int>(std::ceil(cx + ex)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(cy - ey))), y1 = std::min(height_, static_cast<int>(std::ceil(cy + ey)));
-    touched_ = touched_.Union(IntRect{x0, y0, x1 - x0, y1 - y0});
-    const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.right());
-    const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.bottom());
-    if (cx1 <= cx0 || cy1 <= cy0) return;
-    SettleClear(cy0, cy1);
+    const RotatedBox box = BeginRotated(cx, cy, w, h, degrees);
+    if (box.empty()) return;
+    const float cs = box.cs, sn = box.sn;
+    const int cx0 = box.x0, cx1 = box.x1, cy0 = box.y0, cy1 = box.y1;
     const uint32_t v = Pack(c), rb = v & 0x00FF00FFu, g = v & 0x0000FF00u;
     auto at = [&](int x, int y) -> float {
         return x < 0 || y < 0 || x >= mw || y >= mh ? 0.f : static_cast<float>(mask[static_cast<long>(y) * mw + x]);

@@ -112,6 +112,13 @@ private:
     // Records the rectangle as touched and cuts it to the clip; skipX/skipY
     // say how much of its left and top was cut.
     bool Clip(int& x, int& y, int& w, int& h, int& skipX, int& skipY);
+    // A turned box's reach on the canvas, cut to the clip (see BeginRotated).
+    struct RotatedBox {
+        float cs = 1, sn = 0;
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    RotatedBox BeginRotated(float cx, float cy, float w, float h, float degrees);
     // Drawing reaches rows [top, bottom).
     void SettleClear(int top, int bottom) {
         if (pendingClear_ && top < pendingBottom_ && bottom > pendingTop_) ClearNow();
