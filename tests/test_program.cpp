@@ -214,6 +214,11 @@ TEST_F(ProgramTest, ScriptCasesRunOrFailWithAClearMessage) {
         {"wait text", "wait soon\n", 2, "script line 1: wait needs"},
         {"huge pointer", "down 1e39 10\n", 2, "script line 1: down needs X Y in pixels"},
         {"bad key", "key jump\n", 2, "script line 1: unknown key \"jump\""},
+        // A dialog opened by name takes presses; a stored value reads back.
+        {"dialog and set-pref", "dialog Pause\nwait 0.5\npress ContinueButton\nset-pref shots_note a b\n"
+                                "set-pref shots_count 7\nexpect-pref shots_note a b\nexpect-pref shots_count 7\nquit\n",
+         0, ""},
+        {"unknown dialog", "dialog Lobby\n", 2, "script line 1: no dialog named \"Lobby\" in this scene"},
     };
     for (const auto& c : cases) {
         const std::string script = WriteScript(c.script);

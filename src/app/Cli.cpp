@@ -33,6 +33,8 @@ const char* UsageText() {
            "  --size WxH          window size in points (default: as it was left, else 450x800)\n"
            "  --video-driver NAME SDL video driver (offscreen, dummy, x11, wayland...)\n"
            "  --screenshot FILE   write a PNG of the last frame at exit\n"
+           "  --seed N            make the run's random choices (card order, compliments)\n"
+           "                      the same as another run with that seed\n"
            "  --quiet             print errors only\n"
            "keys: type a word and press Enter (Backspace takes a letter back, Escape drops\n"
            "  the word), Space shuffles, F2 hint, F3 pick box, Escape pauses; in a dialog\n"
@@ -86,6 +88,7 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         else if (a == "--reset" && o.command == CliOptions::Command::Prefs) o.reset = true;
         else if (a == "--all" && o.command == CliOptions::Command::Layout) o.all = true;
         else if (a == "--frames") { if (!number(a, 0, n)) return std::nullopt; o.frames = n; }
+        else if (a == "--seed") { if (!number(a, 0, n)) return std::nullopt; o.seed = static_cast<unsigned long long>(n); }
         else if (a == "--level") {
             const std::string* v = value(a);
             if (!v || !levelNumber(*v, a, n)) return std::nullopt;

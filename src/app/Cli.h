@@ -22,6 +22,7 @@ struct CliOptions {
     bool all = false;             // layout --all
     std::optional<int> layoutLevel;
     bool quiet = false;
+    std::optional<unsigned long long> seed;  // the random choices of a run, made again
 };
 
 // Parses argv; on a bad option fills `error` and returns nothing.

@@ -1,5 +1,6 @@
 // The script runner's view of the game scene: wheel places from the letter
-// wheel, the wheel word as the preview reads it, and the board's lines.
+// wheel, the wheel word as the preview reads it, the board's lines, and the
+// scene's dialogs by name.
 #include "app/ScriptRunner.h"
 
 #include "engine/Render.h"
@@ -8,6 +9,7 @@
 #include "game/flow/ConfigController.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "ui/DialogController.h"
 
 namespace {
 
@@ -31,6 +33,23 @@ public:
         for (const LineWord* line : WordRegion::instance->lines)
             if (line && !line->IsShown()) out.push_back(line->answer);
         return out;
+    }
+    bool OpenDialog(const std::string& name, std::string& why) override {
+        DialogController* dialogs = DialogController::instance;
+        if (!dialogs) {
+            why = "this scene has no dialogs";
+            return false;
+        }
+        for (int i = 0; i < kDialogTypeCount; ++i) {
+            const auto type = static_cast<DialogType>(i);
+            if (name != DialogTypeName(type)) continue;
+            Dialog* dialog = dialogs->GetDialog(type);
+            if (!dialog) break;
+            dialogs->ShowDialog(dialog, DialogShow::REPLACE_CURRENT);
+            return true;
+        }
+        why = "no dialog named \"" + name + "\" in this scene";
+        return false;
     }
 };
 

@@ -37,7 +37,8 @@ struct Arity {
 constexpr Arity kCommands[] = {{"wait", 1, 1}, {"down", 2, 2},       {"move", 2, 2},        {"up", 0, 0},
                                {"key", 1, 1},  {"spell", 1, 1},      {"solve", 0, 0},       {"press", 1, 1},
                                {"screenshot", 1, 1}, {"expect-pref", 2, 2}, {"quit", 0, 0},
-                               {"sleep", 1, 1}, {"echo", 1, 1}, {"type", 1, 1}};
+                               {"sleep", 1, 1}, {"echo", 1, 1}, {"type", 1, 1},
+                               {"dialog", 1, 1}, {"set-pref", 2, 2}};
 
 }  // namespace
 
@@ -67,9 +68,10 @@ bool ScriptParser::Parse(const std::string& text, std::vector<ScriptCommand>& ou
         std::istringstream words(line);
         ScriptCommand c{number, "", {}};
         if (!(words >> c.name) || c.name[0] == '#') continue;
-        // expect-pref keeps the rest of the line as its value, spaces included.
+        // expect-pref and set-pref keep the rest of the line as the value,
+        // spaces included.
         for (std::string w; words >> w;) {
-            if (c.name == "expect-pref" && c.args.size() == 1) {
+            if ((c.name == "expect-pref" || c.name == "set-pref") && c.args.size() == 1) {
                 std::string rest;
                 std::getline(words, rest);
                 c.args.push_back(w + rest);

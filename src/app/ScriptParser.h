@@ -23,7 +23,8 @@ public:
 
     // The commands of a script, or false with "script line N: reason".
     // Accepts a byte-order mark and CRLF line endings; "#" starts a comment
-    // line; expect-pref keeps the rest of its line, spaces included.
+    // line; expect-pref and set-pref keep the rest of their line, spaces
+    // included.
     static bool Parse(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
 
     // Frames (at 60 per second) a wait of `text` seconds lasts, or nothing

@@ -170,6 +170,21 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
         button->Click();
         return true;
     }
+    if (c.name == "dialog") {
+        std::string why;
+        if (!game_->OpenDialog(a[0], why)) return Fail(c.line, why);
+        return true;
+    }
+    if (c.name == "set-pref") {
+        // A whole number is stored as an integer, anything else as text.
+        engine::PreferenceStore& store = engine::Preferences();
+        int32_t value = 0;
+        const char* end = a[1].data() + a[1].size();
+        auto [p, ec] = std::from_chars(a[1].data(), end, value);
+        if (ec == std::errc() && p == end) store.SetInt(a[0], value);
+        else store.SetString(a[0], a[1]);
+        return true;
+    }
     if (c.name == "screenshot") {
         engine::Renderer* r = engine.renderer();
         if (!r || !r->SaveScreenshot(a[0])) engine::Log::Info("No screenshot written to " + a[0]);

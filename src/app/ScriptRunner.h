@@ -1,6 +1,6 @@
 // Plays an input script, one command per line, one command started per
-// frame: wait, down/move/up, key, spell, solve, press, screenshot,
-// expect-pref, quit, and for tests that stop the program from outside,
+// frame: wait, down/move/up, key, spell, solve, press, dialog, screenshot,
+// expect-pref, set-pref, quit, and for tests that stop the program from outside,
 // sleep (real time, no frames) and echo (a line on stdout). Used by the
 // program's --script option, tests and benchmarks.
 #pragma once
@@ -24,6 +24,9 @@ public:
     virtual bool ReversedPreview() = 0;
     // Answers of the board that are not shown yet, in board order.
     virtual std::vector<std::string> UnshownAnswers() = 0;
+    // Opens the scene's dialog of that name in place of the current one;
+    // false with the reason when there is none.
+    virtual bool OpenDialog(const std::string& name, std::string& why) = 0;
 };
 
 // The game as the scenes build it (the letter wheel, preview and board).

@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
         Analytics::LocalWriter().Open(dataDir / "analytics.jsonl");
         if (options.level) ApplyStartLevel(*options.level);
     }
-    engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
+    engine::Random::Shared().Seed(options.seed ? static_cast<uint64_t>(*options.seed)
+                                               : static_cast<uint64_t>(std::random_device{}()));
 
     int status = 0;
     {

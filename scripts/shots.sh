@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Writes a PNG of every scene, every dialog, and the cards and notices a
+# player can reach, at one window size, with the offscreen video driver:
+#
+#     bash scripts/shots.sh OUTDIR [WxH]      # 450x800 when no size is given
+#
+# Each picture comes from a run of its own on a fresh data folder with a
+# fixed random seed and game time in fixed steps, so two sets taken from the
+# same code are equal byte for byte: `cmp` one set against another to see
+# what a change did to the screens. BUILD_DIR picks the build (build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    echo "usage: bash scripts/shots.sh OUTDIR [WxH]" >&2
+    exit 64
+fi
+OUT=$(mkdir -p "$1" && cd "$1" && pwd)
+SIZE=${2:-450x800}
+GAME=${BUILD_DIR:-build}/wordgame
+if [ ! -x "$GAME" ]; then
+    echo "shots.sh: no $GAME; build first (bash scripts/test.sh)" >&2
+    exit 1
+fi
+# The save notice and the already-running screen show the data folder's
+# path: it is the same in every set.
+FIXED=/tmp/wordgame-shots-$SIZE
+rm -rf "$FIXED"
+mkdir -p "$FIXED"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK" "$FIXED"' EXIT
+
+# shot NAME "OPTIONS" "SCRIPT LINES; ..." — the script ends with the
+# screenshot, so its last step is what the picture shows.
+shot() {
+    local name=$1 options=$2 steps=$3
+    local dir="$WORK/$name"
+    mkdir -p "$dir"
+    printf '%s\n' "${steps//; /$'\n'}" "screenshot $OUT/$name.png" quit >"$dir/script.txt"
+    # shellcheck disable=SC2086
+    if ! "$GAME" --video-driver offscreen --size "$SIZE" --seed 1 --quiet --data-dir "$dir/data" $options \
+        --script "$dir/script.txt" >"$dir/log" 2>&1; then
+        echo "shots.sh: $name failed:" >&2
+        cat "$dir/log" >&2
+        return 1
+    fi
+}
+
+# Over a level in play (the fourth, past the tutorial), after its banner came.
+IN_GAME="--level 3"
+DIALOGS="QuitGame Pause Settings YesNo Ok Shop HowtoPlay ExtraWord Win RewardedVideo RateGame watchAd"
+
+jobs_list() {
+    # Scenes.
+    echo "scene-home|--scene home|wait 1"
+    echo "scene-map|--scene map|wait 1"
+    echo "scene-game-tutorial|--scene game|wait 2"
+    echo "scene-game|$IN_GAME|wait 2.5"
+    echo "scene-icon|--scene icon|wait 0.5"
+    # Every dialog by name, over the game.
+    for d in $DIALOGS; do echo "dialog-$d|$IN_GAME|wait 2.5; dialog $d; wait 1"; done
+    echo "dialog-ExtraWord-tutorial|--scene game|wait 2; dialog ExtraWord; wait 1"
+    echo "dialog-QuitGame-home|--scene home|wait 1; key escape; wait 1"
+    echo "dialog-Pause-key|$IN_GAME|wait 2.5; key escape; wait 1"
+    echo "dialog-Shop-free-coins|$IN_GAME|wait 2.5; dialog Shop; wait 1; press FreeCoinsTab; wait 0.5"
+    # Cards, toasts and full-screen ads.
+    echo "card-level-complete|$IN_GAME|wait 1; solve; wait 3"
+    echo "card-level-complete-fifth|--level 4|wait 1; solve; wait 3"
+    echo "card-daily-gift|--scene home|set-pref isTimeRunning 1; wait 0.5; press GiftButton; wait 1.5"
+    echo "card-daily-gift-claimed|--scene home|set-pref isTimeRunning 1; wait 0.5; press GiftButton; wait 1.5; press r2; wait 1; press ClaimButton; wait 1"
+    echo "card-daily-gift-doubled|--scene home|set-pref isTimeRunning 1; set-pref extraReward 1; wait 2; press GiftButton; wait 1.5; press r2; wait 1; press ClaimButton; wait 1; press ExtraRewardButton; wait 11; press AdCloseButton; wait 1.5"
+    echo "toast-no-video|$IN_GAME|dialog Shop; wait 0.4; press FreeCoinsTab; press WatchButton; wait 0.3"
+    echo "toast-locked-level|--scene map|wait 1; down 225 270; up; wait 0.5"
+    echo "ad-rewarded|$IN_GAME|wait 2.5; dialog Shop; wait 1; press FreeCoinsTab; press WatchButton; wait 2"
+    echo "ad-rewarded-paid|$IN_GAME|wait 2.5; dialog Shop; wait 1; press FreeCoinsTab; press WatchButton; wait 11; press AdCloseButton; wait 1"
+    echo "ad-interstitial|$IN_GAME|wait 2.5; set-pref ShowFirstAdOn5 4; key escape; wait 1; press MenuButton; wait 1.5; press PlayButton; wait 1.5; press PlayButton; wait 2.5"
+}
+
+status=0
+running=0
+while IFS='|' read -r name options steps; do
+    shot "$name" "$options" "$steps" &
+    running=$((running + 1))
+    if [ "$running" -ge "$(nproc)" ]; then
+        wait -n || status=1
+        running=$((running - 1))
+    fi
+done < <(jobs_list)
+while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
+done
+
+# The save notice: a file lies where the data folder should be.
+echo "a file in the way of the data folder" >"$FIXED/blocked"
+"$GAME" --video-driver offscreen --size "$SIZE" --seed 1 --quiet --data-dir "$FIXED/blocked/data" --level 3 \
+    --frames 150 --screenshot "$OUT/notice-cannot-save.png" >"$WORK/notice.log" 2>&1 || true
+[ -s "$OUT/notice-cannot-save.png" ] || { echo "shots.sh: notice-cannot-save failed" >&2; status=1; }
+
+# The already-running screen: a first copy holds the data folder while a
+# second one starts on it.
+mkdir -p "$FIXED/in-use"
+printf 'echo holding\nsleep 20\nquit\n' >"$WORK/hold.txt"
+"$GAME" --headless --quiet --data-dir "$FIXED/in-use" --script "$WORK/hold.txt" >"$WORK/hold.log" 2>&1 &
+holder=$!
+for _ in $(seq 100); do grep -q holding "$WORK/hold.log" && break; sleep 0.1; done
+"$GAME" --video-driver offscreen --size "$SIZE" --seed 1 --quiet --data-dir "$FIXED/in-use" --frames 30 \
+    --screenshot "$OUT/scene-in-use.png" >"$WORK/in-use.log" 2>&1 || true
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+[ -s "$OUT/scene-in-use.png" ] || { echo "shots.sh: scene-in-use failed" >&2; status=1; }
+
+echo "shots.sh: $(find "$OUT" -maxdepth 1 -name '*.png' | wc -l) pictures at $SIZE in $OUT"
+exit $status
