@@ -418,6 +418,54 @@ TEST_F(DailyGift, TheDoublingAdAllowsASecondClaimAndTheClaimButtonThenCloses) {
     EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
 }
 
+TEST_F(DailyGift, ACollectedGiftIsNotOfferedAgainAfterARestartButTheRestOfItsTurnIs) {
+    OpenPanel();
+    Fill();
+    const int balance = CurrencyController::GetBalance();
+    ASSERT_TRUE(driver.Click("r2"));
+    ASSERT_TRUE(driver.Click("ClaimButton"));
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 10);
+    EXPECT_EQ(Preferences().GetInt("isTimeRunning"), 0) << "the wait restarts with the payment";
+    EXPECT_NEAR(SinceSaved(), 0, 1);
+
+    // Quit with the panel open, at each step of the turn: the gift is not
+    // offered again; the doubling ad, then the second claim it allows, are.
+    auto restart = [&] {
+        driver.Boot(scenes::kHome);
+        driver.Frame(2);
+        EXPECT_FALSE(RealTimeCounter::isRewardReady);
+        EXPECT_NE(Text("GiftClock"), "READY!");
+    };
+    restart();
+    EXPECT_NE(driver.Find("GiftBadge"), nullptr) << "the doubling ad still waits";
+    ASSERT_TRUE(driver.Click("GiftButton"));
+    EXPECT_EQ(Gift().claimTxt->text, "CLOSE");
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 10);
+    ASSERT_TRUE(driver.Click("ExtraRewardButton"));
+    fake.Earn(AdFormat::Rewarded);
+    fake.Close(AdFormat::Rewarded);
+    driver.Frame();
+    EXPECT_EQ(Text("GiftRewardText"), "Collect 2x More");
+
+    restart();
+    ASSERT_TRUE(driver.Click("GiftButton"));
+    EXPECT_EQ(Text("GiftRewardText"), "Collect 2x More");
+    EXPECT_EQ(driver.Find("ExtraRewardButton"), nullptr);
+    ASSERT_TRUE(driver.Click("ClaimButton"));  // the collected card again
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+
+    restart();
+    EXPECT_EQ(driver.Find("GiftBadge"), nullptr);
+    EXPECT_FALSE(driver.Click("GiftButton") && PanelOpen()) << "nothing is left of the turn";
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+
+    // A turn whose doubling ad was never taken ends when the next gift comes.
+    WallClock::Advance(86401);
+    driver.Boot(scenes::kHome);
+    driver.Frame(2);
+    EXPECT_TRUE(RealTimeCounter::isRewardReady);
+}
+
 TEST_F(DailyGift, ClaimingWithoutAPickPaysNothingAndAfterTheAdAPickPays) {
     OpenPanel();
     Fill();

@@ -49,8 +49,30 @@ void RealTimeCounter::Start() {
         isRewardClaimed = false;
         Store().SetInt("isRewarded", 1);
         SetActive(notification, true);
+    } else if (Turn() != 0) {
+        SetActive(notification, true);  // the collected gift's doubling ad or second claim still waits
     }
 }
+
+int32_t RealTimeCounter::Turn() const {
+    const int32_t turn = Store().GetInt(kTurnKey, 0);
+    if (turn == kTurnSecondClaim) return turn;
+    // The ad on offer is spent once asked for, whether or not one was shown.
+    if (turn == kTurnAdOffered && Store().GetInt("extraReward", 0) == 1) return turn;
+    return 0;
+}
+
+void RealTimeCounter::SetTurn(int32_t turn, int32_t card) {
+    if (turn == 0) {
+        Store().DeleteKey(kTurnKey);
+        Store().DeleteKey(kTurnCardKey);
+        return;
+    }
+    Store().SetInt(kTurnKey, turn);
+    Store().SetInt(kTurnCardKey, card);
+}
+
+bool RealTimeCounter::PanelOpen() const { return rewardPanelReady && rewardPanelReady->activeSelf(); }
 
 void RealTimeCounter::SaveTimer() {
     RewardSystem::instance->SaveDate();
@@ -73,9 +95,10 @@ void RealTimeCounter::Update() {
     }
     if (timer > 0) {
         timer -= engine::Time::deltaTime();
-        SetActive(notification, false);
+        SetActive(notification, !PanelOpen() && Turn() != 0);
         return;
     }
+    SetTurn(0, 0);  // a new gift ends what was left of the last one
     rewardType = engine::Random::Shared().Range(0, 2);
     SetActive(notification, true);
     Store().SetInt("isTimeRunning", 1);
@@ -85,7 +108,8 @@ void RealTimeCounter::Update() {
 }
 
 void RealTimeCounter::OpenReward() {
-    if (!isRewardReady) return;
+    const int32_t turn = isRewardReady ? 0 : Turn();
+    if (!isRewardReady && turn == 0) return;
     SetActive(notification, false);
     SetText(claimTxt, "COLLECT");
     SetText(txtpickDailyGift, "Pick your daily gift!");
@@ -97,6 +121,18 @@ void RealTimeCounter::OpenReward() {
         if (card)
             if (auto* button = card->GetComponent<engine::Button>()) button->interactable = true;
     Arrange(engine::Random::Shared().Range(0, 3));
+    if (turn == 0) return;
+    // The rest of a turn whose gift was collected before a restart: the
+    // panel as it stood after the collection, or after the doubling ad.
+    rewardId = Store().GetInt(kTurnCardKey, 0);
+    SetText(txtpickDailyGift, "Double reward watch ad!");
+    if (rewardTxt) rewardTxt->gameObject().SetActive(true);
+    const bool adOffered = turn == kTurnAdOffered;
+    isRewardClaimed = adOffered;
+    isClaimed = adOffered;
+    SetText(rewardTxt, adOffered ? "Coins Claimed!" : "Collect 2x More");
+    SetText(claimTxt, adOffered ? "CLOSE" : "COLLECT");
+    SetActive(extraReward, adOffered);
 }
 
 void RealTimeCounter::Arrange(int arrangement) {
@@ -150,6 +186,14 @@ void RealTimeCounter::Claim() {
         case 1: SetText(rewardTxt, "Coins Claimed!"); CurrencyController::Give5Coins(); break;
         default: break;
     }
+    // The wait restarts with the payment, in the same commit; what the
+    // turn still allows is stored beside it.
+    if (Store().GetInt(kTurnKey, 0) == kTurnSecondClaim) {
+        SetTurn(0, 0);
+    } else {
+        SaveTimer();
+        SetTurn(Store().GetInt("extraReward", 0) == 1 ? kTurnAdOffered : 0, rewardId);
+    }
     if (Store().GetInt("extraReward", 0) == 1) SetActive(extraReward, true);
     SetText(txtpickDailyGift, "Double reward watch ad!");
     SetText(claimTxt, "CLOSE");
@@ -169,17 +213,21 @@ void RealTimeCounter::GiveReward() {
     SetText(claimTxt, "COLLECT");
     SetText(rewardTxt, "Collect 2x More");
     adReward = false;
+    SetTurn(kTurnSecondClaim, rewardId);
 }
 
 void RealTimeCounter::HideRewardPanel() {
     rewardId = 0;
     SetActive(rewardPanelReady, false);
     adReward = false;
-    SaveTimer();
+    // A gift not collected is forfeited: its wait restarts now. A collected
+    // one restarted the wait when it paid.
+    if (Store().GetInt("isTimeRunning", 0) != 0) SaveTimer();
+    SetTurn(0, 0);
 }
 
 void RealTimeCounter::CloseRewardPanel() {
-    if (!isRewardReady) return;
+    if (!isRewardReady && !PanelOpen()) return;
     if (dailyrewardAnim) {
         dailyrewardAnim->SetBool("rewardbtn1", false);
         dailyrewardAnim->SetBool("rewardbtn2", false);

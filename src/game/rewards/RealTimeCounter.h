@@ -1,7 +1,11 @@
-// The daily gift: waits 24 hours from the last closing of the gift panel
-// (or from the first start), then shows a badge; the panel offers three
-// face-down cards worth 5, 10 or 15 coins, one pick, a claim, and one
-// rewarded ad that allows a second pick and claim. It sits on the scene
+// The daily gift: waits 24 hours from the collection of the last gift (or
+// the closing of a panel that collected none, or the first start), then
+// shows a badge; the panel offers three face-down cards worth 5, 10 or 15
+// coins, one pick, a claim, and one rewarded ad that allows a second pick
+// and claim. A collection pays and restarts the wait in the same step, so
+// a quit with the panel still open cannot offer the same gift again; the
+// rest of that turn (the doubling ad, the second claim it allows) is kept
+// in the store and offered again after a restart. It sits on the scene
 // object named "Main Camera"; the object named "DailyRewardReady" is active
 // exactly while the panel is open (the ad controller finds both by name).
 #pragma once
@@ -19,6 +23,14 @@ public:
     static constexpr const char* kReadyObjectName = "DailyRewardReady";
     static constexpr float kWaitSeconds = 86400;
     static constexpr float kTextDelay = 0.5f;
+    // The turn of a gift already collected: "giftTurn" is kTurnAdOffered
+    // while the doubling ad is still on offer and kTurnSecondClaim once it
+    // has paid out and the second claim is due; "giftCard" is the card the
+    // turn collected. Both are gone when the turn ends.
+    static constexpr const char* kTurnKey = "giftTurn";
+    static constexpr const char* kTurnCardKey = "giftCard";
+    static constexpr int32_t kTurnAdOffered = 1;
+    static constexpr int32_t kTurnSecondClaim = 2;
 
     float timer = 0;
     engine::Text* rewardTxt = nullptr;
@@ -62,4 +74,8 @@ protected:
 private:
     void HideRewardPanel();
     void ShowTeaser();
+    // The stored turn of a collected gift, 0 when none is open.
+    int32_t Turn() const;
+    void SetTurn(int32_t turn, int32_t card);
+    bool PanelOpen() const;
 };
