@@ -1,8 +1,13 @@
 // Reading the game configuration and level records: what is accepted,
 // what is refused, and that the shipped configuration reads.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/LevelLoader.h"
@@ -96,4 +101,35 @@ TEST(LevelRecordParse, NeedsAllThreeTextFieldsAndAPlayableLevel) {
     EXPECT_TRUE(Tallowin::Utils::Load(0));
     EXPECT_TRUE(Tallowin::Utils::Load(720));
     EXPECT_FALSE(Tallowin::Utils::Load(721));
+}
+
+// Game data is read no further than a limit: a file past it, or one that
+// never ends, is refused with the limit named, and nothing of it is parsed.
+TEST(GameDataFiles, AreReadUpToALimit) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("wordgame-capped-" + std::to_string(::getpid()));
+    fs::create_directories(root / "levels");
+    const std::string record = R"({"word":"TEH","answers":"THE|HE","validWords":""})";
+    const size_t limit = engine::ResourceStore::kMaxTextBytes;
+    std::ofstream(root / "config.json") << "{}" << std::string(limit - 1, ' ');
+    std::ofstream(root / "levels" / "Level_1.json") << record << std::string(limit - record.size(), ' ');
+    std::ofstream(root / "levels" / "Level_2.json") << record << std::string(limit + 1 - record.size(), ' ');
+    fs::create_symlink("/dev/zero", root / "levels" / "Level_3.json");
+    engine::Engine engine;
+    engine.resources().SetRoot(root);
+    EXPECT_FALSE(ConfigController::Load("config.json"));
+    EXPECT_NE(ConfigController::loadError().find("config.json: the file is longer than the limit of 1 MiB"),
+              std::string::npos)
+        << ConfigController::loadError();
+    EXPECT_TRUE(Tallowin::Utils::Load(1));  // just at the limit
+    for (const int level : {2, 3}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(Tallowin::Utils::Load(level));
+        EXPECT_TRUE(log.Contains("Level_" + std::to_string(level) + ".json: the file is longer than the limit of 1 MiB"));
+    }
+    std::string error;
+    EXPECT_FALSE(engine.resources().LoadText("levels/Level_4.json", &error));
+    EXPECT_EQ(error, "the file is missing or cannot be opened");
+    ConfigController::Install(GameConfig{});
+    fs::remove_all(root);
 }

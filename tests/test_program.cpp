@@ -226,10 +226,24 @@ TEST_F(ProgramTest, ScriptCasesRunOrFailWithAClearMessage) {
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.out;
         EXPECT_NE(r.out.find(c.output), std::string::npos) << c.name << ": " << r.out;
     }
-    // A folder is not a script.
-    const Result folder = RunProgram("--headless --quiet --frames 10 --script " + dir.string() + " " + DataDir());
-    EXPECT_EQ(folder.status, 2) << folder.out;
-    EXPECT_NE(folder.out.find("it is a directory"), std::string::npos) << folder.out;
+    // What cannot be read as a script is refused before play starts; an
+    // endless file is read no further than the limit.
+    const std::string tooLong = (dir / "long.txt").string();
+    std::ofstream(tooLong) << std::string(1024 * 1024 + 1, '#');
+    const std::pair<std::string, std::string> unreadable[] = {
+        {dir.string(), "it is a folder"},
+        {"/dev/zero", "it is longer than the limit of 1 MiB"},
+        {tooLong, "it is longer than the limit of 1 MiB"},
+        {(dir / "missing.txt").string(), "it is missing"},
+    };
+    for (const auto& [path, reason] : unreadable) {
+        const Result r = RunProgram("--headless --quiet --frames 10 --script " + path + " " + DataDir());
+        EXPECT_EQ(r.status, 2) << path << ": " << r.out;
+        EXPECT_NE(r.out.find("cannot read script " + path + ": " + reason), std::string::npos) << r.out;
+    }
+    // A script just at the limit is read.
+    std::ofstream(tooLong, std::ios::trunc) << std::string(1024 * 1024 - 5, '#') << "\nquit";
+    EXPECT_EQ(RunProgram("--headless --quiet --frames 10 --script " + tooLong + " " + DataDir()).status, 0);
 }
 
 TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {

@@ -16,6 +16,7 @@
 #include "engine/Termination.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 
@@ -23,23 +24,13 @@
 ScriptRunner::ScriptRunner(std::unique_ptr<ScriptGame> game) : game_(std::move(game)) {}
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read script " + path + ": it is a directory";
+    std::string why;
+    const auto text = engine::ReadFileCapped(path, kMaxScriptBytes, why);
+    if (!text) {
+        error = "cannot read script " + path + ": it " + why;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script " + path;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read script " + path;
-        return false;
-    }
-    return LoadText(text.str(), error);
+    return LoadText(*text, error);
 }
 
 bool ScriptRunner::LoadText(const std::string& text, std::string& error) {

@@ -36,6 +36,9 @@ class ScriptRunner {
 public:
     using Command = ScriptCommand;
 
+    // A script is a few hundred lines; a longer file is refused unread.
+    static constexpr size_t kMaxScriptBytes = 1024 * 1024;
+
     explicit ScriptRunner(std::unique_ptr<ScriptGame> game = MakeSceneScriptGame());
 
     bool LoadFile(const std::string& path, std::string& error);

@@ -151,8 +151,7 @@ int RunLayoutCommand(const std::filesystem::path& dataRoot, int level, bool all,
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < levels.size();) {
             Made& m = made[i];
-            m.error = "the file is missing or unreadable";
-            const auto text = store.LoadText(Tallowin::Utils::ResourceName(levels[i]));
+            const auto text = store.LoadText(Tallowin::Utils::ResourceName(levels[i]), &m.error);
             const auto record = text ? Tallowin::Utils::Parse(*text, m.error) : std::nullopt;
             if (!record) continue;
             std::ostringstream layout;

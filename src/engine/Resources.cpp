@@ -2,24 +2,60 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
 
-std::optional<std::string> ResourceStore::LoadText(std::string_view name) const {
+std::string ByteLimitText(size_t bytes) {
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, size_t limit, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "is missing or cannot be opened";
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const auto got = static_cast<size_t>(in.gcount());
+        if (text.size() + got > limit) {
+            error = "is longer than the limit of " + ByteLimitText(limit);
+            return std::nullopt;
+        }
+        text.append(buffer, got);
+    }
+    if (in.bad()) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> ResourceStore::LoadText(std::string_view name, std::string* error) const {
+    std::string why;
+    auto fail = [&](std::string reason) -> std::optional<std::string> {
+        if (error) *error = "the file " + std::move(reason);
+        return std::nullopt;
+    };
     // Names are plain relative paths inside the data folder; anything that
     // climbs out of it is refused.
     const std::filesystem::path rel(name);
-    if (rel.is_absolute()) return std::nullopt;
+    if (rel.is_absolute()) return fail("is outside the data folder");
     for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    std::ifstream in(root_ / rel, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+        if (part == "..") return fail("is outside the data folder");
+    auto text = ReadFileCapped(root_ / rel, kMaxTextBytes, why);
+    if (!text) return fail(why);
+    return text;
 }
 
 bool ResourceStore::Exists(std::string_view name) const {

@@ -8,12 +8,25 @@
 
 namespace engine {
 
+// The bytes of the file at `path` when it holds at most `limit` of them.
+// A longer file, or an endless one such as /dev/zero, is refused once
+// limit + 1 bytes have come in, so a read never grows past the limit.
+// `error` says why nothing came back, to follow the file's name: "is
+// longer than the limit of 1 MiB", "is missing or cannot be opened".
+std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, size_t limit, std::string& error);
+// A byte count as the README writes its limits: "1 MiB", "64 KiB", "100 bytes".
+std::string ByteLimitText(size_t bytes);
+
 class ResourceStore {
 public:
+    // No level record or settings file is anywhere near this long.
+    static constexpr size_t kMaxTextBytes = 1024 * 1024;
+
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& root() const { return root_; }
-    // The text of root/name, or nothing when the file is missing or unreadable.
-    std::optional<std::string> LoadText(std::string_view name) const;
+    // The text of root/name, or nothing when the file is missing, unreadable
+    // or longer than kMaxTextBytes; `error` (when given) says which.
+    std::optional<std::string> LoadText(std::string_view name, std::string* error = nullptr) const;
     bool Exists(std::string_view name) const;
 
     // The data folder that FindGameFiles finds with only the environment

@@ -20,8 +20,8 @@ void ConfigController::Install(const GameConfig& config) {
 }
 
 bool ConfigController::Load(const std::string& name) {
-    const auto text = engine::Engine::Current().resources().LoadText(name);
-    std::string error = "the file is missing or unreadable";
+    std::string error;
+    const auto text = engine::Engine::Current().resources().LoadText(name, &error);
     if (text) {
         if (auto config = GameConfig::Parse(*text, error)) {
             Install(*config);

@@ -9,8 +9,8 @@ namespace Tallowin {
 
 std::optional<GameLevel> Utils::Load(int32_t level) {
     const std::string name = ResourceName(level);
-    const auto text = engine::Engine::Current().resources().LoadText(name);
-    std::string error = "the file is missing or unreadable";
+    std::string error;
+    const auto text = engine::Engine::Current().resources().LoadText(name, &error);
     if (text)
         if (auto record = Parse(*text, error)) return record;
     engine::Log::Error("Cannot load level record " + name + ": " + error);
