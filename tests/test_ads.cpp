@@ -82,7 +82,6 @@ protected:
         CPrefStore::RestoreDefaults();
         WallClock::SetOverride(kNow);
         AdmobAds::Install(&fake);
-        AdmobController::currentLevel = 1;  // no reward dialog on completing a level
     }
     void TearDown() override {
         WallClock::SetOverride(std::nullopt);
@@ -284,19 +283,31 @@ TEST_F(Ads, RewardedAdsPayThroughTheDialogAndTwoInARowReplaceIt) {
     EXPECT_EQ(fake.shows[AdFormat::Rewarded], 2);
 }
 
-TEST_F(Ads, EveryFifthLevelEndsWithTheRewardDialogOverTheLevelCompleteScreen) {
-    for (int counter : {10, 11}) {
-        AdmobController::currentLevel = counter;
-        BootGame(3);
+TEST_F(Ads, TheFirstCompletionOfEveryFifthLevelEndsWithTheRewardDialogOverTheLevelCompleteScreen) {
+    // The level played (from 0) and the newest level reached. The level
+    // counter left from before (a run started by an option leaves it at 0)
+    // does not count: the level started does.
+    struct Case {
+        int level, unlocked;
+        bool reward;
+    };
+    const Case cases[] = {{9, 9, true}, {10, 10, false}, {4, 4, true}, {4, 6, false}, {3, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " of " + std::to_string(c.unlocked));
+        AdmobController::currentLevel = 0;
+        Prefs::SetUnlockedLevel(c.unlocked);
+        Prefs::SetCurrentLevel(c.level);
+        driver.Boot(scenes::kGame);
+        EXPECT_EQ(AdmobController::currentLevel, c.level + 1);
         MainController::instance->OnComplete();
         driver.Advance(1.1f);
         ASSERT_NE(MainController::instance->newWinScreen, nullptr);
         EXPECT_TRUE(MainController::instance->newWinScreen->activeSelf());
-        if (counter % 5 != 0) {
-            EXPECT_EQ(RewardDialog(), nullptr) << counter;
+        if (!c.reward) {
+            EXPECT_EQ(RewardDialog(), nullptr);
             continue;
         }
-        ASSERT_NE(RewardDialog(), nullptr) << counter;
+        ASSERT_NE(RewardDialog(), nullptr);
         EXPECT_TRUE(MainController::instance->ShowWinDialogAfterReceivingReward);
         const int balance = CurrencyController::GetBalance();
         const int wins = driver.audio().CountOf("level_win");

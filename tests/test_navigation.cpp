@@ -110,8 +110,9 @@ TEST_F(Navigation, TheWholeLoopFromHomeThroughTwoLevelsAndBackHome) {
     EXPECT_EQ(Preferences().GetInt("numof_enter_scene_game", 0), 2);
 }
 
-TEST_F(Navigation, ReplayingAnOlderLevelKeepsTheUnlockedLevel) {
+TEST_F(Navigation, ReplayingAnOlderLevelKeepsTheUnlockedLevelAndWherePlayContinues) {
     Prefs::SetUnlockedLevel(6);
+    Prefs::SetCurrentLevel(6);
     driver.Boot(scenes::kMap);
     driver.Frame();  // the entries built at start take their first frame
     EXPECT_EQ(Entry(3)->GetComponent<LevelButton>()->state(), LevelButton::State::Solved);
@@ -121,6 +122,17 @@ TEST_F(Navigation, ReplayingAnOlderLevelKeepsTheUnlockedLevel) {
     driver.Advance(MainController::kCompletionDelay + 0.1f);
     ASSERT_TRUE(NewWinScreen::IsUp());
     EXPECT_EQ(Prefs::UnlockedLevel(), 6);
+
+    // Leaving the replay (or quitting in it): home and the map's play button
+    // continue on the newest level reached.
+    driver.Boot(scenes::kHome);
+    driver.Frame();
+    EXPECT_EQ(driver.Find("HomeLevel")->GetComponent<Text>()->text, "LEVEL 7");
+    PressAndFade(driver.Find("PlayButton"), scenes::kMap);
+    driver.Frame();
+    EXPECT_EQ(driver.Find("PlayButton")->GetComponentInChildren<Text>()->text, "LEVEL 7");
+    PressAndFade(driver.Find("PlayButton"), scenes::kGame);
+    EXPECT_EQ(MainController::instance->level, 6);
 }
 
 TEST_F(Navigation, ALockedLevelSaysSoAndStays) {

@@ -14,7 +14,7 @@ void HomeController::Start() {
     const bool allSolved = Progression::AllSolved();
     if (allSolvedText) allSolvedText->SetActive(allSolved);
     if (levelText) {
-        levelText->text = allSolved ? "" : "LEVEL " + std::to_string(std::max(0, Prefs::CurrentLevel()) + 1);
+        levelText->text = allSolved ? "" : "LEVEL " + std::to_string(std::max(0, Progression::ContinueLevel()) + 1);
         levelText->gameObject().SetActive(!allSolved);
     }
 }

@@ -27,13 +27,13 @@ void LevelButton::SetLevel(int value) {
 void LevelButton::Start() {
     MyButton::Start();
     if (level >= 0 || !LevelNo) return;
-    const int current = Prefs::CurrentLevel();
+    const int current = Progression::ContinueLevel();
     LevelNo->text = current >= Const::TOTAL_LEVEL ? "ALL SOLVED" : "LEVEL " + std::to_string(current + 1);
 }
 
 void LevelButton::OnButtonClick() {
     MyButton::OnButtonClick();
-    const int play = level < 0 ? Prefs::CurrentLevel() : level;
+    const int play = level < 0 ? Progression::ContinueLevel() : level;
     if (!Progression::Play(play)) {
         if (Toast::instance) {
             if (level >= 0 && Progression::IsLocked(level)) Toast::instance->ShowMessage(ToastText::Locked(level), 2);

@@ -1,5 +1,5 @@
-// One level's entry on the map, or (level < 0) the button that plays the
-// stored current level. Solved and newest levels play, locked ones say so.
+// One level's entry on the map, or (level < 0) the button that continues
+// play on the newest level reached. Solved and newest levels play, locked ones say so.
 #pragma once
 #include <string>
 
@@ -11,7 +11,7 @@ public:
     enum class State { Locked, Solved, Newest };
 
     engine::Text* LevelNo = nullptr;
-    int level = -1;  // 0-based; < 0: the stored current level
+    int level = -1;  // 0-based; < 0: the newest level reached
     // Looks set with the template; the one of the state is active.
     engine::GameObject* lockedLook = nullptr;
     engine::GameObject* solvedLook = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/AdRequests.h"
 #include "game/flow/Analytics.h"
@@ -29,6 +30,9 @@ void MainController::Start() {
     Prefs::RepairLevels();
     BaseController::Start();
     level = Prefs::CurrentLevel();
+    // The ads and the fifth-level reward count the level being started,
+    // however it started: the map, the next button, or an option.
+    GameState::levelNumber = engine::SaturatingAdd(level, 1);
     ShowWinDialogAfterReceivingReward = false;
     GameState::mainCells.clear();
     const GameConfig& config = ConfigController::Config();
@@ -79,9 +83,12 @@ void MainController::OnComplete() {
 
 void MainController::CompletionStep() {
     Analytics::LogCurrentLevel();
+    // Only the completion that unlocks the next level earns the reward of
+    // a fifth level: a replay earns it no second time.
+    const bool firstCompletion = Prefs::CurrentLevel() == Prefs::UnlockedLevel();
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
-    if (GameState::levelNumber % 5 == 0) {
+    if (firstCompletion && GameState::levelNumber % 5 == 0) {
         DialogRequests::ShowReward(ConfigController::Config().rewardedVideoAmount);
         ShowWinDialogAfterReceivingReward = true;
     }

@@ -1,5 +1,7 @@
 #include "game/flow/Progression.h"
 
+#include <algorithm>
+
 #include "engine/Math.h"
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
@@ -32,6 +34,8 @@ bool Progression::Play(int32_t level) {
     Prefs::SetCurrentLevel(level);
     return true;
 }
+
+int32_t Progression::ContinueLevel() { return std::max(Prefs::UnlockedLevel(), Prefs::CurrentLevel()); }
 
 void Progression::StartAt(int32_t level) {
     Prefs::SetCurrentLevel(level);

@@ -28,6 +28,9 @@ public:
     // Makes `level` the level in play; false (and nothing changes) when it
     // cannot be played.
     static bool Play(int32_t level);
+    // Where play continues: the newest level reached, whichever level was
+    // played last (a replay of an older level does not move it back).
+    static int32_t ContinueLevel();
     // Starts the game on `level` from outside the map (a command-line or
     // page option): it becomes the level in play and is unlocked. When that
     // makes it the newest level reached, the saved board of the previous
