@@ -23,16 +23,15 @@ if(NOT config MATCHES "\"fillRate\": 0")
 endif()
 file(WRITE "${WORK_DIR}/data/config.json" "${config}")
 
-# Every level whose count is a multiple of 5 opens its card with the coins
-# reward dialog over it, and it is claimed before NEXT can be pressed. The
-# count is the 1-based number of the level NEXT loaded; the first level came
-# from no button, so its count is still 0.
+# Every level whose 1-based number is a multiple of 5 opens its card with
+# the coins reward dialog over it (each is the newest level reached), and it
+# is claimed before NEXT can be pressed.
 set(script "")
 math(EXPR last "${LEVELS} - 1")
 foreach(i RANGE 0 ${last})
   math(EXPR count "(${FIRST} + ${i} + 1) % 5")
   string(APPEND script "solve\nwait 3\n")
-  if(i EQUAL 0 OR count EQUAL 0)
+  if(count EQUAL 0)
     string(APPEND script "press ClaimButton\nwait 1\n")
   endif()
   string(APPEND script "press NextButton\nwait 2\n")
