@@ -1,5 +1,6 @@
 // The game scene in a window: one whole frame (logic, draw and present) with
-// a seven-letter drag in progress at 720 x 1280 and 1080 x 2400 on the
+// a seven-letter drag in progress, the finger moving every frame, at
+// 720 x 1280 and 1080 x 2400 on the
 // software renderer, the first frame of a scene loaded again, and how long
 // the game takes to put its first frame on screen, in process and as a
 // program started from nothing. Needs the window backend.
@@ -9,6 +10,7 @@
 #include "BenchSupport.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <spawn.h>
@@ -106,11 +108,19 @@ void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
         // Third argument 1: every frame drawn whole, the cost of drawing alone.
         SoftRenderer* soft = backend->renderer().softRenderer();
         if (soft && state.range(2) == 1) soft->SetAlwaysFull(true);
+        // The finger sweeps on: round the inside of the wheel, clear of the
+        // letters, about 900 pixels a second at 720 x 1280 (in proportion at
+        // other sizes), so the line's loose end moves every frame.
+        Vec2 centre;
+        for (const Vec2& p : places) centre = centre + p * (1.0f / static_cast<float>(places.size()));
+        const float radius = 0.45f * (places[0] - centre).Length();
+        const float step = 15.0f * static_cast<float>(state.range(0)) / 720 / radius;  // radians a frame
+        const float start = std::atan2(loose.y - centre.y, loose.x - centre.x);
         long long frame = 0;
         for (auto _ : state) {
             ++frame;
-            const float wiggle = static_cast<float>(frame % 7) - 3;  // pixels
-            Input::QueuePointerMove({loose.x + wiggle, loose.y - wiggle});
+            const float a = start + step * static_cast<float>(frame);
+            Input::QueuePointerMove({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
             engine.Step(kFrame);
             engine.Draw();
         }
