@@ -18,6 +18,8 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Drawable;
+class CanvasGroup;
 
 // Position, rotation about z and scale relative to the parent. An object
 // with a rectangle lays itself out inside its parent's rectangle: its local
@@ -100,6 +102,12 @@ public:
     using DestroyHook = void (*)(Component&);
     void AddDestroyHook(DestroyHook hook) { destroyHooks_.push_back(hook); }
 
+    // What the draw walk needs to know of the component, found once when it
+    // is attached (its own type decides): the drawable it is, the group
+    // whose alpha and input switches its object's subtree inherits.
+    Drawable* drawable() const { return drawable_; }
+    CanvasGroup* canvasGroup() const { return canvasGroup_; }
+
 protected:
     // Lifecycle, called by the engine; none is required.
     virtual void Awake() {}
@@ -115,6 +123,8 @@ private:
     friend class Engine;
     friend class GameObject;
     GameObject* object_ = nullptr;
+    Drawable* drawable_ = nullptr;
+    CanvasGroup* canvasGroup_ = nullptr;
     uint64_t id_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -170,6 +180,8 @@ public:
         static_assert(std::is_base_of_v<Component, C>);
         auto owned = std::make_unique<C>(std::forward<Args>(args)...);
         C& ref = *owned;
+        if constexpr (std::is_base_of_v<Drawable, C>) ref.drawable_ = static_cast<Drawable*>(&ref);
+        if constexpr (std::is_base_of_v<CanvasGroup, C>) ref.canvasGroup_ = static_cast<CanvasGroup*>(&ref);
         Attach(std::move(owned));
         return ref;
     }

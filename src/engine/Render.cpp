@@ -60,20 +60,24 @@ void Collect(GameObject& obj, const Affine& parent, float alpha, bool raycastabl
              std::vector<DrawItem>& out) {
     if (!obj.activeSelf() || obj.destroyed()) return;
     const Affine world = parent * obj.transform.LocalMatrix();
+    bool anyDrawable = false;
     for (const auto& c : obj.components()) {
         if (!c->enabled() || c->destroyed()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+        anyDrawable = anyDrawable || c->drawable();
+        if (const CanvasGroup* group = c->canvasGroup()) {
             alpha *= group->alpha;
             raycastable = raycastable && group->blocksRaycasts;
             interactable = interactable && group->interactable;
         }
     }
     if (alpha <= 0.0f && !raycastable) return;
-    uint64_t key = obj.id() << 4;  // up to 16 drawables of one object keep their own keys
-    for (const auto& c : obj.components()) {
-        if (!c->enabled() || c->destroyed()) continue;
-        if (auto* d = dynamic_cast<Drawable*>(c.get()))
-            out.push_back({d, c.get(), world, alpha, raycastable, interactable, static_cast<int>(out.size()), key++});
+    if (anyDrawable) {
+        uint64_t key = obj.id() << 4;  // up to 16 drawables of one object keep their own keys
+        for (const auto& c : obj.components()) {
+            if (!c->enabled() || c->destroyed()) continue;
+            if (Drawable* d = c->drawable())
+                out.push_back({d, c.get(), world, alpha, raycastable, interactable, d->sortingOrder(), key++});
+        }
     }
     for (const auto& child : obj.children()) Collect(*child, world, alpha, raycastable, interactable, out);
 }
@@ -82,9 +86,11 @@ void Collect(GameObject& obj, const Affine& parent, float alpha, bool raycastabl
 void CollectDrawItems(Engine& engine, std::vector<DrawItem>& out) {
     out.clear();
     for (const auto& root : engine.roots()) Collect(*root, Affine{}, 1.f, true, true, out);
-    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.drawable->sortingOrder() < b.drawable->sortingOrder();
-    });
+    // Most scenes draw in tree order alone: the sort is skipped then.
+    const bool sorted = std::is_sorted(out.begin(), out.end(),
+                                       [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+    if (!sorted)
+        std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
 }
 
 void DrawScene(Engine& engine, Renderer& renderer) {

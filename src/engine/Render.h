@@ -86,7 +86,7 @@ struct DrawItem {
     float alpha;
     bool raycastable;   // no enclosing group blocks pointer presses
     bool interactable;  // no enclosing group turned interaction off
-    int order;
+    int order;          // the drawable's sorting order
     uint64_t key;  // the drawable's own, the same in every frame
 };
 void CollectDrawItems(Engine& engine, std::vector<DrawItem>& out);
