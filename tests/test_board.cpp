@@ -29,6 +29,7 @@
 #include "game/wheel/TextPreview.h"
 #include "kit/Toast.h"
 #include "scenes/BoardView.h"
+#include "scenes/DialogTemplates.h"
 #include "scenes/WheelView.h"
 #include "ui/DialogController.h"
 
@@ -90,7 +91,9 @@ struct Board {
             auto& controllerObject = engine.CreateObject("Controller");
             controllerObject.SetActive(false);
             controller = &controllerObject.AddComponent<MainController>();
-            engine.CreateObject("DialogRoot").AddComponent<DialogController>();
+            GameObject& dialogRoot = engine.CreateObject("DialogRoot");
+            dialogRoot.SetTag(DialogController::kDialogRootTag);
+            dialogRoot.AddComponent<DialogController>().baseDialogs = scenes::GameDialogs();
             auto& toastObject = engine.CreateObject("Toast");
             toast = &toastObject.AddComponent<Toast>();
             toast->messageTransform = &toastObject.CreateChild("Message");

@@ -19,6 +19,8 @@
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "scenes/DialogTemplates.h"
+#include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
@@ -72,6 +74,57 @@ TEST_F(Dialogs, ShopByDefaultOverPauseIsMadeAndDestroyedButCounted) {
     EXPECT_EQ(dialogs->dialogs.size(), 1u);
     EXPECT_EQ(Preferences().GetInt("Shop", 0), 1);
     EXPECT_TRUE(OverlayOn());
+}
+
+// A dialog the game has not got: its class, and one registration that
+// names it and joins the class to its template.
+class SampleDialog : public Dialog {
+public:
+    int answered = 0;
+};
+constexpr DialogType kSample{"Sample"};
+
+TEST_F(Dialogs, ANewDialogIsOneRegistration) {
+    int shownByName = 0;
+    scenes::AddDialog<SampleDialog>(
+        dialogs->baseDialogs, kSample,
+        [](GameObject& o, SampleDialog& dialog) {
+            GameObject& card = scenes::Panel(o, "Card", {500, 300}, {}, palette::kCard, 40);
+            scenes::MakeButton(card, "AnswerButton", "ANSWER", {260, 90}, {}, palette::kButton,
+                               [&dialog] { ++dialog.answered; });
+        },
+        [&shownByName] { ++shownByName; });
+
+    // By name, from game code, and from a scene's open-dialog button.
+    DialogRequests::Show(kSample, DialogShow::REPLACE_CURRENT);
+    auto* sample = dynamic_cast<SampleDialog*>(dialogs->current);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_TRUE(dialogs->IsDialogShowing(kSample));
+    EXPECT_EQ(sample->gameObject().name(), "Sample");
+    EXPECT_EQ(shownByName, 1);
+    driver.Advance(kOpening);
+    ASSERT_TRUE(driver.Click("AnswerButton"));
+    EXPECT_EQ(sample->answered, 1);
+    // Every dialog's frame: it opens and closes with the shared clips and the back key closes it.
+    driver.PressKey(Key::Escape);
+    driver.Frame();
+    EXPECT_EQ(sample->anim->CurrentStateName(), "Closing");
+    driver.Advance(kClosing);
+    EXPECT_FALSE(Alive("Sample"));
+
+    GameObject& button = driver.engine().CreateObject("OpenSample");
+    button.AddComponent<Button>();
+    auto& open = button.AddComponent<ButtonOpenDialog>();
+    open.dialogType = kSample;
+    open.dialogShow = DialogShow::STACK;
+    driver.Frame();
+    Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    driver.Advance(kOpening);
+    open.OnButtonClick();
+    EXPECT_TRUE(dialogs->IsDialogShowing(kSample));
+    EXPECT_EQ(shownByName, 2);
+    dialogs->CloseDialog(kSample);
+    EXPECT_TRUE(dialogs->IsDialogShowing(DialogType::Pause));
 }
 
 TEST_F(Dialogs, StackHidesTheCurrentAndBringsItBackWhileTheTopCloses) {

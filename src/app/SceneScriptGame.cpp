@@ -40,12 +40,8 @@ public:
             why = "this scene has no dialogs";
             return false;
         }
-        for (int i = 0; i < kDialogTypeCount; ++i) {
-            const auto type = static_cast<DialogType>(i);
-            if (name != DialogTypeName(type)) continue;
-            Dialog* dialog = dialogs->GetDialog(type);
-            if (!dialog) break;
-            dialogs->ShowDialog(dialog, DialogShow::REPLACE_CURRENT);
+        if (const DialogRegistry::Entry* entry = dialogs->baseDialogs.Find(name)) {
+            dialogs->ShowDialog(entry->type, DialogShow::REPLACE_CURRENT);
             return true;
         }
         why = "no dialog named \"" + name + "\" in this scene";

@@ -7,6 +7,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Tween.h"
+#include "game/flow/Analytics.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
@@ -67,9 +68,9 @@ std::shared_ptr<const engine::AnimatorController> DialogAnimation() {
     return controller;
 }
 
-// The dialog's own object: the whole design area, with its animation.
-template <class D>
-D& Frame(GameObject& o) {
+}  // namespace
+
+engine::Animator& DialogFrame(GameObject& o) {
     o.transform.EnableRect();
     o.transform.anchorMin = {0, 0};
     o.transform.anchorMax = {1, 1};
@@ -77,11 +78,13 @@ D& Frame(GameObject& o) {
     o.AddComponent<engine::CanvasGroup>();
     auto& anim = o.AddComponent<engine::Animator>();
     anim.SetController(DialogAnimation());
-    auto& dialog = o.AddComponent<D>();
-    dialog.anim = &anim;
-    dialog.hidingAnimation = "Closing";
-    return dialog;
+    return anim;
 }
+
+// Graphics of a dialog draw over the overlay.
+void FinishDialog(GameObject& o) { SetOrder(o, kDialogOrder); }
+
+namespace {
 
 // The white card with its title ribbon, like the level-complete card.
 GameObject& Card(GameObject& o, float height, const std::string& title, GameObject** titleObject = nullptr,
@@ -98,39 +101,33 @@ GameObject& Message(GameObject& card, const std::string& text, float y, float he
                  palette::kTextDark);
 }
 
-// Graphics of a dialog draw over the overlay.
-void Finish(GameObject& o) { SetOrder(o, kDialogOrder); }
-
 template <class D>
-void YesNo(GameObject& o, const std::string& title, const std::string& message, const std::string& yes,
+void YesNo(GameObject& o, D& dialog, const std::string& title, const std::string& message, const std::string& yes,
            const std::string& no) {
-    auto& dialog = Frame<D>(o);
     GameObject& card = Card(o, 420, title, &dialog.title);
     dialog.message = &Message(card, message, 50, 160);
     MakeButton(card, "YesButton", yes, {230, kButtonHeight}, {-130, -130}, palette::kPreviewAnswer,
                [&dialog] { dialog.OnYesClick(); });
     MakeButton(card, "NoButton", no, {230, kButtonHeight}, {130, -130}, palette::kButton,
                [&dialog] { dialog.OnNoClick(); });
-    Finish(o);
 }
 
-void YesNoTemplate(GameObject& o) { YesNo<YesNoDialog>(o, "", "", "YES", "NO"); }
-void QuitTemplate(GameObject& o) { YesNo<QuitGameDialog>(o, "QUIT", "Do you want to quit the game?", "QUIT", "STAY"); }
-void RateTemplate(GameObject& o) {
-    YesNo<RateDialog>(o, "RATE US", "Enjoying the game? A rating in the store helps a lot.", "RATE", "LATER");
+void YesNoTemplate(GameObject& o, YesNoDialog& dialog) { YesNo(o, dialog, "", "", "YES", "NO"); }
+void QuitTemplate(GameObject& o, QuitGameDialog& dialog) {
+    YesNo(o, dialog, "QUIT", "Do you want to quit the game?", "QUIT", "STAY");
+}
+void RateTemplate(GameObject& o, RateDialog& dialog) {
+    YesNo(o, dialog, "RATE US", "Enjoying the game? A rating in the store helps a lot.", "RATE", "LATER");
 }
 
-void OkTemplate(GameObject& o) {
-    auto& dialog = Frame<OkDialog>(o);
+void OkTemplate(GameObject& o, OkDialog& dialog) {
     GameObject& card = Card(o, 420, "", &dialog.title);
     dialog.message = &Message(card, "", 50, 160);
     MakeButton(card, "OkButton", "OK", {260, kButtonHeight}, {0, -130}, palette::kPreviewAnswer,
                [&dialog] { dialog.OnOkClick(); });
-    Finish(o);
 }
 
-void PauseTemplate(GameObject& o) {
-    auto& dialog = Frame<PauseDialog>(o);
+void PauseTemplate(GameObject& o, PauseDialog& dialog) {
     GameObject& card = Card(o, 760, "PAUSED");
     const Vec2 size{420, kButtonHeight};
     MakeButton(card, "ContinueButton", "CONTINUE", size, {0, 215}, palette::kPreviewAnswer,
@@ -144,11 +141,9 @@ void PauseTemplate(GameObject& o) {
     MakeButton(card, "MenuButton", "HOME", size, {0, -145}, palette::kButton, [&dialog] { dialog.OnMenuClick(); });
     MakeButton(card, "QuitButton", "QUIT GAME", size, {0, -265}, palette::kPreviewWrong,
                [&dialog] { dialog.OnQuitClick(); });
-    Finish(o);
 }
 
-void SettingsTemplate(GameObject& o) {
-    auto& dialog = Frame<Dialog>(o);
+void SettingsTemplate(GameObject& o, Dialog& dialog) {
     GameObject& card = Card(o, 520, "SETTINGS");
     Label(card, "SettingsHint", "Your choice is kept for the next game.", 28, {520, 50}, {0, 170},
           palette::kTextMuted);
@@ -161,7 +156,6 @@ void SettingsTemplate(GameObject& o) {
         dialog.PlayButton();
         dialog.Close();
     });
-    Finish(o);
 }
 
 // One row of the how-to-play dialog: a small picture drawn by `icon` and a
@@ -176,8 +170,7 @@ void HowToRow(GameObject& card, int row, const std::string& text, const std::fun
     label.align = engine::TextAlign::Left;
 }
 
-void HowToPlayTemplate(GameObject& o) {
-    auto& dialog = Frame<Dialog>(o);
+void HowToPlayTemplate(GameObject& o, Dialog& dialog) {
     GameObject& card = Card(o, 860, "HOW TO PLAY", nullptr, -10);
     HowToRow(card, 0, "Drag across the wheel's letters to spell a word and let go, or type it and press Enter. Space shuffles.", [](GameObject& p) {
         AddImage(MakeUi(p, "Disc", {80, 80}), palette::kWheelDisc, engine::Shape::Circle);
@@ -208,7 +201,6 @@ void HowToPlayTemplate(GameObject& o) {
         dialog.PlayButton();
         dialog.Close();
     });
-    Finish(o);
 }
 
 // Shows its label while none of the objects it watches is shown.
@@ -264,8 +256,7 @@ void VideoOffer(GameObject& parent, float y, bool hideButton) {
 }
 
 // The coins a video (or a fifth level) earned: shown big, paid on close.
-void RewardedVideoTemplate(GameObject& o) {
-    auto& dialog = Frame<RewardedVideoDialog>(o);
+void RewardedVideoTemplate(GameObject& o, RewardedVideoDialog& dialog) {
     // A little higher than centre: over the level-complete card it hides that card's ribbon.
     GameObject& card = Card(o, 560, "FREE COINS", nullptr, 40);
     GameObject& coin = MakeUi(card, "RewardCoin", {150, 150}, {-85, 110});
@@ -277,12 +268,10 @@ void RewardedVideoTemplate(GameObject& o) {
     dialog.messageText = Message(card, "You earned {0} coins!", -40, 80, 34).GetComponent<engine::Text>();
     MakeButton(card, "ClaimButton", "CLAIM", {300, kButtonHeight}, {0, -180}, palette::kPreviewAnswer,
                [&dialog] { dialog.Claim(); });
-    Finish(o);
 }
 
 // Offered when the shop closes: a video for coins, or the time to the next.
-void WatchAdTemplate(GameObject& o) {
-    auto& dialog = Frame<WatchAd>(o);
+void WatchAdTemplate(GameObject& o, WatchAd& dialog) {
     GameObject& card = Card(o, 600, "FREE COINS");
     const int amount = ConfigController::Config().rewardedVideoAmount;
     GameObject& coin = MakeUi(card, "WatchCoin", {110, 110}, {0, 170});
@@ -296,11 +285,9 @@ void WatchAdTemplate(GameObject& o) {
         dialog.Claim();
         dialog.Close();
     }, 32);
-    Finish(o);
 }
 
-void ShopTemplate(GameObject& o) {
-    auto& dialog = Frame<ShopDialog>(o);
+void ShopTemplate(GameObject& o, ShopDialog& dialog) {
     GameObject& card = Card(o, 720, "SHOP");
     const int balance = CurrencyController::GetBalance();
     Label(card, "Balance", "You have " + std::to_string(balance) + (balance == 1 ? " coin" : " coins"), 32,
@@ -333,11 +320,9 @@ void ShopTemplate(GameObject& o) {
 
     MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -280}, palette::kPreviewAnswer,
                [&dialog] { dialog.OnCloseClick(); });
-    Finish(o);
 }
 
-void WinTemplate(GameObject& o) {
-    auto& dialog = Frame<WinDialog>(o);
+void WinTemplate(GameObject& o, WinDialog& dialog) {
     GameObject& card = Card(o, 520, "LEVEL COMPLETE");
     dialog.title = Label(card, "WinTitle", "LEVEL", 80, {520, 110}, {0, 100}, palette::kTextDark)
                        .GetComponent<engine::Text>();
@@ -347,13 +332,11 @@ void WinTemplate(GameObject& o) {
                32);
     MakeButton(card, "RateButton", "RATE", {200, 84}, {120, -170}, palette::kButton, [&dialog] { dialog.RateClick(); },
                32);
-    Finish(o);
 }
 
 // The extra-words bar and its claim. Under a full bar's CLAIM button lies a
 // line that shows while there is nothing to claim yet.
-void ExtraWordTemplate(GameObject& o) {
-    auto& dialog = Frame<ExtraWordDialog>(o);
+void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     GameObject& card = Card(o, 600, "EXTRA WORDS");
     const GameConfig& config = ConfigController::Config();
     Message(card, "Real words that are not on the board are extra words. Each one fills the bar.", 160, 120, 30);
@@ -388,27 +371,25 @@ void ExtraWordTemplate(GameObject& o) {
                                    [&dialog] { dialog.close1(); }, 36);
     // A new player is shown the way back to the wheel.
     if (Prefs::CurrentLevel() == 0) PointingHand(close, {70, -10});
-    Finish(o);
 }
 
 }  // namespace
 
-std::vector<engine::Engine::Template> DialogTemplates() {
-    std::vector<engine::Engine::Template> t(kDialogTypeCount);
-    auto set = [&t](DialogType type, engine::Engine::Template tmpl) { t[static_cast<size_t>(type)] = std::move(tmpl); };
-    set(DialogType::QuitGame, QuitTemplate);
-    set(DialogType::Pause, PauseTemplate);
-    set(DialogType::Settings, SettingsTemplate);
-    set(DialogType::YesNo, YesNoTemplate);
-    set(DialogType::Ok, OkTemplate);
-    set(DialogType::Shop, ShopTemplate);
-    set(DialogType::HowtoPlay, HowToPlayTemplate);
-    set(DialogType::ExtraWord, ExtraWordTemplate);
-    set(DialogType::Win, WinTemplate);
-    set(DialogType::RateGame, RateTemplate);
-    set(DialogType::RewardedVideo, RewardedVideoTemplate);
-    set(DialogType::watchAd, WatchAdTemplate);
-    return t;
+DialogRegistry GameDialogs() {
+    DialogRegistry r;
+    AddDialog<QuitGameDialog>(r, DialogType::QuitGame, QuitTemplate);
+    AddDialog<PauseDialog>(r, DialogType::Pause, PauseTemplate);
+    AddDialog<Dialog>(r, DialogType::Settings, SettingsTemplate);
+    AddDialog<YesNoDialog>(r, DialogType::YesNo, YesNoTemplate);
+    AddDialog<OkDialog>(r, DialogType::Ok, OkTemplate);
+    AddDialog<ShopDialog>(r, DialogType::Shop, ShopTemplate, Analytics::LogGameShop);
+    AddDialog<Dialog>(r, DialogType::HowtoPlay, HowToPlayTemplate, Analytics::LogGameSetting);
+    AddDialog<ExtraWordDialog>(r, DialogType::ExtraWord, ExtraWordTemplate);
+    AddDialog<WinDialog>(r, DialogType::Win, WinTemplate);
+    AddDialog<RateDialog>(r, DialogType::RateGame, RateTemplate);
+    AddDialog<RewardedVideoDialog>(r, DialogType::RewardedVideo, RewardedVideoTemplate);
+    AddDialog<WatchAd>(r, DialogType::watchAd, WatchAdTemplate);
+    return r;
 }
 
 }  // namespace scenes

@@ -211,7 +211,7 @@ void BuildDialogLayer(GameObject& canvas, bool fetchRemoteConfig) {
     root.SetTag(DialogController::kDialogRootTag);
 
     auto& controller = root.AddComponent<DialogController>();
-    controller.baseDialogs = DialogTemplates();
+    controller.baseDialogs = GameDialogs();
     // Tab and Enter reach the buttons of the open dialog.
     root.AddComponent<KeyboardFocus>().ringColor = palette::kFocusRing;
 }

@@ -20,7 +20,7 @@ public:
     engine::Signal<Dialog&> onDialogOpened;   // showing starts
     engine::Signal<Dialog&> onDialogClosed;   // closing starts
     engine::Signal<> onDialogCompleteClosed;  // the object is gone
-    DialogType dialogType = DialogType::PromoteQuit;
+    DialogType dialogType;  // the name it was made by
     engine::GameObject* background = nullptr;
     bool enableAd = true;
     bool enableEscape = true;

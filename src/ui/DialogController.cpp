@@ -3,37 +3,36 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
-#include "game/flow/Analytics.h"
 #include "ui/GameDialogs.h"
 #include "ui/RewardedVideoDialog.h"
 
 Dialog* DialogController::GetDialog(DialogType type) {
-    const size_t index = static_cast<size_t>(type);
-    if (index >= baseDialogs.size() || !baseDialogs[index]) {
-        engine::Log::Error(std::string("This scene has no dialog of type ") + DialogTypeName(type));
+    const DialogRegistry::Entry* entry = baseDialogs.Find(type);
+    const std::string name(type.id());
+    if (!entry || !entry->make) {
+        engine::Log::Error("This scene has no dialog of type " + name);
         return nullptr;
     }
     engine::Engine& e = engine::Engine::Current();
     engine::GameObject* root = e.FindWithTag(kDialogRootTag);
-    engine::GameObject& object = e.Instantiate(baseDialogs[index], root, DialogTypeName(type));
+    engine::GameObject& object = e.Instantiate(entry->make, root, name);
     object.transform.SetLocalScale(1.f);
     object.transform.SetLocalPosition({0, 0, 0});
     if (object.transform.hasRect()) object.transform.anchoredPosition = {};
     Dialog* dialog = object.GetComponent<Dialog>();
     if (!dialog) {
-        engine::Log::Error(std::string("The template of dialog ") + DialogTypeName(type) + " has no dialog");
+        engine::Log::Error("The template of dialog " + name + " has no dialog");
         e.Destroy(object);
         return nullptr;
     }
-    dialog->dialogType = type;
+    dialog->dialogType = entry->type;
     return dialog;
 }
 
 void DialogController::ShowDialog(DialogType type, DialogShow option) {
     Dialog* dialog = GetDialog(type);
     // Counted before the option may discard the dialog.
-    if (type == DialogType::HowtoPlay) Analytics::LogGameSetting();
-    else if (type == DialogType::Shop) Analytics::LogGameShop();
+    if (const DialogRegistry::Entry* entry = baseDialogs.Find(type); entry && entry->onShow) entry->onShow();
     if (dialog) ShowDialog(dialog, option);
 }
 

@@ -1,6 +1,6 @@
-// The scene's dialog registry and stack: makes dialogs from the templates
-// by type, shows them over or in place of the current one, and brings the
-// dialog below back when the top one closes.
+// The scene's dialog registry and stack: makes dialogs by name from the
+// registered templates, shows them over or in place of the current one, and
+// brings the dialog below back when the top one closes.
 #pragma once
 #include <functional>
 #include <string>
@@ -9,8 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/Signal.h"
 #include "game/flow/DialogRequests.h"
-#include "ui/Dialog.h"
 #include "game/flow/DialogType.h"
+#include "ui/Dialog.h"
+#include "ui/DialogRegistry.h"
 
 // It is also what the game's code reaches through DialogRequests.
 class DialogController : public engine::Component,
@@ -23,8 +24,8 @@ public:
     using Callback = std::function<void()>;
 
     Dialog* current = nullptr;
-    // Dialog templates by DialogType value; an empty entry has no dialog.
-    std::vector<engine::Engine::Template> baseDialogs;
+    // The scene's dialogs by name; set with the scene.
+    DialogRegistry baseDialogs;
     engine::Signal<> onDialogsOpened;  // every time a dialog is shown
     engine::Signal<> onDialogsClosed;  // the last dialog on the stack began closing
     std::vector<Dialog*> dialogs;  // the stack, top last

@@ -1,27 +1,47 @@
-// Names of the game's dialogs (also the index of each template in the
-// dialog controller) and how a new dialog treats the one already open.
+// Names of the game's dialogs and how a new dialog treats the one already
+// open. A dialog is registered with the scene's dialog controller under its
+// DialogType, a name made from a string literal; the names below are the
+// ones the game's code opens and asks about. A new dialog brings its own
+// name and needs no change here.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
-enum class DialogType : int32_t {
-    PromoteQuit = 0,
-    PromotePopup = 1,
-    QuitGame = 2,
-    Pause = 3,
-    Settings = 4,
-    YesNo = 5,
-    Ok = 6,
-    Shop = 7,
-    InviteFriends = 8,
-    HowtoPlay = 9,
-    ExtraWord = 10,
-    Win = 11,
-    RewardedVideo = 12,
-    RateGame = 13,
-    facebook = 14,
-    watchAd = 15,
+class DialogType {
+public:
+    // No dialog.
+    constexpr DialogType() = default;
+    // Only a literal (or another constant) names a dialog, so a name never
+    // outlives its text.
+    consteval explicit DialogType(const char* id) : id_(id) {}
+
+    constexpr std::string_view id() const { return id_; }
+    constexpr bool empty() const { return id_.empty(); }
+    friend constexpr bool operator==(const DialogType& a, const DialogType& b) { return a.id_ == b.id_; }
+
+    static const DialogType PromoteQuit, PromotePopup, QuitGame, Pause, Settings, YesNo, Ok, Shop, InviteFriends,
+        HowtoPlay, ExtraWord, Win, RewardedVideo, RateGame, facebook, watchAd;
+
+private:
+    std::string_view id_;
 };
-inline constexpr int kDialogTypeCount = 16;
+
+inline constexpr DialogType DialogType::PromoteQuit{"PromoteQuit"};
+inline constexpr DialogType DialogType::PromotePopup{"PromotePopup"};
+inline constexpr DialogType DialogType::QuitGame{"QuitGame"};
+inline constexpr DialogType DialogType::Pause{"Pause"};
+inline constexpr DialogType DialogType::Settings{"Settings"};
+inline constexpr DialogType DialogType::YesNo{"YesNo"};
+inline constexpr DialogType DialogType::Ok{"Ok"};
+inline constexpr DialogType DialogType::Shop{"Shop"};
+inline constexpr DialogType DialogType::InviteFriends{"InviteFriends"};
+inline constexpr DialogType DialogType::HowtoPlay{"HowtoPlay"};
+inline constexpr DialogType DialogType::ExtraWord{"ExtraWord"};
+inline constexpr DialogType DialogType::Win{"Win"};
+inline constexpr DialogType DialogType::RewardedVideo{"RewardedVideo"};
+inline constexpr DialogType DialogType::RateGame{"RateGame"};
+inline constexpr DialogType DialogType::facebook{"facebook"};
+inline constexpr DialogType DialogType::watchAd{"watchAd"};
 
 enum class DialogShow : int32_t {
     DONT_SHOW_IF_OTHERS_SHOWING = 0,  // if a dialog is current, the new one is destroyed unshown
@@ -30,5 +50,3 @@ enum class DialogShow : int32_t {
     SHOW_PREVIOUS = 3,                // the controller re-shows the dialog below a closed one
     OVER_CURRENT = 4,                 // shown over the current one, which stays as it is
 };
-
-const char* DialogTypeName(DialogType type);
