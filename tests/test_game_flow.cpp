@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/WordRegion.h"
@@ -124,6 +125,26 @@ TEST(GameFlow, StoredLevelsOutOfOrderAreRepairedBeforeALevelLoads) {
         EXPECT_EQ(Prefs::CurrentLevel(), c.played) << label;
         EXPECT_EQ(Prefs::UnlockedLevel(), c.unlockedAfter) << label;
         EXPECT_FALSE(g.driver.Find("ErrorText")) << label;  // the record loaded
+    }
+    // A level row stored as text is left out, told, and replaced by the repair.
+    struct TextCase { const char* key; int32_t current, unlocked; int32_t played, unlockedAfter; };
+    const TextCase textCases[] = {
+        {"current_level", 0, 7, 7, 7},  // resumes on the newest level reached
+        {"unlocked_level", 3, 0, 3, 3},
+    };
+    for (const auto& c : textCases) {
+        GameScene g;
+        Prefs::SetCurrentLevel(c.current);
+        Prefs::SetUnlockedLevel(c.unlocked);
+        Preferences().SetString(c.key, "15");
+        engine::LogCapture log;
+        g.driver.Boot(scenes::kGame);
+        EXPECT_EQ(MainController::instance->level, c.played) << c.key;
+        EXPECT_EQ(Prefs::UnlockedLevel(), c.unlockedAfter) << c.key;
+        EXPECT_EQ(Preferences().Find(c.key)->type, engine::PreferenceStore::ValueType::Int) << c.key;
+        EXPECT_TRUE(log.Contains(std::string("Stored ") + c.key + " holds the text \"15\", not a level number; repaired to " +
+                                 std::to_string(c.key == std::string("current_level") ? c.played : c.unlockedAfter)))
+            << c.key;
     }
 }
 

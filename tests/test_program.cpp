@@ -72,10 +72,28 @@ void Sql(const fs::path& path, const char* sql) {
 
 }  // namespace
 
-TEST_F(ProgramTest, PrefsOnAFreshDirectoryPrintsNothing) {
-    const Result r = RunProgram("prefs " + DataDir());
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "");
+TEST_F(ProgramTest, PrefsWithoutAStoreSaysWhy) {
+    std::ofstream(dir / "a-file") << "not a folder";
+    const std::string data = (dir / "data").string(), file = (dir / "a-file").string();
+    const struct {
+        std::string args;
+        int status;
+        std::string output;
+    } cases[] = {
+        {"prefs --data-dir " + data, 1, "no progress is stored in " + data + " (the folder does not exist)"},
+        {"prefs --data-dir /proc", 1, "no progress is stored in /proc (it holds no prefs.sqlite)"},
+        {"prefs --data-dir " + file, 1, file + " is not a folder"},
+        {"prefs --reset --data-dir " + file, 1, file + " is not a folder"},
+        {"prefs --data-dir ''", 64, "--data-dir needs a folder, not an empty name"},
+        {"--headless --frames 1 --data-dir ''", 64, "--data-dir needs a folder, not an empty name"},
+        {"prefs --reset --data-dir " + data, 0, "Nothing stored in " + data},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunProgram(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << ": " << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
 TEST_F(ProgramTest, HeadlessRunCountsTheSceneEntryAndSaves) {

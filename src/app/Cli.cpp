@@ -61,6 +61,15 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         }
         return &args[++i];
     };
+    // An empty folder name would quietly mean the default one.
+    auto folder = [&](const std::string& flag) -> const std::string* {
+        const std::string* v = value(flag);
+        if (v && v->empty()) {
+            error = flag + " needs a folder, not an empty name";
+            return nullptr;
+        }
+        return v;
+    };
     auto number = [&](const std::string& flag, long long min, long long& out) {
         const std::string* v = value(flag);
         if (!v) return false;
@@ -106,8 +115,8 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
                 return std::nullopt;
             }
         }
-        else if (a == "--data-dir") { auto v = value(a); if (!v) return std::nullopt; o.dataDir = *v; }
-        else if (a == "--resource-dir") { auto v = value(a); if (!v) return std::nullopt; o.resourceDir = *v; }
+        else if (a == "--data-dir") { auto v = folder(a); if (!v) return std::nullopt; o.dataDir = *v; }
+        else if (a == "--resource-dir") { auto v = folder(a); if (!v) return std::nullopt; o.resourceDir = *v; }
         else if (a == "--script") { auto v = value(a); if (!v) return std::nullopt; o.script = *v; }
         else if (a == "--screenshot") { auto v = value(a); if (!v) return std::nullopt; o.screenshot = *v; }
         else if (a == "--video-driver") { auto v = value(a); if (!v) return std::nullopt; o.videoDriver = *v; }

@@ -65,9 +65,28 @@ void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
 int RunPrefsCommand(const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& dataRoot,
                     bool reset, std::ostream& out, std::ostream& err) {
     const auto file = dataDir / "prefs.sqlite";
-    if (!std::filesystem::exists(file)) {
-        if (reset) out << "Nothing stored in " << dataDir.string() << "\n";
-        return 0;
+    std::error_code ec;
+    const auto folder = std::filesystem::status(dataDir, ec);
+    if (std::filesystem::exists(folder) && !std::filesystem::is_directory(folder)) {
+        err << "wordgame: " << dataDir.string() << " is not a folder; --data-dir names the folder that holds "
+            << file.filename().string() << ".\n";
+        return 1;
+    }
+    const bool stored = std::filesystem::exists(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        err << "wordgame: cannot look into " << dataDir.string() << ": " << ec.message() << ".\n";
+        return 1;
+    }
+    if (!stored) {
+        if (reset) {
+            out << "Nothing stored in " << dataDir.string() << "\n";
+            return 0;
+        }
+        err << "wordgame: no progress is stored in " << dataDir.string()
+            << (std::filesystem::is_directory(folder) ? " (it holds no " + file.filename().string() + ")"
+                                                      : std::string(" (the folder does not exist)"))
+            << ".\n";
+        return 1;
     }
     if (reset) {
         engine::PreferenceStore& store = engine::Preferences();

@@ -1,6 +1,7 @@
 #include "game/flow/Prefs.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -31,27 +32,42 @@ void Prefs::SetUnlockedLevel(int32_t level) { Store().SetInt(PrefKeys::UNLOCKED_
 bool Prefs::IsLastLevel() { return CurrentLevel() == UnlockedLevel(); }
 
 bool Prefs::RepairLevels() {
+    // A level row of the wrong type reads as missing; what it held is told.
+    auto mistyped = [](const char* key) -> std::optional<std::string> {
+        const auto entry = Store().Find(key);
+        if (!entry || entry->type == engine::PreferenceStore::ValueType::Int) return std::nullopt;
+        const std::string shown = entry->value.size() > 20 ? entry->value.substr(0, 20) + "..." : entry->value;
+        return "holds the text \"" + shown + "\", not a level number";
+    };
+    const auto currentWrong = mistyped(PrefKeys::CURRENT_LEVEL);
+    const auto unlockedWrong = mistyped(PrefKeys::UNLOCKED_LEVEL);
     const int32_t storedCurrent = CurrentLevel();
     const int32_t storedUnlocked = UnlockedLevel();
     auto inRange = [](int32_t level) { return level >= 0 && level <= Const::TOTAL_LEVEL; };
     // An unlocked level beyond the range is held at its nearest end.
     int32_t unlocked = std::clamp(storedUnlocked, 0, Const::TOTAL_LEVEL);
-    // A current level beyond the range resumes on the newest level reached.
-    int32_t current = inRange(storedCurrent) ? storedCurrent : std::min(unlocked, Const::TOTAL_LEVEL - 1);
+    // A current level beyond the range, or unreadable, resumes on the newest level reached.
+    int32_t current = inRange(storedCurrent) && !currentWrong ? storedCurrent
+                                                              : std::min(unlocked, Const::TOTAL_LEVEL - 1);
     // The level in play has been reached.
     unlocked = std::max(unlocked, current);
 
     bool repaired = false;
-    if (current != storedCurrent) {
-        engine::Log::Error("Stored current_level " + std::to_string(storedCurrent) + " is outside 0.." +
-                           std::to_string(Const::TOTAL_LEVEL) + "; repaired to " + std::to_string(current));
+    if (current != storedCurrent || currentWrong) {
+        engine::Log::Error("Stored current_level " +
+                           (currentWrong ? *currentWrong
+                                         : std::to_string(storedCurrent) + " is outside 0.." +
+                                               std::to_string(Const::TOTAL_LEVEL)) +
+                           "; repaired to " + std::to_string(current));
         SetCurrentLevel(current);
         repaired = true;
     }
-    if (unlocked != storedUnlocked) {
-        engine::Log::Error("Stored unlocked_level " + std::to_string(storedUnlocked) +
-                           (inRange(storedUnlocked) ? " is below current_level " + std::to_string(current)
-                                                    : " is outside 0.." + std::to_string(Const::TOTAL_LEVEL)) +
+    if (unlocked != storedUnlocked || unlockedWrong) {
+        engine::Log::Error("Stored unlocked_level " +
+                           (unlockedWrong ? *unlockedWrong
+                            : inRange(storedUnlocked)
+                                ? std::to_string(storedUnlocked) + " is below current_level " + std::to_string(current)
+                                : std::to_string(storedUnlocked) + " is outside 0.." + std::to_string(Const::TOTAL_LEVEL)) +
                            "; repaired to " + std::to_string(unlocked));
         SetUnlockedLevel(unlocked);
         repaired = true;

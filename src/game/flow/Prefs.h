@@ -29,8 +29,11 @@ public:
     static bool IsLastLevel();
     // Brings the two stored level numbers back into 0..TOTAL_LEVEL (721
     // means every level is solved), with the unlocked level not below the
-    // current one. Each repair is logged; nothing is written when both are
-    // in order. Returns whether anything was repaired.
+    // current one. A level stored as text is left out like any stored value
+    // that does not fit (a current level then resumes on the newest level
+    // reached) and replaced by the repaired number. Each repair is logged;
+    // nothing is written when both are in order. Returns whether anything
+    // was repaired.
     static bool RepairLevels();
 
     // One entry per board word line ("level_progress", text list).
