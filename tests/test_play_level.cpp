@@ -20,6 +20,7 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
+#include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/LineDrawer.h"
@@ -278,6 +279,45 @@ TEST_F(PlayLevel, ProgressOfAnOlderBoardOfTheLevelStartsItAfresh) {
     driver.Boot(scenes::kGame);
     driver.Frame(2);
     EXPECT_EQ(ShownLines(), std::vector<std::string>{"SHOT"});
+}
+
+TEST_F(PlayLevel, AnArmedPickBoxOutlastsARestartAndItsTapCostsNothingMore) {
+    // Paid with a hand, then with coins once the hands are spent.
+    for (int hands : {1, 0}) {
+        SCOPED_TRACE(hands);
+        Preferences().SetInt("onetime", 1);
+        Preferences().SetInt("localHands", hands);
+        CurrencyController::SetBalance(10);
+        Boot(6);
+        driver.PressKey(Key::F3);
+        ASSERT_TRUE(GameState::enablePickBox);
+        const int32_t coins = CurrencyController::GetBalance();
+        EXPECT_EQ(coins, hands ? 10 : 5);
+
+        GameState::enablePickBox = false;  // a restart: the process's memory starts over
+        Boot(6);
+        ASSERT_NE(driver.Find("ArmedGlow"), nullptr) << "the box is lit";
+        Cell* hidden = nullptr;
+        int ringed = 0;
+        for (const LineWord* line : WordRegion::instance->lines)
+            for (Cell* cell : line->cells)
+                if (!cell->IsShown() && &cell->MainCell() == cell) {
+                    hidden = hidden ? hidden : cell;
+                    ringed += cell->gameObject().FindChild("PickInvite")->activeSelf();
+                }
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_GT(ringed, 0);
+        hidden->gameObject().GetComponent<Button>()->Click();
+        EXPECT_TRUE(hidden->IsShown());
+        EXPECT_EQ(CurrencyController::GetBalance(), coins);
+        EXPECT_EQ(LocalData::instance->totalLocalHands, 0);
+
+        GameState::enablePickBox = false;
+        Boot(6);
+        EXPECT_FALSE(GameState::enablePickBox) << "the tap spent it";
+        EXPECT_EQ(driver.Find("ArmedGlow"), nullptr);
+        Preferences().ResetInMemory();
+    }
 }
 
 // The keyboard alone: letters and Enter spell, Escape drops a word before it

@@ -57,6 +57,7 @@ void Cell::OnCellClick() {
     if (Prefs::CurrentLevel() == 0)
         if (Tutorail* guide = board ? board->Tutorial() : Tutorail::instance) guide->CellOpened();
     GameState::enablePickBox = false;
+    Prefs::SetPickBoxArmed(false);
     ShowAnswer();
     if (board) board->CheckGameComplete();
 }

@@ -67,6 +67,8 @@ void WordRegion::Load(const GameLevel& level) {
     wordList.reserve(placements.size());
     for (const CrossedWord& placement : placements) wordList.push_back(placement.word);
 
+    // A pick box paid for before a stop waits for its tap again.
+    if (Prefs::PickBoxArmed()) GameState::enablePickBox = true;
     std::vector<std::string> progress = GetLevelProgress();
     bool useProgress = false;
     if (!progress.empty()) {
@@ -237,11 +239,13 @@ void WordRegion::PickBoxClick() {
     if (tokens && tokens->totalLocalHands >= 1) {
         tokens->UpdateLocalHand();
         GameState::enablePickBox = true;
+        Prefs::SetPickBoxArmed(true);
     } else if (balance < cost) {
         DialogRequests::Show(DialogType::Shop, DialogShow::REPLACE_CURRENT);
     } else {
         CurrencyController::DebitBalance(cost);
         GameState::enablePickBox = true;
+        Prefs::SetPickBoxArmed(true);
         if (tokens) tokens->PlayDeductionAnim("hand", DeductionText(cost));
     }
 }

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kLevelProgress = "level_progress";
+constexpr const char* kPickBoxArmed = "pick_box_armed";
 constexpr const char* kNumHintUsed = "numhint_used_";
 constexpr const char* kPanWordIndexes = "pan_word_indexes_v2_";
 constexpr const char* kExtraWords = "extra_words_";
@@ -80,6 +81,12 @@ void Prefs::SetLevelProgress(std::span<const std::string> progress) {
     CPrefStore::SetStringArray(kLevelProgress, progress);
 }
 void Prefs::ClearLevelProgress() { CPrefStore::DeleteKey(kLevelProgress); }
+
+bool Prefs::PickBoxArmed() { return Store().GetInt(kPickBoxArmed, 0) == 1; }
+void Prefs::SetPickBoxArmed(bool armed) {
+    if (armed) Store().SetInt(kPickBoxArmed, 1);
+    else Store().DeleteKey(kPickBoxArmed);
+}
 
 int32_t Prefs::GetNumHint(int32_t level) { return Store().GetInt(LevelKey(kNumHintUsed, level), 0); }
 void Prefs::AddToNumHint(int32_t level) {

@@ -41,6 +41,12 @@ public:
     static void SetLevelProgress(std::span<const std::string> progress);
     static void ClearLevelProgress();
 
+    // The pick box is paid for and waits for its tap ("pick_box_armed",
+    // plain store, 1 while armed, absent otherwise). It goes with the board's
+    // progress, so a payment is not lost to a stop before the tap.
+    static bool PickBoxArmed();
+    static void SetPickBoxArmed(bool armed);
+
     // Hints used on a level ("numhint_used_<level>", plain store).
     static int32_t GetNumHint(int32_t level);
     static void AddToNumHint(int32_t level);
