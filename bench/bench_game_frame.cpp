@@ -40,7 +40,7 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr int kSevenLetterLevel = 700;  // IBGNNAG
+constexpr int kSevenLetterLevel = 700;  // IAUGNRG
 
 // As the program starts: the clips synthesised, a fresh store on the level,
 // the game scene loaded and its first frame run.

@@ -22,10 +22,10 @@ using namespace engine;
 
 namespace {
 
-// Level 30 (THOSE, SHOT, THE, SHE, SET) lists ethos, hes, hoe, hoes, hos,
-// hose, host, hot, hots, ohs, shoe, sot, tho, toe, toes and tosh.
-constexpr int kLevel = 30;
-const char* const kExtras[] = {"HOE", "HOES", "HOSE", "HOST", "HOT", "HOTS", "OHS", "SHOE", "TOE", "TOES", "TOSH"};
+// Level 37 (LEAST, STEAL, LAST, SEAT, SALE, SALT) lists ale, ate, east, eat,
+// late, let, sat, sea, seal, set, slate, stale, tale, tea and more.
+constexpr int kLevel = 37;
+const char* const kExtras[] = {"ALE", "ATE", "EAT", "LET", "SAT", "SEA", "SET", "TEA", "TALE", "EAST", "SEAL"};
 
 class ExtraWords : public ::testing::Test {
 protected:
@@ -75,7 +75,7 @@ TEST_F(ExtraWords, TheTenthWordLightsTheGlowWhenItsFlightArrives) {
     EXPECT_EQ(Prefs::ExtraProgress(), 9);
     EXPECT_FALSE(Glowing());
 
-    Submit(kExtras[9]);  // TOES: arrives 0.4 + 4 x 0.05 s later
+    Submit(kExtras[9]);  // EAST: arrives 0.4 + 4 x 0.05 s later
     EXPECT_EQ(Prefs::ExtraProgress(), 10);
     EXPECT_EQ(Prefs::TotalExtraAdded(), 10);
     driver.Advance(0.55f);
@@ -91,7 +91,7 @@ TEST_F(ExtraWords, TheTenthWordLightsTheGlowWhenItsFlightArrives) {
 TEST_F(ExtraWords, AFiveLetterWordArrivesAfterPointSixFiveSeconds) {
     Boot();
     const float before = extra().lightEffect->transform.localRotation();
-    Submit("ETHOS");
+    Submit("STALE");
     EXPECT_FALSE(Lit());
     EXPECT_GT(ObjectTemplates::instance->textFlyTransform->childCount(), 0) << "the letters set off at once";
     driver.Advance(0.62f);
@@ -105,11 +105,11 @@ TEST_F(ExtraWords, AFiveLetterWordArrivesAfterPointSixFiveSeconds) {
 
 TEST_F(ExtraWords, AWordCountsOncePerLevelAndAgainOnAnother) {
     Boot();
-    Submit("HOSE");
+    Submit("EAST");
     driver.Advance(1.5f);
-    Submit("HOSE");
+    Submit("EAST");
     EXPECT_EQ(Prefs::ExtraProgress(), 1);
-    EXPECT_EQ(Prefs::GetExtraWords(kLevel), std::vector<std::string>{"HOSE"});
+    EXPECT_EQ(Prefs::GetExtraWords(kLevel), std::vector<std::string>{"EAST"});
     EXPECT_TRUE(extra().isMessageShowing);
     driver.Advance(1.0f);
     EXPECT_FALSE(Lit()) << "nothing flies for a word already found";
@@ -117,30 +117,30 @@ TEST_F(ExtraWords, AWordCountsOncePerLevelAndAgainOnAnother) {
     // The list is the level's: it comes back with the scene.
     driver.Boot(scenes::kGame);
     driver.Frame(2);
-    EXPECT_EQ(ExtraWord::instance->extraWords, std::vector<std::string>{"HOSE"});
-    Submit("HOSE");
+    EXPECT_EQ(ExtraWord::instance->extraWords, std::vector<std::string>{"EAST"});
+    Submit("EAST");
     EXPECT_EQ(Prefs::ExtraProgress(), 1);
 
-    Boot(79);  // WHOSE, SHOW, SHOE, ...: HOSE is an extra word there too
-    ASSERT_NE(std::find(WordRegion::instance->validWords.begin(), WordRegion::instance->validWords.end(), "hose"),
+    Boot(67);  // STAGE, GATES, ...: EAST is an extra word there too
+    ASSERT_NE(std::find(WordRegion::instance->validWords.begin(), WordRegion::instance->validWords.end(), "east"),
               WordRegion::instance->validWords.end());
-    Submit("HOSE");
+    Submit("EAST");
     EXPECT_EQ(Prefs::ExtraProgress(), 2);
     EXPECT_EQ(Prefs::TotalExtraAdded(), 2);
 }
 
 TEST_F(ExtraWords, AlreadyFoundWordsWithinTheMessagePlayItOnce) {
     Boot();
-    Submit("HOT");
+    Submit("EAT");
     driver.Advance(1.0f);
     extra().existMessage->SetActive(false);
 
-    Submit("HOT");
+    Submit("EAT");
     driver.Advance(0.3f);
     EXPECT_TRUE(extra().existMessage->activeSelf());
     EXPECT_NEAR(MessageAlpha(), 1, 0.01f);
     driver.Advance(0.5f);  // holding
-    Submit("HOT");         // 0.8 s in: dropped
+    Submit("EAT");         // 0.8 s in: dropped
     driver.Advance(0.2f);
     EXPECT_LT(MessageAlpha(), 1) << "fading out";
     driver.Advance(0.15f);  // 1.15 s: done, once
@@ -148,7 +148,7 @@ TEST_F(ExtraWords, AlreadyFoundWordsWithinTheMessagePlayItOnce) {
     EXPECT_FALSE(extra().isMessageShowing);
     EXPECT_TRUE(extra().existMessage->activeSelf()) << "it rests at alpha 0";
 
-    Submit("HOT");  // after the message: it plays again
+    Submit("EAT");  // after the message: it plays again
     EXPECT_TRUE(extra().isMessageShowing);
 }
 

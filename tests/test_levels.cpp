@@ -1,7 +1,7 @@
 // Checks every shipped level record in data/levels against the rules the
 // level author follows: formable answers that all land on the board, clean
-// extra words, no offensive words, everyday answers, unique letter sets and
-// the difficulty curve.
+// extra words, no offensive words, everyday answers fit for every age,
+// unique letter sets, answers that seldom come back and the difficulty curve.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -276,14 +276,42 @@ TEST(ShippedLevels, AnswersAreEverydayWordsAndEarlyOnesAChildKnows) {
     EXPECT_LT(uncommon.size() * 200, total) << testing::PrintToString(uncommon);
 }
 
-TEST(ShippedLevels, SensitiveWordsAreNeverAnswers) {
+// Words such as die, gun, drug or hate are never answers and never what the
+// wheel spells, but a player who finds one still gets an extra word.
+TEST(ShippedLevels, NeverAnswersAreNeitherAnswersNorWheelsButStayExtraWords) {
     const std::set<std::string> sensitive = ReadWordList("sensitive.txt");
-    ASSERT_GT(sensitive.size(), 50u);
-    EXPECT_TRUE(sensitive.count("weed") && sensitive.count("butt"));
+    ASSERT_GT(sensitive.size(), 150u);
+    for (const char* w : {"weed", "butt", "die", "dead", "kill", "murder", "gun", "weapon", "drug", "hate", "slay"})
+        EXPECT_TRUE(sensitive.count(w)) << w;
+    std::set<std::string> extra;
     for (int n = 0; n < kLevels; ++n) {
-        for (const std::string& a : Levels()[static_cast<std::size_t>(n)].answers)
-            EXPECT_FALSE(sensitive.count(Lower(a))) << n << ": " << a;
+        const Level& level = Levels()[static_cast<std::size_t>(n)];
+        EXPECT_FALSE(sensitive.count(Lower(level.word))) << n << ": wheel " << level.word;
+        for (const std::string& a : level.answers) EXPECT_FALSE(sensitive.count(Lower(a))) << n << ": " << a;
+        for (const std::string& w : level.validWords)
+            if (sensitive.count(w)) extra.insert(w);
     }
+    for (const char* w : {"die", "dead", "gun", "hate", "drug"}) EXPECT_TRUE(extra.count(w)) << w << " is no extra word";
+}
+
+// No answer is in more than 3 % of the levels, and at most 5 % of all
+// answers were answers of one of the ten levels before theirs.
+TEST(ShippedLevels, AnswersComeBackRarelyAndNeverSoon) {
+    std::map<std::string, std::vector<int>> levelsOf;
+    std::size_t total = 0, recent = 0;
+    for (int n = 0; n < kLevels; ++n) {
+        for (const std::string& a : Levels()[static_cast<std::size_t>(n)].answers) {
+            std::vector<int>& where = levelsOf[a];
+            if (n > 0) {
+                ++total;
+                if (!where.empty() && n - where.back() <= 10) ++recent;
+            }
+            where.push_back(n);
+        }
+    }
+    for (const auto& [answer, where] : levelsOf) EXPECT_LE(where.size() * 100, 3u * kLevels) << answer;
+    ASSERT_GT(total, 5000u);
+    EXPECT_LE(recent * 100, total * 5) << recent << " of " << total;
 }
 
 // A plural or third person (the answer less its s, es or ies-to-y is a word

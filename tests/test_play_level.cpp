@@ -262,8 +262,8 @@ TEST_F(PlayLevel, AccentedLevelPlaysAndSolves) {
 
 // Level records change between versions of the game while stored progress
 // stays. Progress saved on the board of an earlier Level_30 (FACT, ACT, CAT:
-// lines of 4, 3 and 3 letters) does not fit the level's new board (THOSE,
-// SHOT, THE, SHE, SET): the board starts afresh and stores entries that fit.
+// lines of 4, 3 and 3 letters) does not fit the level's new board (THING,
+// NIGHT, THIN, HIT, GIN): the board starts afresh and stores entries that fit.
 TEST_F(PlayLevel, ProgressOfAnOlderBoardOfTheLevelStartsItAfresh) {
     Prefs::SetLevelProgress(std::vector<std::string>{"1111", "111", "000"});
     Boot(30);
@@ -275,10 +275,10 @@ TEST_F(PlayLevel, ProgressOfAnOlderBoardOfTheLevelStartsItAfresh) {
     for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(progress[k], std::string(lines[k]->answer.size(), '0'));
 
     // Entries that fit the new board are kept across a restart as before.
-    Spell("SHOT");
+    Spell("THIN");
     driver.Boot(scenes::kGame);
     driver.Frame(2);
-    EXPECT_EQ(ShownLines(), std::vector<std::string>{"SHOT"});
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"THIN"});
 }
 
 TEST_F(PlayLevel, AnArmedPickBoxOutlastsARestartAndItsTapCostsNothingMore) {

@@ -224,7 +224,7 @@ protected:
 }  // namespace
 
 TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereItsLettersAre) {
-    Boot(700);  // IBGNNAG: seven letters, twelve answers
+    Boot(700);  // IAUGNRG: seven letters, twelve answers
 
     // 3:4 is wider than the design: the design area, with bars at its sides.
     EXPECT_FLOAT_EQ(CanvasSize().x, 720);
@@ -265,6 +265,6 @@ TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereIts
     EXPECT_GE(aboveReach.y, 0.28f - 1e-4);
     EXPECT_GE(belowReach.y, 0.28f - 1e-4);
     ExpectPlacesOnTheLetters("1000x2400");
-    SpellOnTheLetters("BANG");
-    EXPECT_TRUE(Shown("BANG"));
+    SpellOnTheLetters("RAIN");
+    EXPECT_TRUE(Shown("RAIN"));
 }

@@ -80,6 +80,12 @@ int CommonnessStep(int64_t count) {
     return step;
 }
 
+// Frequent and well-known enough for `vocab`; the never-answers are left out
+// apart from this.
+bool InVocabulary(const DictWord& w, const Vocabulary& vocab) {
+    return w.count >= vocab.minCount && w.size <= vocab.maxSize;
+}
+
 bool IsBonus(int level) {
     return std::find(kBonusLevels.begin(), kBonusLevels.end(), level) != kBonusLevels.end();
 }
@@ -121,11 +127,33 @@ struct LevelPlanner::Candidate {
     int step = 0;
     uint64_t order = 0;
     bool used = false;
-    // Per vocabulary and target: the answers in the order they were
-    // accepted, base first. Every prefix of such a list is laid out
-    // completely by the generator.
-    std::map<std::pair<Vocabulary, int>, std::vector<const DictWord*>> placeable;
+    // Per vocabulary: the other words that could be answers, in order of
+    // preference.
+    std::map<Vocabulary, std::vector<const DictWord*>> pools;
 };
+
+AnswerHistory::AnswerHistory(const Dictionary& dict)
+    : first_(dict.Words().data()), lastLevel_(dict.Words().size(), kNever), levels_(dict.Words().size(), 0) {}
+
+std::size_t AnswerHistory::IndexOf(const DictWord& w) const { return static_cast<std::size_t>(&w - first_); }
+
+bool AnswerHistory::Allows(const DictWord& w, int level, Reuse reuse) const {
+    const std::size_t k = IndexOf(w);
+    if (levels_[k] >= kMaxAnswerLevels) return false;
+    const int since = level - lastLevel_[k];
+    switch (reuse) {
+        case Reuse::Spaced: return since > kAnswerSpacing;
+        case Reuse::NotRecent: return since > kRecentLevels;
+        case Reuse::Any: return true;
+    }
+    return false;
+}
+
+void AnswerHistory::Use(const DictWord& w, int level) {
+    const std::size_t k = IndexOf(w);
+    lastLevel_[k] = level;
+    ++levels_[k];
+}
 
 LevelPlanner::LevelPlanner(const Dictionary& dict, const std::set<std::string>& blocked,
                            const std::set<std::string>& sensitive, uint64_t seed)
@@ -134,10 +162,12 @@ LevelPlanner::LevelPlanner(const Dictionary& dict, const std::set<std::string>& 
     for (const DictWord& w : dict_.Words()) {
         if (Eligible(w, loosest)) answerable_.push_back(&w);
     }
+    std::sort(answerable_.begin(), answerable_.end(),
+              [](const DictWord* a, const DictWord* b) { return PreferredAnswer(*a, *b); });
 }
 
 bool LevelPlanner::Eligible(const DictWord& w, const Vocabulary& vocab) const {
-    return w.count >= vocab.minCount && w.size <= vocab.maxSize && !sensitive_.count(w.text);
+    return InVocabulary(w, vocab) && !sensitive_.count(w.text);
 }
 
 std::vector<CrossedWord> LayoutOf(const std::vector<std::string>& answers) {
@@ -176,25 +206,34 @@ std::vector<LevelPlanner::Candidate> LevelPlanner::CandidatesFor(int letters) co
     return out;
 }
 
-const std::vector<const DictWord*>& LevelPlanner::PlaceableAnswers(Candidate& c, const Vocabulary& vocab,
-                                                                   int target) const {
-    const auto key = std::make_pair(vocab, target);
-    if (const auto it = c.placeable.find(key); it != c.placeable.end()) return it->second;
-    std::vector<const DictWord*>& placeable = c.placeable[key];
-    if (!Eligible(*c.base, vocab)) return placeable;  // empty: the base itself is too rare here
-
-    std::vector<const DictWord*> pool;
-    for (const DictWord* w : answerable_) {
-        if (w != c.base && Eligible(*w, vocab) && w->letters.FitsIn(c.letters)) pool.push_back(w);
+const std::vector<const DictWord*>& LevelPlanner::AnswerPool(Candidate& c, const Vocabulary& vocab) const {
+    if (const auto it = c.pools.find(vocab); it != c.pools.end()) return it->second;
+    std::vector<const DictWord*>& pool = c.pools[vocab];
+    for (const DictWord* w : answerable_) {  // already in order of preference
+        if (w != c.base && w->letters.FitsIn(c.letters) && InVocabulary(*w, vocab)) pool.push_back(w);
     }
-    std::sort(pool.begin(), pool.end(), [](const DictWord* a, const DictWord* b) { return PreferredAnswer(*a, *b); });
+    return pool;
+}
 
-    // Plurals and third persons never take more than a third of a board.
+std::vector<const DictWord*> LevelPlanner::PlaceableAnswers(Candidate& c, const Vocabulary& vocab, int target,
+                                                            int need, int level, Reuse reuse,
+                                                            const AnswerHistory& history) const {
+    if (!Eligible(*c.base, vocab) || !history.Allows(*c.base, level, reuse)) return {};
+    const std::vector<const DictWord*>& pool = AnswerPool(c, vocab);
+    std::vector<const DictWord*> allowed;
+    for (const DictWord* w : pool) {
+        if (history.Allows(*w, level, reuse)) allowed.push_back(w);
+    }
+    if (static_cast<int>(allowed.size()) + 1 < need) return {};  // too few words to try laying out
+
+    // The answers in the order they are accepted, base first; every prefix
+    // is laid out completely by the generator. Plurals and third persons
+    // never take more than a third of a board.
     const int maxSForms = target / 3;
     int sForms = 0;
-    placeable = {c.base};
+    std::vector<const DictWord*> placeable = {c.base};
     std::vector<std::string> texts = {Upper(c.base->text)};
-    for (const DictWord* w : pool) {
+    for (const DictWord* w : allowed) {
         if (static_cast<int>(placeable.size()) >= target) break;
         if (w->sForm && sForms >= maxSForms) continue;
         std::vector<std::string> trial = texts;
@@ -212,30 +251,37 @@ const std::vector<const DictWord*>& LevelPlanner::PlaceableAnswers(Candidate& c,
 }
 
 PlannedLevel LevelPlanner::PlanLevel(int number, int band, bool bonus, std::vector<Candidate>& candidates,
-                                     std::set<LetterCounts>& usedLetters) const {
+                                     AnswerHistory& history) const {
     const Band& b = kBands[static_cast<std::size_t>(band)];
     const int target = TargetAnswers(b, number);
     const Vocabulary vocab = bonus ? VocabularyFor(0) : VocabularyFor(number);
     Candidate* chosen = nullptr;
-    // The most common unused base that reaches the target; failing that,
-    // the first that reaches the band's minimum.
+    std::vector<const DictWord*> words;
+    // The most common unused base that reaches the target with answers not
+    // used lately, then with answers not used in the last few levels, then
+    // with any; failing all that, the first that reaches the band's minimum.
     for (int need : {target, b.minAnswers}) {
-        for (Candidate& c : candidates) {
-            if (c.used || usedLetters.count(c.letters)) continue;
-            if (static_cast<int>(PlaceableAnswers(c, vocab, target).size()) >= need) {
-                chosen = &c;
-                break;
+        for (Reuse reuse : {Reuse::Spaced, Reuse::NotRecent, Reuse::Any}) {
+            for (Candidate& c : candidates) {
+                if (c.used) continue;
+                words = PlaceableAnswers(c, vocab, target, need, number, reuse, history);
+                if (static_cast<int>(words.size()) >= need) {
+                    chosen = &c;
+                    break;
+                }
             }
+            if (chosen) break;
         }
         if (chosen) break;
     }
     if (!chosen) throw std::runtime_error("no base word left for level " + std::to_string(number));
     chosen->used = true;
-    usedLetters.insert(chosen->letters);
 
-    const std::vector<const DictWord*>& words = PlaceableAnswers(*chosen, vocab, target);
     std::vector<std::string> answers;
-    for (const DictWord* w : words) answers.push_back(Upper(w->text));
+    for (const DictWord* w : words) {
+        answers.push_back(Upper(w->text));
+        history.Use(*w, number);
+    }
     PlannedLevel level = MakeLevel(number, band, Upper(chosen->base->text), ShipOrder(std::move(answers)));
     level.bonus = bonus;
     level.target = target;
@@ -297,19 +343,27 @@ std::vector<PlannedLevel> LevelPlanner::Plan() {
     tutorial.wheel = "TEH";
     levels.push_back(std::move(tutorial));
 
+    // Every letter set carries one level at most; the tutorial has taken T, H, E.
     std::map<int, std::vector<Candidate>> candidates;  // by letter count
+    const LetterCounts tutorialLetters = LetterCounts::Of("the");
     const auto candidatesFor = [&](int letters) -> std::vector<Candidate>& {
         auto it = candidates.find(letters);
-        if (it == candidates.end()) it = candidates.emplace(letters, CandidatesFor(letters)).first;
+        if (it == candidates.end()) {
+            it = candidates.emplace(letters, CandidatesFor(letters)).first;
+            for (Candidate& c : it->second) c.used = c.letters == tutorialLetters;
+        }
         return it->second;
     };
-    std::set<LetterCounts> usedLetters = {LetterCounts::Of("the")};
+    AnswerHistory history(dict_);
+    for (const DictWord* w : levels.front().answerWords) {
+        if (w) history.Use(*w, 0);
+    }
     for (std::size_t b = 0; b < kBands.size(); ++b) {
         const Band& band = kBands[b];
         for (int number = band.firstLevel; number <= band.lastLevel; ++number) {
             const bool bonus = IsBonus(number) && band.letters < kBonusLetters;
             levels.push_back(PlanLevel(number, static_cast<int>(b), bonus,
-                                       candidatesFor(bonus ? kBonusLetters : band.letters), usedLetters));
+                                       candidatesFor(bonus ? kBonusLetters : band.letters), history));
         }
     }
     return levels;

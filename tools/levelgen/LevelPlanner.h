@@ -43,6 +43,26 @@ inline const std::vector<Band> kBands = {
 inline constexpr std::array<int, 6> kBonusLevels = {45, 80, 130, 180, 230, 270};
 inline constexpr int kBonusLetters = 7;
 
+// Variety: an answer waits kAnswerSpacing levels before it comes back, which
+// keeps it in at most 1 + 720 / 36 = 21 of the 721 levels. A level whose
+// letters cannot fill the curve's board that way may take answers last used
+// more than kRecentLevels levels before, and only when that fails too an
+// answer of one of those levels; no answer is ever in more than
+// kMaxAnswerLevels levels (3 % of them). The summary checks that at most
+// kMaxRecentRepeatPercent of all answers were answers of one of the
+// kRecentLevels levels before.
+inline constexpr int kAnswerSpacing = 35;
+inline constexpr int kRecentLevels = 10;
+inline constexpr int kMaxAnswerLevels = kLevelCount * 3 / 100;
+inline constexpr int kMaxRecentRepeatPercent = 5;
+
+// How far back an answer of the level being planned may have been used last.
+enum class Reuse {
+    Spaced,     // not in the last kAnswerSpacing levels
+    NotRecent,  // not in the last kRecentLevels levels
+    Any,
+};
+
 // The wheel holds at most seven letters; boards wider or taller than this get
 // cells too small to read on a phone, so an answer that would make the board
 // larger is not taken.
@@ -79,6 +99,24 @@ struct PlannedLevel {
     std::vector<CrossedWord> layout;      // the board the game will build from `answers`
 };
 
+// Where each dictionary word was last an answer and in how many levels, as
+// the levels are planned in order.
+class AnswerHistory {
+public:
+    explicit AnswerHistory(const Dictionary& dict);
+    // Whether `w` may be an answer of `level` under `reuse`; never once it is
+    // in kMaxAnswerLevels levels.
+    bool Allows(const DictWord& w, int level, Reuse reuse) const;
+    void Use(const DictWord& w, int level);
+
+private:
+    std::size_t IndexOf(const DictWord& w) const;
+    const DictWord* first_;
+    std::vector<int> lastLevel_;  // kNever for a word not yet used
+    std::vector<int> levels_;
+    static constexpr int kNever = -1000000;
+};
+
 class LevelPlanner {
 public:
     // `blocked` keeps offensive words off the wheel as well; `sensitive`
@@ -94,9 +132,11 @@ private:
     struct Candidate;  // one letter multiset that could carry a level
 
     std::vector<Candidate> CandidatesFor(int letters) const;
-    const std::vector<const DictWord*>& PlaceableAnswers(Candidate& c, const Vocabulary& vocab, int target) const;
+    const std::vector<const DictWord*>& AnswerPool(Candidate& c, const Vocabulary& vocab) const;
+    std::vector<const DictWord*> PlaceableAnswers(Candidate& c, const Vocabulary& vocab, int target, int need,
+                                                  int level, Reuse reuse, const AnswerHistory& history) const;
     PlannedLevel PlanLevel(int number, int band, bool bonus, std::vector<Candidate>& candidates,
-                           std::set<LetterCounts>& usedLetters) const;
+                           AnswerHistory& history) const;
     PlannedLevel MakeLevel(int number, int band, const std::string& base, std::vector<std::string> answers) const;
     bool Eligible(const DictWord& w, const Vocabulary& vocab) const;
     std::string MixWheel(const std::string& base, int number, const std::set<std::string>& avoid) const;

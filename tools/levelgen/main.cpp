@@ -5,8 +5,8 @@
 // Words come from the SCOWL lists in --dict, ranked by how often they occur
 // in everyday English (--freq, the shipped frequency table). The same inputs
 // always give byte-identical files. Prints a summary per band of levels, the
-// share of answers per frequency rank, the least common answers and the run
-// time.
+// share of answers per frequency rank, how often answers come back, the least
+// common and the most used answers and the run time.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -36,6 +36,7 @@ struct Options {
     std::filesystem::path sensitive = ToolDir() / "sensitive.txt";
     std::filesystem::path freq = ToolDir() / "frequency.tsv";
     int rarest = 30;  // how many of the least common answers to list
+    int mostUsed = 20;  // how many of the most used answers to list
 
     static std::filesystem::path ToolDir() { return std::filesystem::path(WORDGAME_SOURCE_DIR) / "tools" / "levelgen"; }
 };
@@ -56,6 +57,8 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             opt.freq = argv[++i];
         } else if (arg == "--rarest") {
             opt.rarest = std::stoi(argv[++i]);
+        } else if (arg == "--most-used") {
+            opt.mostUsed = std::stoi(argv[++i]);
         } else {
             return false;
         }
@@ -94,22 +97,61 @@ T Median(std::vector<T> v) {
 // occurrence per million words, whatever their rank.
 constexpr std::array<int, 4> kRankLimits = {1000, 2500, 5000, 10000};
 
-// Prints one row per band; returns the number of answers left off their boards.
-std::size_t PrintSummary(const std::vector<levelgen::PlannedLevel>& levels) {
-    std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %-39s %5s %8s\n", "band", "levels", "wheel", "answers", "short",
-                "board cells", "board", "share of answers by frequency rank", "rare", "unplaced");
-    std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %7s %7s %7s %7s %7s %5s %8s\n", "", "", "", "min/med/max", "",
-                "min/med/max", "max", "<=1k", "<=2.5k", "<=5k", "<=10k", ">10k", "", "");
-    std::size_t totalUnplaced = 0;
+// How answers come back: the levels each answer is in (in order), and per
+// level how many of its answers were answers of one of the kRecentLevels
+// levels before it.
+struct Reuse {
+    std::map<std::string, std::vector<int>> levelsOf;
+    std::vector<std::size_t> recentRepeats;
+    std::vector<std::size_t> earlierRepeats;  // answers of any level before
+
+    explicit Reuse(const std::vector<levelgen::PlannedLevel>& levels)
+        : recentRepeats(levels.size(), 0), earlierRepeats(levels.size(), 0) {
+        for (std::size_t n = 0; n < levels.size(); ++n) {
+            for (const std::string& answer : levels[n].answers) {
+                std::vector<int>& where = levelsOf[answer];
+                if (!where.empty()) ++earlierRepeats[n];
+                if (!where.empty() && static_cast<int>(n) - where.back() <= levelgen::kRecentLevels) {
+                    ++recentRepeats[n];
+                }
+                where.push_back(static_cast<int>(n));
+            }
+        }
+    }
+    std::size_t LevelsOf(const std::string& answer) const { return levelsOf.at(answer).size(); }
+};
+
+std::string Percent(std::size_t part, std::size_t whole) {
+    if (whole == 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
+}
+
+// Prints one row per band, the bonus levels and all levels after the
+// tutorial; returns whether every answer is on its board and the variety
+// goals are met.
+bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const Reuse& reuse) {
+    std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %-39s %5s %8s | %-13s\n", "band", "levels", "wheel", "answers",
+                "short", "board cells", "board", "share of answers by frequency rank", "rare", "unplaced",
+                "answers reused");
+    std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %7s %7s %7s %7s %7s %5s %8s | %6s %6s\n", "", "", "",
+                "min/med/max", "", "min/med/max", "max", "<=1k", "<=2.5k", "<=5k", "<=10k", ">10k", "", "", "10 lvls",
+                "most");
+    std::size_t totalUnplaced = 0, answersAfterTutorial = 0, repeatsAfterTutorial = 0, mostLevels = 0,
+                earlierAfterTutorial = 0;
     const int bonusRow = static_cast<int>(levelgen::kBands.size());
-    for (int band = -1; band <= bonusRow; ++band) {
+    const int allRow = bonusRow + 1;
+    for (int band = -1; band <= allRow; ++band) {
         std::vector<int> answers, cells;
         std::array<std::size_t, kRankLimits.size() + 1> byRank{};
-        std::size_t unplaced = 0, rare = 0, total = 0, shortOfTarget = 0;
+        std::size_t unplaced = 0, rare = 0, total = 0, shortOfTarget = 0, repeats = 0, most = 0;
         int maxW = 0, maxH = 0, minLetters = 99, maxLetters = 0;
         std::string range;
         for (const auto& level : levels) {
-            const bool inRow = band == bonusRow ? level.bonus : (!level.bonus && level.band == band);
+            const bool inRow = band == allRow     ? level.band >= 0
+                               : band == bonusRow ? level.bonus
+                                                  : (!level.bonus && level.band == band);
             if (!inRow) continue;
             if (static_cast<int>(level.answers.size()) < level.target) ++shortOfTarget;
             if (band == bonusRow) {
@@ -127,6 +169,8 @@ std::size_t PrintSummary(const std::vector<levelgen::PlannedLevel>& levels) {
             maxW = std::max(maxW, box.width);
             maxH = std::max(maxH, box.height);
             unplaced += level.answers.size() - level.layout.size();
+            repeats += reuse.recentRepeats[static_cast<std::size_t>(level.number)];
+            for (const std::string& a : level.answers) most = std::max(most, reuse.LevelsOf(a));
             if (level.band < 0) continue;  // the tutorial's HE is not in the tables
             for (const levelgen::DictWord* w : level.answerWords) {
                 ++total;
@@ -137,8 +181,20 @@ std::size_t PrintSummary(const std::vector<levelgen::PlannedLevel>& levels) {
             }
         }
         if (answers.empty()) continue;
-        totalUnplaced += unplaced;
-        const std::string name = band == bonusRow ? "bonus" : band < 0 ? "tutorial" : "band " + std::to_string(band + 1);
+        if (band == allRow) {
+            answersAfterTutorial = total;
+            repeatsAfterTutorial = repeats;
+            for (const auto& level : levels) {
+                if (level.band >= 0) earlierAfterTutorial += reuse.earlierRepeats[static_cast<std::size_t>(level.number)];
+            }
+        } else {
+            totalUnplaced += unplaced;
+        }
+        mostLevels = std::max(mostLevels, most);
+        const std::string name = band == allRow     ? "all"
+                                 : band == bonusRow ? "bonus"
+                                 : band < 0         ? "tutorial"
+                                                    : "band " + std::to_string(band + 1);
         const std::string wheel = minLetters == maxLetters ? std::to_string(minLetters)
                                                            : std::to_string(minLetters) + "-" + std::to_string(maxLetters);
         char answerCol[32], cellCol[32], boardCol[16];
@@ -149,19 +205,29 @@ std::size_t PrintSummary(const std::vector<levelgen::PlannedLevel>& levels) {
         std::snprintf(boardCol, sizeof boardCol, "%dx%d", maxW, maxH);
         std::printf("%-8s %-7s %5s %11s %5zu %13s %7s |", name.c_str(), range.c_str(), wheel.c_str(), answerCol,
                     shortOfTarget, cellCol, boardCol);
-        for (std::size_t n : byRank) {
-            if (total == 0) {
-                std::printf(" %7s", "-");
-            } else {
-                std::printf(" %6.1f%%", 100.0 * static_cast<double>(n) / static_cast<double>(total));
-            }
-        }
-        std::printf(" %5zu %8zu\n", rare, unplaced);
+        for (std::size_t n : byRank) std::printf(" %7s", Percent(n, total).c_str());
+        std::printf(" %5zu %8zu | %7s %6zu\n", rare, unplaced, Percent(repeats, total).c_str(), most);
     }
     std::printf("bonus levels:");
     for (int n : levelgen::kBonusLevels) std::printf(" %d", n);
     std::printf("; short: levels with fewer answers than the curve asks; rare: below 1 per million words\n");
-    return totalUnplaced;
+
+    // The variety goals: no answer in more than 3 % of the levels, and few
+    // answers that were answers a few levels before.
+    const std::size_t mostAllowed = static_cast<std::size_t>(levelgen::kMaxAnswerLevels);
+    const bool spreadOk = mostLevels <= mostAllowed;
+    const bool recentOk = repeatsAfterTutorial * 100 <=
+                          answersAfterTutorial * static_cast<std::size_t>(levelgen::kMaxRecentRepeatPercent);
+    std::printf("reused: %zu answers, %s, were answers of one of the %d levels before (goal at most %d%%); %s were "
+                "answers of some level before\n",
+                repeatsAfterTutorial, Percent(repeatsAfterTutorial, answersAfterTutorial).c_str(),
+                levelgen::kRecentLevels, levelgen::kMaxRecentRepeatPercent,
+                Percent(earlierAfterTutorial, answersAfterTutorial).c_str());
+    std::printf("most used: an answer in %zu levels, %s of them (goal at most %zu levels, 3%%)\n", mostLevels,
+                Percent(mostLevels, levels.size()).c_str(), mostAllowed);
+    if (totalUnplaced != 0) std::cerr << "levelgen: " << totalUnplaced << " answers are not on their boards\n";
+    if (!spreadOk || !recentOk) std::cerr << "levelgen: the answers miss a variety goal\n";
+    return totalUnplaced == 0 && spreadOk && recentOk;
 }
 
 // The least common answers of all levels, with their counts, ranks and levels.
@@ -187,6 +253,30 @@ void PrintRarest(const std::vector<levelgen::PlannedLevel>& levels, int howMany)
     }
 }
 
+// The answers in the most levels, with the fewest levels between two of
+// their uses and the levels they are in.
+void PrintMostUsed(const Reuse& reuse, int howMany) {
+    std::vector<const std::pair<const std::string, std::vector<int>>*> answers;
+    for (const auto& entry : reuse.levelsOf) answers.push_back(&entry);
+    std::sort(answers.begin(), answers.end(), [](const auto* a, const auto* b) {
+        if (a->second.size() != b->second.size()) return a->second.size() > b->second.size();
+        return a->first < b->first;
+    });
+    if (answers.size() > static_cast<std::size_t>(howMany)) answers.resize(static_cast<std::size_t>(howMany));
+    std::printf("%d most used answers: levels, fewest levels from one use to the next, levels\n", howMany);
+    for (const auto* entry : answers) {
+        const std::vector<int>& where = entry->second;
+        int closest = 0;
+        std::string list;
+        for (std::size_t k = 0; k < where.size(); ++k) {
+            if (k > 0 && (closest == 0 || where[k] - where[k - 1] < closest)) closest = where[k] - where[k - 1];
+            list += (list.empty() ? "" : ",") + std::to_string(where[k]);
+        }
+        std::printf("  %-8s %3zu %4s  %s\n", entry->first.c_str(), where.size(),
+                    closest == 0 ? "-" : std::to_string(closest).c_str(), list.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,7 +284,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
         std::cerr << "usage: levelgen --out DIR [--dict DIR] [--freq FILE] [--blocklist FILE] [--sensitive FILE]"
-                     " [--rarest N]\n";
+                     " [--rarest N] [--most-used N]\n";
         return 2;
     }
     try {
@@ -208,8 +298,10 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(opt.out);
         for (const auto& level : levels) WriteLevel(opt.out, level);
 
-        const std::size_t unplaced = PrintSummary(levels);
+        const Reuse reuse(levels);
+        const bool goalsMet = PrintSummary(levels, reuse);
         PrintRarest(levels, opt.rarest);
+        PrintMostUsed(reuse, opt.mostUsed);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - start).count();
         std::printf("levelgen: %zu dictionary words, %zu blocked, %zu never answers, %d in the frequency table; "
@@ -217,10 +309,7 @@ int main(int argc, char** argv) {
                     dict.Words().size(), blocked.size(), sensitive.size(), freq.Size(), levels.size(),
                     opt.out.string().c_str(),
                     static_cast<long long>(ms));
-        if (unplaced != 0) {
-            std::cerr << "levelgen: " << unplaced << " answers are not on their boards\n";
-            return 1;
-        }
+        if (!goalsMet) return 1;
     } catch (const std::exception& e) {
         std::cerr << "levelgen: " << e.what() << '\n';
         return 1;
