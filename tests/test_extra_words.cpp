@@ -206,12 +206,17 @@ TEST_F(ExtraWords, CoinsInTheAirWhenTheDialogClosesArePaidAtOnce) {
     EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
 }
 
-TEST_F(ExtraWords, CoinsOfAClaimCutShortByAStopArePaidAtTheNextStart) {
-    Preferences().SetInt("extra_claim_unlanded", 7);
-    CurrencyController::SetBalance(10);
-    Boot();
-    EXPECT_EQ(CurrencyController::GetBalance(), 17);
-    EXPECT_FALSE(Preferences().HasKey("extra_claim_unlanded"));
+TEST_F(ExtraWords, CoinsOfAClaimCutShortByAStopArePaidAsTheNextSceneOpens) {
+    for (int scene : {scenes::kHome, scenes::kMap, scenes::kGame}) {
+        Preferences().SetInt("extra_claim_unlanded", 7);
+        CurrencyController::SetBalance(10);
+        driver.Boot(scene);
+        driver.Frame();
+        EXPECT_EQ(CurrencyController::GetBalance(), 17) << scene;
+        EXPECT_FALSE(Preferences().HasKey("extra_claim_unlanded")) << scene;
+        driver.Boot(scene);
+        EXPECT_EQ(CurrencyController::GetBalance(), 17) << scene << ": paid once";
+    }
 }
 
 TEST_F(ExtraWords, BelowTheTargetThereIsNothingToClaim) {

@@ -10,7 +10,6 @@
 #include "game/ObjectTemplates.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
-#include "game/rewards/UnlandedCoins.h"
 #include "kit/Timer.h"
 
 namespace {
@@ -30,7 +29,6 @@ std::vector<engine::Vec3> ExtraWord::FlightPath(engine::Vec3 from, engine::Vec3 
 }
 
 void ExtraWord::Start() {
-    UnlandedCoins::Pay();
     level = Prefs::CurrentLevel();
     extraWords = Prefs::GetExtraWords(level);
     if (existMessage) {

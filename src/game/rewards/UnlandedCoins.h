@@ -1,6 +1,6 @@
 // Coins of an extra-words claim that are claimed but have not landed on the
 // balance yet, kept in the store so that a stop of the game in the middle of
-// a flight does not lose them; the next start of the game scene pays them.
+// a flight does not lose them; the next scene to open pays them.
 #pragma once
 #include <cstdint>
 
