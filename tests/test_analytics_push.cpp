@@ -1,6 +1,8 @@
 // Analytics events and their counters, the JSON-lines writer, the push
 // client's start-up and log lines, and how the game scene wires them.
 #include <gtest/gtest.h>
+
+#include <atomic>
 #ifndef __EMSCRIPTEN__
 #include <httplib.h>
 #endif
@@ -197,13 +199,15 @@ TEST(PushNotifications, LogsTokenAndMessagesButNeverTheToken) {
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(client.token()), std::string::npos) << line;
 }
 
-TEST(OnlineServices, GameSceneStartsPushAndFetchesTheRemoteConfiguration) {
+TEST(OnlineServices, GameSceneStartsPushAndEverySceneFetchesTheRemoteConfiguration) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "serves the document from an HTTP server on a socket; the browser build has no HTTP client";
 #else
     FreshInstall app;
     httplib::Server server;
-    server.Get("/ads.json", [](const httplib::Request&, httplib::Response& res) {
+    std::atomic<int> served{0};
+    server.Get("/ads.json", [&served](const httplib::Request&, httplib::Response& res) {
+        ++served;
         res.set_content(R"({"ba":"banner-1","ri":"rewarded-2"})", "application/json");
     });
     const int port = server.bind_to_any_port("127.0.0.1");
@@ -221,14 +225,21 @@ TEST(OnlineServices, GameSceneStartsPushAndFetchesTheRemoteConfiguration) {
     GameConfig config = ConfigController::Config();
     config.remoteConfigUrl = "http://127.0.0.1:" + std::to_string(port) + "/ads.json";
     ConfigController::Install(config);
-    driver.Boot(scenes::kGame);  // the next start of the scene fetches
-    for (int i = 0; i < 2000 && !Preferences().HasKey("ba"); ++i) {
-        driver.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Every scene that shows dialogs fetches when it starts.
+    int fetches = 0;
+    for (const int scene : {scenes::kGame, scenes::kHome, scenes::kMap}) {
+        Preferences().DeleteKey("ba");
+        driver.Boot(scene);
+        for (int i = 0; i < 2000 && !Preferences().HasKey("ba"); ++i) {
+            driver.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(served.load(), ++fetches) << "scene " << scene;
+        EXPECT_EQ(Preferences().GetString("ba"), "banner-1") << "scene " << scene;
     }
-    EXPECT_EQ(Preferences().GetString("ba"), "banner-1");
     EXPECT_EQ(Preferences().GetString("ri"), "rewarded-2");
     EXPECT_FALSE(Preferences().HasKey("ia"));
+    EXPECT_TRUE(log.Contains("Remote configuration from http://127.0.0.1:" + std::to_string(port) + ": stored 2 values"));
 
     ConfigController::Install(GameConfig{});
     server.stop();

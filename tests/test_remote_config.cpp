@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -44,6 +46,7 @@ public:
         serve("/invalid", R"({"ba": "b-1",)");
         serve("/array", R"(["ba", "ia"])");
         serve("/server-error", R"({"ba":"b-err"})", 500);
+        serve("/ba-overflow", R"({"ba": 1e999, "ia": "i-ok", "ra": [1e999], "bi": -1e999, "ii": 2.5})");
         // A valid object, so only its size can be the reason it is refused.
         serve("/huge", R"({"ba":"b-huge","pad":")" + std::string(5 * 1024 * 1024, 'x') + R"("})");
         serve("/at-cap", R"({"ba":"b-cap","pad":")" +
@@ -165,6 +168,8 @@ TEST(RemoteConfig, StoresWhatEachDocumentAllows) {
         {"/invalid", kOld},
         {"/array", kOld},
         {"/server-error", kOld},
+        // A number too large for a double skips its member alone.
+        {"/ba-overflow", With({{"ia", "i-ok"}, {"ii", "2.5"}})},
         {"/huge", kOld},
         {"/huge-chunked", kOld},
         {"/at-cap", With({{"ba", "b-cap"}})},
@@ -180,6 +185,92 @@ TEST(RemoteConfig, StoresWhatEachDocumentAllows) {
         EXPECT_EQ(StoredEntries(), c.expected) << c.path;
         EXPECT_FALSE(engine::Preferences().HasKey("xx")) << c.path;
     }
+}
+
+// What a document stores and what the log says of each member left out.
+TEST(RemoteConfig, EachMemberLeftOutAndEachDocumentRefusedIsToldTruly) {
+    struct Case {
+        std::string body;
+        int stored;
+        std::vector<std::string> lines;  // the log, line by line (parts of each)
+    };
+    std::string many = "{";
+    for (int i = 0; i < 9; ++i) many += "\"n" + std::to_string(i) + "\": 1e999, ";
+    many += "\"ba\": \"b\"}";
+    const Case cases[] = {
+        {R"({"ba": 1e999})", 0, {"\"ba\" holds a number out of range (1e999); skipped"}},
+        {R"({"ba": 1e999, "ia": "i", "ra": -2e400, "x": 1e999})", 1,
+         {"\"ba\" holds a number out of range (1e999)", "\"ra\" holds a number out of range (-2e400)"}},
+        {"{\"ba\": 1" + std::string(400, '0') + "}", 0, {"\"ba\" holds a number out of range (100000000000000000000000...)"}},
+        {R"({"ba": {"deep": [1e999]}, "ia": 7})", 1, {"\"ba\" is not a plain value"}},
+        {R"({"ba": null, "ia": 1e999})", 0, {"\"ba\" is not a plain value", "\"ia\" holds a number out of range"}},
+        {R"({"ba": 1e999, "ba": "later"})", 1, {}},  // the last of a name wins, as in any JSON reader
+        {R"([1e999])", 0, {"not a JSON object"}},
+        {R"({"ba": 1e999,)", 0, {"not valid JSON (at line 1, column 14)"}},
+        {"{\n  \"ba\": \"s3cret\" x}", 0, {"not valid JSON (at line 2, column 18)"}},
+        {many, 0, {"more than 8 numbers out of range; nothing is stored"}},
+        {"\xEF\xBB\xBF{\"ba\": 1e999, \"ia\": \"i\"}", 1, {"\"ba\" holds a number out of range"}},
+    };
+    for (const Case& c : cases) {
+        engine::Preferences().ResetInMemory();
+        engine::LogCapture log;
+        EXPECT_EQ(GTil::StoreDocument(c.body), c.stored) << c.body;
+        EXPECT_EQ(engine::Preferences().Entries().size(), static_cast<size_t>(c.stored)) << c.body;
+        ASSERT_EQ(log.Lines().size(), c.lines.size()) << c.body;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_NE(log.Lines()[i].find(c.lines[i]), std::string::npos) << c.body << ": " << log.Lines()[i];
+            EXPECT_EQ(log.Lines()[i].find("s3cret"), std::string::npos) << log.Lines()[i];
+        }
+    }
+    EXPECT_EQ(engine::Preferences().GetString("ia"), "i");
+}
+
+// Every fetch that stores nothing says why in one line, naming the server
+// but nothing of the address that may carry a key.
+TEST(RemoteConfig, EveryRefusalAndFailureIsLoggedInOneLineWithoutTheAddressesKeys) {
+    DocumentServer server;
+    SilentServer silent;
+    const std::string secret = "user:s3cret@";
+    auto withKey = [&](std::string url) {
+        url.insert(url.find("://") + 3, secret);
+        return url + "?key=s3cret";
+    };
+    struct Case {
+        std::string url;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"file:///etc/passwd?key=s3cret", "from file://: not fetched (only https addresses are fetched)"},
+        {"ftp://" + secret + "config.example/ads.json", "from ftp://config.example: not fetched (only https"},
+        {"http://" + secret + "config.example/ads.json?key=s3cret",
+         "from http://config.example: not fetched (plain http is only fetched from this machine"},
+        {withKey(silent.Url()), "timed out"},
+        {withKey(server.Url("/server-error")), "not fetched (HTTP status 500)"},
+        {withKey(server.Url("/huge")), "not fetched (the body is longer than 65536 bytes)"},
+        {withKey(server.Url("/hop/3")), "not fetched (more than 3 redirects)"},
+        {withKey(server.Url("/to-remote")), "not fetched (plain http is only fetched from this machine"},
+        {withKey(server.Url("/missing")), "not fetched (HTTP status 404)"},
+        {withKey(server.Url("/empty")), ": the document is empty; the stored values are kept"},
+        {withKey(server.Url("/invalid")), "the document is not valid JSON"},
+        {withKey(server.Url("/array")), "the document is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        Fetch fetch;
+        engine::LogCapture log;
+        ASSERT_TRUE(fetch.Run(c.url, 0.5)) << c.url;
+        EXPECT_EQ(StoredEntries(), kOld) << c.url;
+        std::vector<std::string> lines;
+        for (const std::string& line : log.Lines())
+            if (line.find("Remote configuration") != std::string::npos) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.url.find("/invalid") != std::string::npos || c.url.find("/array") != std::string::npos
+                                    ? 2u  // the document's own line, then the fetch's count
+                                    : 1u)
+            << c.url;
+        EXPECT_NE(lines[0].find(c.line), std::string::npos) << c.url << ": " << lines[0];
+        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+    }
+    EXPECT_EQ(GTil::AddressForLog("https://a:b@config.example:8443/x/y?k=v#f"), "https://config.example:8443");
+    EXPECT_EQ(GTil::AddressForLog("not an address"), "(not an address)");
 }
 
 TEST(RemoteConfig, ProxyOfTheEnvironmentIsNotUsedForThisMachine) {

@@ -242,14 +242,17 @@ bool IsFetchableUrl(const std::string& url, std::string& why) {
     const std::string scheme = parsed ? UrlPart(handle, CURLUPART_SCHEME) : "";
     const std::string host = parsed ? UrlPart(handle, CURLUPART_HOST) : "";
     Lib().url_cleanup(handle);
+    if (parsed && scheme != "https" && scheme != "http") {
+        why = "only https addresses are fetched";
+        return false;
+    }
     if (!parsed || host.empty()) {
         why = "not a valid address";
         return false;
     }
     if (scheme == "https") return true;
-    if (scheme == "http" && IsLoopbackHost(host)) return true;
-    why = scheme == "http" ? "plain http is only fetched from this machine; use https"
-                           : "only https addresses are fetched";
+    if (IsLoopbackHost(host)) return true;
+    why = "plain http is only fetched from this machine; use https";
     return false;
 }
 

@@ -137,7 +137,7 @@ void BuildGameScene(engine::Engine& e) {
         Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kPreviewWrong).GetComponent<engine::Text>();
     controller.errorText->gameObject().SetActive(false);
     BuildWinScreen(canvas, controller);
-    BuildDialogLayer(canvas, /*fetchRemoteConfig=*/true);
+    BuildDialogLayer(canvas);
     BuildCover(canvas);
     if (banner) BuildBannerStrip(canvas);
     BuildToast(canvas);

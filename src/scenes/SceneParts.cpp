@@ -196,13 +196,13 @@ void BuildToast(GameObject& canvas, float y) {
     msg.SetActive(false);
 }
 
-void BuildDialogLayer(GameObject& canvas, bool fetchRemoteConfig) {
+void BuildDialogLayer(GameObject& canvas) {
     // The overlay covers the whole window (past the design area) and takes
     // every press while it is on.
     GameObject& overlayObj = MakeUi(canvas, "DialogOverlay", {4000, 4000});
     auto& dim = AddImage(overlayObj, palette::kShade);
     dim.order = kOverlayOrder;
-    overlayObj.AddComponent<DialogOverlay>().fetchRemoteConfig = fetchRemoteConfig;
+    overlayObj.AddComponent<DialogOverlay>();
 
     GameObject& root = MakeUi(canvas, "DialogRoot", {GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
     root.transform.anchorMin = {0, 0};

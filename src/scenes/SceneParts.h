@@ -53,9 +53,9 @@ std::string WrapText(const std::string& text, float fontSize, float width, bool 
 void SetOrder(engine::GameObject& root, int order);
 
 // The dim overlay, the object tagged "DialogRoot" and the dialog controller
-// with the templates of every dialog the game has. The game scene's overlay
-// also starts the remote configuration fetch.
-void BuildDialogLayer(engine::GameObject& canvas, bool fetchRemoteConfig = false);
+// with the templates of every dialog the game has. The overlay starts the
+// remote configuration fetch.
+void BuildDialogLayer(engine::GameObject& canvas);
 
 // The persistent screen fader (a child of the persistent root).
 void BuildScreenFader(engine::GameObject& root);

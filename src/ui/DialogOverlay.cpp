@@ -14,7 +14,7 @@ void DialogOverlay::Start() {
         opened_ = c->onDialogsOpened.Connect([this] { SetOverlay(true); });
         closed_ = c->onDialogsClosed.Connect([this] { SetOverlay(false); });
     }
-    if (fetchRemoteConfig) GTil::Init(*this);
+    GTil::Init(*this);
 }
 
 void DialogOverlay::OnEnable() {

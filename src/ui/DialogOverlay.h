@@ -1,16 +1,14 @@
 // The dim layer behind open dialogs: on while any dialog is open, off when
 // the last one starts closing or a scene finishes loading. Its image covers
 // the window and takes the presses meant for what lies below; coming on, it
-// ends a press held underneath.
+// ends a press held underneath. Starting, it starts the remote
+// configuration fetch, so every scene with dialogs fetches once.
 #pragma once
 #include "engine/UI.h"
 
 class DialogOverlay : public engine::Component, public engine::SceneInstance<DialogOverlay> {
 public:
     engine::Image* overlay = nullptr;
-    // Starts the remote configuration fetch when the scene starts (the game
-    // scene's overlay does).
-    bool fetchRemoteConfig = false;
 
     bool on() const { return overlay && overlay->enabled(); }
 
