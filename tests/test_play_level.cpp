@@ -320,6 +320,28 @@ TEST_F(PlayLevel, AnArmedPickBoxOutlastsARestartAndItsTapCostsNothingMore) {
     }
 }
 
+// Taps alone play a word: each letter tapped in turn, then the last one
+// again. The back key drops a tapped word before it pauses.
+TEST_F(PlayLevel, TappingTheLettersPlaysAWord) {
+    Boot(6);  // THIS, HIS, SIT
+    const auto& positions = Pan::instance->PlacePositions();
+    auto tapWord = [&](const std::string& word) {
+        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
+        ASSERT_TRUE(places);
+        for (size_t p : *places) driver.Tap(driver.ToScreen(positions[p]));
+        EXPECT_EQ(TextPreview::instance->GetText(), word);
+    };
+    tapWord("SI");
+    driver.PressKey(Key::Escape);
+    EXPECT_FALSE(LineDrawer::instance->wordInProgress());
+    EXPECT_FALSE(DialogController::AnyShowing());
+    tapWord("HIS");
+    EXPECT_TRUE(ShownLines().empty());
+    driver.Tap(driver.ToScreen(positions[testsupport::PlacesSpelling(TextPreview::instance->word, "HIS")->back()]));
+    driver.Frame();
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"HIS"});
+}
+
 // The keyboard alone: letters and Enter spell, Escape drops a word before it
 // pauses, Space shuffles (not mid-word), F2 and F3 are the hint and the pick
 // box, Tab and Enter work the pause dialog's buttons.

@@ -206,6 +206,68 @@ TEST_F(WheelTest, TypingSpellsOnTheWheelAsADragDoes) {
     EXPECT_EQ(submitted, std::vector<std::string>{"LOT"});
 }
 
+// Taps spell without dragging: a tapped letter joins the word, which waits
+// with its line ending at the last letter; the last letter tapped again
+// submits, an earlier one takes the word back to it.
+TEST_F(WheelTest, TappedLettersMakeAWordThatTheLastOneSubmits) {
+    struct Case { Order taps; Order waiting; const char* submitted; };
+    const Case cases[] = {
+        {{0, 1, 2}, {0, 1, 2}, nullptr},
+        {{0, 1, 2, 2}, {}, "ABC"},
+        {{0, 1, 2, 0}, {0}, nullptr},  // back to an older letter
+        {{0, 1, 2, 1}, {0, 1}, nullptr},
+        {{3, 3}, {}, "D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.taps));
+        Load("ABCD", 5, {0, 1, 2, 3});
+        submitted.clear();
+        for (int32_t place : c.taps) {
+            Press(place);
+            driver->Release();
+        }
+        EXPECT_EQ(drawer().currentIndexes, c.waiting);
+        EXPECT_EQ(drawer().wordInProgress(), !c.waiting.empty());
+        EXPECT_EQ(submitted, c.submitted ? std::vector<std::string>{c.submitted} : std::vector<std::string>{});
+        if (c.waiting.empty()) continue;
+        EXPECT_EQ(preview().GetText(), std::string("ABCD").substr(0, c.waiting.size()));
+        EXPECT_TRUE(preview().content->activeSelf());
+        driver->Frame();
+        ASSERT_FALSE(Line().empty());
+        ExpectNear(Line().back(), Place(c.waiting.back()));
+    }
+}
+
+// A drag goes on with a tapped word; a press beside the letters or off the
+// wheel drops it unsubmitted.
+TEST_F(WheelTest, ADragFinishesATappedWordAndAPressElsewhereDropsIt) {
+    Load("ABCD", 5, {0, 1, 2, 3});
+    Press(0);
+    driver->Release();
+    Press(1);
+    driver->Release();
+    Press(1);
+    EXPECT_EQ(preview().GetText(), "AB");
+    Move(2);
+    Move(3);
+    driver->Release();
+    EXPECT_EQ(submitted, std::vector<std::string>{"ABCD"});
+
+    const Vec3 besideTheLetters = (Place(0) + Place(1)) * 0.5f;  // on the disc, clear of letters and centre
+    for (Vec2 screen : {driver->ToScreen(besideTheLetters), Vec2{5, 5}}) {
+        Press(2);
+        driver->Release();
+        ASSERT_EQ(drawer().currentIndexes, (Order{2}));
+        driver->Press(screen);
+        driver->Release();
+        EXPECT_TRUE(drawer().currentIndexes.empty());
+        EXPECT_FALSE(drawer().wordInProgress());
+        driver->Advance(0.5f);
+        EXPECT_FLOAT_EQ(PreviewAlpha(), 0);
+    }
+    EXPECT_EQ(submitted, std::vector<std::string>{"ABCD"});
+}
+
 TEST_F(WheelTest, TypingTakesAccentedLettersAndWaitsWhileTheFingerIsDown) {
     Load("ÉTÉ", 5, {0, 1, 2});
     driver->Type("été");
@@ -213,6 +275,8 @@ TEST_F(WheelTest, TypingTakesAccentedLettersAndWaitsWhileTheFingerIsDown) {
     driver->PressKey(Key::Return);
     Press(1);
     driver->Type("É");  // the finger spells, the keyboard waits
+    driver->Release();
+    Press(1);  // a tap on the last letter again submits
     driver->Release();
     EXPECT_EQ(submitted, (std::vector<std::string>{"ÉTÉ", "T"}));
 }

@@ -172,7 +172,7 @@ void HowToRow(GameObject& card, int row, const std::string& text, const std::fun
 
 void HowToPlayTemplate(GameObject& o, Dialog& dialog) {
     GameObject& card = Card(o, 860, "HOW TO PLAY", nullptr, -10);
-    HowToRow(card, 0, "Drag across the wheel's letters to spell a word and let go, or type it and press Enter. Space shuffles.", [](GameObject& p) {
+    HowToRow(card, 0, "Drag across the letters and let go, or tap each one and then the last again. Or type the word and press Enter.", [](GameObject& p) {
         AddImage(MakeUi(p, "Disc", {80, 80}), palette::kWheelDisc, engine::Shape::Circle);
         const char* letters[] = {"W", "O", "R"};
         const Vec2 at[] = {{0, 24}, {-22, -14}, {22, -14}};

@@ -35,6 +35,10 @@ constexpr float kGuideWidth = 600;
 constexpr float kGuideY = GameSceneContext::kWheelCenterY + 310;  // between the board and the wheel
 constexpr float kGuideFontSize = 30;
 constexpr float kClosingTextY = 505;  // between the level title and the board
+constexpr float kClosingTextHeight = 84;
+constexpr float kClosingFontSize = 28;
+// Dragging and tapping both spell: the closing text names the two.
+constexpr const char* kClosingText = "Make the words! Drag over the letters, or tap them and then the last again.";
 constexpr int kTutorialLetters = 3;
 
 Vec2 TipOffset(bool mirrored) { return {kFingertip.x * kHandSize * (mirrored ? -1.f : 1.f), kFingertip.y * kHandSize}; }
@@ -183,11 +187,12 @@ void BuildTutorialView(GameSceneContext& ctx) {
     tutorial.pickBoxPinter = pick.pointer;
     tutorial.extraWordGuide = extra.root;
 
-    GameObject& closing = Pin(MakeUi(canvas, "TutorialCompleteText", {kGuideWidth, 80}, {0, kClosingTextY}), Edge::Top);
+    GameObject& closing =
+        Pin(MakeUi(canvas, "TutorialCompleteText", {kGuideWidth, kClosingTextHeight}, {0, kClosingTextY}), Edge::Top);
     NoPresses(closing);
     AddImage(closing, palette::kButtonDark, engine::Shape::RoundedRect, 40);
-    AddText(MakeUi(closing, "Text", {kGuideWidth - 40, 80}), "Now join the letters to make the words!", 32,
-            palette::kText);
+    AddText(MakeUi(closing, "Text", {kGuideWidth - 40, kClosingTextHeight}),
+            WrapText(kClosingText, kClosingFontSize, kGuideWidth - 60), kClosingFontSize, palette::kText);
     closing.SetActive(false);
     tutorial.tutoralComepleteText = &closing;
 

@@ -62,7 +62,7 @@ void LineDrawer::OnPointerCancel(const engine::PointerEvent&) {
 bool LineDrawer::CancelWord() {
     if (!isDragging && currentIndexes.empty()) return false;
     pointer_ = {};
-    typing_ = false;
+    waiting_ = false;
     isDragging = false;
     currentIndexes.clear();
     if (lineRenderer) lineRenderer->SetPositionCount(0);
@@ -115,13 +115,13 @@ void LineDrawer::Touch(int32_t e) {
 void LineDrawer::SubmitWord() {
     TextPreview* preview = Preview();
     isDragging = false;
-    typing_ = false;
+    waiting_ = false;
     currentIndexes.clear();
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     const std::string submitted = preview ? preview->GetText() : std::string();
     if (checkAnswer) checkAnswer(submitted);
     else if (WordRegion::instance) WordRegion::instance->CheckAnswer(submitted);
-    ReleaseHands(submitted);
+    ReleaseHands(&submitted);
 }
 
 int32_t LineDrawer::PlaceForLetter(char32_t letter) const {
@@ -149,7 +149,7 @@ void LineDrawer::TypedKeys() {
         if (place < 0) continue;  // not on the wheel, or every copy is used
         if (!isDragging) {
             BeginWord();
-            isDragging = typing_ = true;
+            isDragging = waiting_ = true;
         }
         HeldHands();
         Touch(place);
@@ -159,14 +159,14 @@ void LineDrawer::TypedKeys() {
         currentIndexes.pop_back();
         if (preview) preview->SetIndexes(currentIndexes);
         changed = true;
-        if (currentIndexes.empty() && typing_) {
+        if (currentIndexes.empty() && waiting_) {
             // Nothing is left to submit: the word ends quietly.
             CancelWord();
             return;
         }
     }
     if (changed && preview) preview->SetActive(true);
-    if (typing_ && !currentIndexes.empty()) {
+    if (waiting_ && !currentIndexes.empty()) {
         // The line ends at the last letter: there is no finger to run on to.
         // Rebuilt every frame, so it follows the letters when the wheel moves.
         mousePoint = places[static_cast<size_t>(currentIndexes.back())];
@@ -181,10 +181,15 @@ void LineDrawer::Update() {
     const bool down = std::exchange(pointer_.down, false);
     const bool up = std::exchange(pointer_.up, false);
 
+    // A press anywhere off the wheel drops a word that waits for its next
+    // letter (a button, the board, the background; a dialog's overlay).
+    if (!down && waiting_ && engine::Input::GetMouseButtonDown(0)) CancelWord();
+
     if (down) {
-        typing_ = false;
+        // A word that waits (tapped or typed) goes on under the finger.
+        press_ = {currentIndexes, -1, false};
+        waiting_ = false;
         BeginWord();
-        // A typed word goes on under the finger.
         if (preview && !currentIndexes.empty()) preview->SetIndexes(currentIndexes);
     }
 
@@ -201,10 +206,14 @@ void LineDrawer::Update() {
         const std::vector<engine::Vec3>& places = *letterPositions;
         const int32_t e = GetNearestPosition(mousePoint, places);
         if (e < 0) return;
-        if (engine::Vec3::Distance(places[static_cast<size_t>(e)], mousePoint) < RADIUS) Touch(e);
+        if (engine::Vec3::Distance(places[static_cast<size_t>(e)], mousePoint) < RADIUS) {
+            if (press_.first < 0) press_.first = e;
+            else if (e != press_.first) press_.dragged = true;
+            Touch(e);
+        }
         BuildPoints();
     } else if (up) {
-        SubmitWord();
+        Release();
     } else {
         TypedKeys();
     }
@@ -213,6 +222,36 @@ void LineDrawer::Update() {
         engine::CatmullRom(points, kSamplesPerPoint, positions);
         lineRenderer->SetPositions(positions);
     }
+}
+
+void LineDrawer::Release() {
+    // A drag across letters submits, as does a press that touched no letter
+    // while no word waited (the empty word).
+    if (press_.dragged || (press_.first < 0 && press_.before.empty())) {
+        SubmitWord();
+        return;
+    }
+    // A tap beside the letters drops the word that waited.
+    if (press_.first < 0) {
+        CancelWord();
+        return;
+    }
+    // A tap on one letter: a new one joins the word, the last one again
+    // submits it, an earlier one takes the word back to it.
+    const std::vector<int32_t>& before = press_.before;
+    const auto at = std::find(before.begin(), before.end(), press_.first);
+    if (at != before.end() && at + 1 == before.end()) {
+        SubmitWord();
+        return;
+    }
+    if (at != before.end()) {
+        currentIndexes.assign(before.begin(), at + 1);
+        if (TextPreview* preview = Preview()) preview->SetIndexes(currentIndexes);
+    }
+    waiting_ = true;
+    mousePoint = (*letterPositions)[static_cast<size_t>(currentIndexes.back())];
+    BuildPoints();
+    ReleaseHands(nullptr);
 }
 
 bool LineDrawer::TutorialHandsActive() const {
@@ -239,14 +278,14 @@ void LineDrawer::HeldHands() {
     }
 }
 
-void LineDrawer::ReleaseHands(const std::string& submitted) {
+void LineDrawer::ReleaseHands(const std::string* submitted) {
     if (!TutorialHandsActive()) return;
-    if (currentFirstText != kFirstTutorialWord) currentFirstText = submitted;
+    if (submitted && currentFirstText != kFirstTutorialWord) currentFirstText = *submitted;
     if (currentFirstText != kFirstTutorialWord) {
         Show(FirstLine, true);
         Show(HandPointer1, true);
         RestartAnimation(HandPointer1);
-    } else if (submitted != kSecondTutorialWord) {
+    } else if (!submitted || *submitted != kSecondTutorialWord) {
         Timer::Schedule(*this, kWaitForPlaySeconds, [this] { waitForPlay(); });
     }
 }

@@ -11,11 +11,18 @@
 // letters reaches it and a press on anything over the wheel (a button, a
 // dialog, the level-complete screen) does not.
 //
+// Taps spell as well, for a player who cannot drag: a press and release on
+// one letter (the finger touched no other) adds it to the word, which then
+// waits for the next letter; a tap on its last letter submits it, a tap on
+// an earlier one takes the word back to that letter, and a press that
+// touches no letter (beside the letters, or anywhere off the wheel) drops
+// it. A drag may go on with a word that waits.
+//
 // The keyboard spells through the same steps: a typed letter takes the
 // first place in place order whose letter it is and that the word does not
 // use yet (as if the finger went there), Backspace takes the last letter
-// back, Enter submits as a release does. A pointer press while a typed
-// word is in progress goes on with that word.
+// back, Enter submits as a release does. Typed and tapped letters make one
+// word that waits between them.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -109,10 +116,21 @@ private:
     void BeginWord();
     void Touch(int32_t place);  // the finger is on this place
     void SubmitWord();
+    void Release();  // the finger came up: a drag or a tap ends
     void TypedKeys();
     int32_t PlaceForLetter(char32_t letter) const;
-    bool typing_ = false;  // the word in progress is being typed (no finger down)
+    // A word is in progress with no finger down: it waits for a typed or
+    // tapped letter, Enter or a tap on its last letter.
+    bool waiting_ = false;
+    struct Press {
+        std::vector<int32_t> before;  // the selection when the press began
+        int32_t first = -1;           // the first place the finger touched
+        bool dragged = false;         // it touched another one after that
+    };
+    Press press_;
     bool TutorialHandsActive() const;
     void HeldHands();
-    void ReleaseHands(const std::string& submitted);
+    // After each release; `submitted` is the word it submitted, null after
+    // a tap that left the word waiting.
+    void ReleaseHands(const std::string* submitted);
 };
