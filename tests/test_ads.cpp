@@ -12,6 +12,7 @@
 #include "engine/WallClock.h"
 #include "engine/headless/TestDriver.h"
 #include "game/flow/CPrefStore.h"
+#include "game/flow/AdRequests.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
@@ -283,6 +284,32 @@ TEST_F(Ads, RewardedAdsPayThroughTheDialogAndTwoInARowReplaceIt) {
     EXPECT_EQ(fake.shows[AdFormat::Rewarded], 2);
 }
 
+// Each request names its payee; the ad hands it back once, to nobody else,
+// whichever ad kind it was and whatever else listens to the videos.
+TEST_F(Ads, AWatchedAdPaysThePayeeItsRequestNamedOnce) {
+    BootGame(3);
+    DialogController::instance->ShowDialog(DialogType::watchAd, DialogShow::REPLACE_CURRENT);  // offers listen
+    Fill();
+    std::vector<int32_t> told;
+    const RewardPayee payee{"a test payee", 7, [&told](const RewardPayee& p, Component&) { told.push_back(p.amount); }};
+    const int balance = CurrencyController::GetBalance();
+    for (AdFormat format : {AdFormat::Rewarded, AdFormat::RewardBasedVideo}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        told.clear();
+        if (format == AdFormat::Rewarded) AdRequests::ShowRewardAds(payee);
+        else RewardVideoSource::Show(payee);
+        fake.Earn(format);
+        fake.Earn(format);  // the network reports the same ad twice
+        fake.Close(format);
+        driver.Advance(0.5f);
+        EXPECT_EQ(told, std::vector<int32_t>{7});
+        EXPECT_EQ(RewardAds(), 0);
+        EXPECT_FALSE(DialogController::instance->IsDialogShowing(DialogType::RewardedVideo));
+        Fill();
+    }
+    EXPECT_EQ(CurrencyController::GetBalance(), balance);
+}
+
 TEST_F(Ads, TheFirstCompletionOfEveryFifthLevelEndsWithTheRewardDialogOverTheLevelCompleteScreen) {
     // The level played (from 0) and the newest level reached. The level
     // counter left from before (a run started by an option leaves it at 0)
@@ -475,6 +502,24 @@ TEST_F(DailyGift, ACollectedGiftIsNotOfferedAgainAfterARestartButTheRestOfItsTur
     driver.Boot(scenes::kHome);
     driver.Frame(2);
     EXPECT_TRUE(RealTimeCounter::isRewardReady);
+}
+
+TEST_F(DailyGift, TheDoublingAdPaysTheGiftAlsoWhenItsPanelClosedFirst) {
+    OpenPanel();
+    Fill();
+    const int balance = CurrencyController::GetBalance();
+    ASSERT_TRUE(driver.Click("r2"));
+    ASSERT_TRUE(driver.Click("ClaimButton"));
+    ASSERT_TRUE(driver.Click("ExtraRewardButton"));
+    Gift().CloseRewardPanel();
+    fake.Earn(AdFormat::Rewarded);
+    fake.Close(AdFormat::Rewarded);
+    driver.Frame(2);
+    EXPECT_EQ(RewardDialog(), nullptr);
+    ASSERT_TRUE(driver.Click("GiftButton"));
+    EXPECT_EQ(Text("GiftRewardText"), "Collect 2x More");
+    ASSERT_TRUE(driver.Click("ClaimButton"));
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
 }
 
 TEST_F(DailyGift, ClaimingWithoutAPickPaysNothingAndAfterTheAdAPickPays) {

@@ -18,7 +18,6 @@ inline constexpr const char* kAllSolved = "Every level is solved! Pick any level
 inline std::string Locked(int level) {
     return "Solve the levels before " + std::to_string(level + 1) + " to open it";
 }
-inline std::string Received(int amount) { return "You've received " + std::to_string(amount) + " rubies"; }
 }  // namespace ToastText
 
 class Toast : public engine::Component, public engine::SceneInstance<Toast> {

@@ -6,13 +6,12 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/DialogRequests.h"
-#include "game/rewards/RealTimeCounter.h"
 #include "game/rewards/RewardedOffers.h"
-#include "kit/Timer.h"
 #include "services/AdmobController.h"
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 platform::AdNetwork* gInstalled = nullptr;
@@ -95,11 +94,12 @@ void AdmobAds::requestRewardAds() {
         engine::Log::Info("HandleRewardedAdFailedToShow event received with message: " + message);
     });
     rewardedAd->OnUserEarnedReward.ConnectForLifetime(
-        [this](const platform::Reward& reward) { HandleUserEarnedReward(reward); });
+        [this, ad = rewardedAd.get()](const platform::Reward& reward) { HandleUserEarnedReward(ad, reward); });
     rewardedAd->OnAdClosed.ConnectForLifetime([this] {
-        // The closed ad stays until the next one closes: its reward may
-        // still arrive after its closed event.
+        // The closed ad stays, with its payee, until the next one closes:
+        // its reward may still arrive after its closed event.
         closedRewardedAd_ = std::move(rewardedAd);
+        closedPayee_ = std::exchange(rewardedPayee_, {});
         requestRewardAds();
         engine::Log::Info("HandleRewardedAdClosed event received");
     });
@@ -143,25 +143,23 @@ void AdmobAds::showAdmobInterstitial() {
 
 void AdmobAds::RunAdsCheck() { AdsCheck(); }
 
-void AdmobAds::showRewardAds() {
-    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+void AdmobAds::showRewardAds(RewardPayee payee) {
+    if (!rewardedAd || !rewardedAd->IsLoaded()) return;
+    rewardedPayee_ = std::move(payee);
+    rewardedAd->Show();
 }
 
-void AdmobAds::HandleUserEarnedReward(const platform::Reward& reward) {
-    if (!RealTimeCounter::adReward) {
-        engine::Log::Info("HandleRewardedAdRewarded event received for " + FormatAmount(reward.amount) + " " +
-                          reward.type);
-        Analytics::LogRewardAds();
-        Timer::Schedule(*this, kRewardDialogDelay,
-                        [] { DialogRequests::ShowReward(ConfigController::Config().rewardedVideoAmount); });
-        CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
-        engine::Log::Info("Ad Finished. Rewarding player...");
+void AdmobAds::showRewardAds() { showRewardAds(RewardedOffer::VideoCoins()); }
+
+void AdmobAds::HandleUserEarnedReward(const platform::RewardedAd* ad, const platform::Reward& reward) {
+    RewardPayee* kept = ad == rewardedAd.get() ? &rewardedPayee_ : ad == closedRewardedAd_.get() ? &closedPayee_ : nullptr;
+    // Taken as it is told: a second reward of the same ad pays nothing.
+    RewardPayee payee = kept ? std::exchange(*kept, {}) : RewardPayee{};
+    engine::Log::Info("HandleRewardedAdRewarded event received for " + FormatAmount(reward.amount) + " " +
+                      reward.type);
+    if (!payee.pay) {
+        engine::Log::Info("A rewarded ad paid with nobody to pay; it was not asked for or has paid already");
         return;
     }
-    // The daily gift's doubling ad: the gift component pays, while its
-    // panel is open; no counter, event or dialog.
-    if (engine::Engine::Current().Find(RealTimeCounter::kReadyObjectName)) {
-        if (engine::GameObject* camera = engine::Engine::Current().Find(RealTimeCounter::kHostObjectName))
-            if (auto* gift = camera->GetComponent<RealTimeCounter>()) gift->GiveReward();
-    }
+    payee.pay(payee, *this);
 }

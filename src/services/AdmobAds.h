@@ -39,7 +39,10 @@ public:
 
     void showBanner() override;
     void showAdmobInterstitial();
-    void showRewardAds() override;
+    // Shows the rewarded ad when one is loaded; the payee goes with that ad
+    // and is told, once, if it pays. Without a payee: the reward sequence.
+    void showRewardAds(RewardPayee payee) override;
+    void showRewardAds();
     void RunAdsCheck() override;  // AdsCheck()
     bool IsFullScreenAdShowing() const override { return FullScreenAdShowing(); }
     void destroyBanner();
@@ -49,8 +52,6 @@ public:
     void bannerRequest();
     void testAdsEnabled();
 
-    // The delay between a reward and its dialog.
-    static constexpr float kRewardDialogDelay = 0.3f;
 
     // The network every controller uses; Install(nullptr) restores the house one.
     static platform::AdNetwork& Network();
@@ -65,8 +66,10 @@ protected:
     void Update() override;
 
 private:
-    void HandleUserEarnedReward(const platform::Reward& reward);
+    void HandleUserEarnedReward(const platform::RewardedAd* ad, const platform::Reward& reward);
 
+    RewardPayee rewardedPayee_;  // of rewardedAd, once shown
     std::unique_ptr<platform::RewardedAd> closedRewardedAd_;
+    RewardPayee closedPayee_;  // of closedRewardedAd_, until it pays
     std::unique_ptr<platform::InterstitialAd> shownInterstitial_;
 };

@@ -1,10 +1,12 @@
 #include "services/AdmobController.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "game/flow/ConfigController.h"
+#include "game/rewards/RewardedOffers.h"
 #include "services/AdmobAds.h"
 
 namespace {
@@ -27,11 +29,14 @@ void AdmobController::Start() {
     }));
     videoConnections_.push_back(video.OnAdOpening.Connect([] { engine::Log::Info("HandleRewardBasedVideoOpened event received"); }));
     videoConnections_.push_back(video.OnAdStarted.Connect([] { engine::Log::Info("HandleRewardBasedVideoStarted event received"); }));
-    videoConnections_.push_back(video.OnAdRewarded.Connect([](const platform::Reward& reward) {
+    videoConnections_.push_back(video.OnAdRewarded.Connect([this](const platform::Reward& reward) {
         char amount[32];
         std::snprintf(amount, sizeof amount, "%g", reward.amount);
         engine::Log::Info(std::string("HandleRewardBasedVideoRewarded event received for ") + amount + " " +
                           reward.type);
+        // Taken as it is told: a second reward of the same showing pays nothing.
+        RewardPayee payee = std::exchange(videoPayee_, {});
+        if (payee.pay) payee.pay(payee, *this);
     }));
     videoConnections_.push_back(video.OnAdClosed.Connect([] {
         if (instance) instance->RequestRewardBasedVideo();
@@ -63,10 +68,16 @@ void AdmobController::RequestInterstitial() {
     interstitial->LoadAd(CreateAdRequest());
 }
 
-void AdmobController::ShowRewardBasedVideo() {
-    if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
-    else engine::Log::Info("Reward based video ad is not ready yet");
+void AdmobController::ShowRewardBasedVideo(RewardPayee payee) {
+    if (!rewardBasedVideo || !rewardBasedVideo->IsLoaded()) {
+        engine::Log::Info("Reward based video ad is not ready yet");
+        return;
+    }
+    videoPayee_ = std::move(payee);
+    rewardBasedVideo->Show();
 }
+
+void AdmobController::ShowRewardBasedVideo() { ShowRewardBasedVideo(RewardedOffer::VideoCoins()); }
 
 bool AdmobController::RewardedVideoLoaded() {
     return instance && instance->rewardBasedVideo && instance->rewardBasedVideo->IsLoaded();

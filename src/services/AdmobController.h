@@ -29,8 +29,10 @@ public:
     // screen moves on.
     static inline int32_t& currentLevel = GameState::levelNumber;
 
-    // Shows the older rewarded video when one is loaded.
-    void ShowRewardBasedVideo() override;
+    // Shows the older rewarded video when one is loaded; the payee is told,
+    // once, if it pays. Without a payee: the reward sequence.
+    void ShowRewardBasedVideo(RewardPayee payee) override;
+    void ShowRewardBasedVideo();
     platform::RewardBasedVideoAd* RewardVideo() const override { return rewardBasedVideo; }
     bool ShowInterstitial() const { return interstitial && interstitial->IsLoaded(); }
     void RequestRewardBasedVideo();
@@ -47,6 +49,7 @@ protected:
 private:
     // The shared video outlives this controller; its handlers go with it.
     std::vector<engine::Connection> videoConnections_;
+    RewardPayee videoPayee_;  // of the video shown, until it pays
 };
 
 // The interstitial pacing, run half a second after every start of the game

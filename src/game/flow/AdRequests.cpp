@@ -6,8 +6,8 @@ void AdRequests::ShowBanner() {
     if (AdRequests* ads = Provider()) ads->showBanner();
 }
 
-void AdRequests::ShowRewardAds() {
-    if (AdRequests* ads = Provider()) ads->showRewardAds();
+void AdRequests::ShowRewardAds(RewardPayee payee) {
+    if (AdRequests* ads = Provider()) ads->showRewardAds(std::move(payee));
 }
 
 void AdRequests::CheckInterstitial() {
@@ -25,8 +25,8 @@ bool RewardVideoSource::Loaded() {
     return video && video->IsLoaded();
 }
 
-void RewardVideoSource::Show() {
-    if (RewardVideoSource* source = Provider()) source->ShowRewardBasedVideo();
+void RewardVideoSource::Show(RewardPayee payee) {
+    if (RewardVideoSource* source = Provider()) source->ShowRewardBasedVideo(std::move(payee));
 }
 
 engine::Connection RewardVideoSource::Subscribe(std::function<void()> handler) {

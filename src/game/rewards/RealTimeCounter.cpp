@@ -34,7 +34,6 @@ constexpr int kArrangements[3][3] = {{0, 1, 2}, {2, 1, 0}, {0, 2, 1}};
 
 void RealTimeCounter::Start() {
     SetText(rewardTxt, "");
-    adReward = false;
     isRewardReady = false;
     isRewardClaimed = true;
     isClaimed = false;
@@ -201,9 +200,17 @@ void RealTimeCounter::Claim() {
 
 void RealTimeCounter::ExtraRewardBtn() {
     if (Store().GetInt("extraReward", 0) != 1) return;
-    adReward = true;
     Store().SetInt("extraReward", 0);
-    AdRequests::ShowRewardAds();
+    // The gift is the ad's payee: the second pick and claim. Told while its
+    // panel is gone (or the gift with its scene), the second claim waits in
+    // the store for the next opening, as after a restart.
+    std::weak_ptr<RealTimeCounter*> gift = self_;
+    AdRequests::ShowRewardAds({"the daily gift's second pick", 0,
+                               [gift, card = rewardId](const RewardPayee&, engine::Component&) {
+                                   const auto live = gift.lock();
+                                   if (live && (*live)->PanelOpen()) (*live)->GiveReward();
+                                   else SetTurn(kTurnSecondClaim, card);
+                               }});
 }
 
 void RealTimeCounter::GiveReward() {
@@ -212,14 +219,12 @@ void RealTimeCounter::GiveReward() {
     isClaimed = false;
     SetText(claimTxt, "COLLECT");
     SetText(rewardTxt, "Collect 2x More");
-    adReward = false;
     SetTurn(kTurnSecondClaim, rewardId);
 }
 
 void RealTimeCounter::HideRewardPanel() {
     rewardId = 0;
     SetActive(rewardPanelReady, false);
-    adReward = false;
     // A gift not collected is forfeited: its wait restarts now. A collected
     // one restarted the wait when it paid.
     if (Store().GetInt("isTimeRunning", 0) != 0) SaveTimer();

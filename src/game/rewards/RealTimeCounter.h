@@ -5,12 +5,14 @@
 // and claim. A collection pays and restarts the wait in the same step, so
 // a quit with the panel still open cannot offer the same gift again; the
 // rest of that turn (the doubling ad, the second claim it allows) is kept
-// in the store and offered again after a restart. It sits on the scene
-// object named "Main Camera"; the object named "DailyRewardReady" is active
-// exactly while the panel is open (the ad controller finds both by name).
+// in the store and offered again after a restart. The doubling ad's
+// request names the gift as its payee. It sits on the scene object named
+// "Main Camera"; the panel object, "DailyRewardReady", is active exactly
+// while the panel is open.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Animator.h"
@@ -46,7 +48,6 @@ public:
     std::array<std::string, 1> spriteRewards{};
     // Card faces: the look a card takes with a name (face k goes with "r" + (k + 1)).
     std::array<engine::Color, 3> defaultSprite{};
-    static inline bool adReward = false;
     static inline bool isRewardReady = false;
     bool isRewardClaimed = false;
     bool isClaimed = false;
@@ -76,6 +77,8 @@ private:
     void ShowTeaser();
     // The stored turn of a collected gift, 0 when none is open.
     int32_t Turn() const;
-    void SetTurn(int32_t turn, int32_t card);
+    static void SetTurn(int32_t turn, int32_t card);
     bool PanelOpen() const;
+    // What the doubling ad's payee reaches while this gift lives.
+    std::shared_ptr<RealTimeCounter*> self_ = std::make_shared<RealTimeCounter*>(this);
 };

@@ -1,11 +1,11 @@
 #include "game/rewards/RewardedOffers.h"
 
+#include "engine/Log.h"
 #include "game/flow/AdRequests.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/DialogRequests.h"
-#include "game/rewards/CurrencyController.h"
 #include "kit/Sound.h"
 #include "kit/Timer.h"
 #include "kit/TimerText.h"
@@ -32,6 +32,16 @@ bool RewardedOffer::IsAvailableToShow() {
 
 engine::Connection RewardedOffer::Subscribe(std::function<void()> handler) {
     return RewardVideoSource::Subscribe(std::move(handler));
+}
+
+RewardPayee RewardedOffer::VideoCoins() {
+    return {"the coins of a watched video", Amount(), [](const RewardPayee& payee, engine::Component& host) {
+                Analytics::LogRewardAds();
+                CUtils::SetActionTime(ACTION_NAME);
+                ::Timer::Schedule(host, kRewardDelay,
+                                  [amount = payee.amount] { DialogRequests::ShowReward(amount); });
+                engine::Log::Info("Ad Finished. Rewarding player...");
+            }};
 }
 
 // ---- RewardedButton, RewardedVideoGroup --------------------------------------
@@ -76,7 +86,7 @@ void RewardedOfferView::ShowTimer(int32_t seconds) {
 }
 
 void RewardedOfferView::OnClick() {
-    RewardVideoSource::Show();
+    RewardVideoSource::Show(RewardedOffer::VideoCoins());
     PlayDefaultButton();
 }
 
@@ -99,53 +109,13 @@ void RewardedOfferView::OnApplicationPause(bool paused) {
 
 // ---- RewardedVideoButton -------------------------------------------------------
 
-void RewardedVideoButton::Start() {
-    started_ = true;
-    SubscribeSoon();
-}
-
-void RewardedVideoButton::OnEnable() {
-    if (started_ && !rewarded_.connected()) SubscribeSoon();
-}
-
-void RewardedVideoButton::SubscribeSoon() {
-    Timer::Schedule(*this, 0.1f, [this] {
-        if (!rewarded_.connected())
-            rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); });
-    });
-}
-
 void RewardedVideoButton::OnClick() {
     if (IsAvailableToShow()) {
-        RewardVideoSource::Show();
+        RewardVideoSource::Show(RewardedOffer::VideoCoins());
     } else if (Toast::instance) {
         Toast::instance->ShowMessage(ToastText::kAdNotAvailable, 2.0f);
     }
     PlayDefaultButton();
 }
 
-void RewardedVideoButton::showDirectRewardAds() {
-    AdRequests::ShowRewardAds();
-}
-
-void RewardedVideoButton::HandleRewardBasedVideoRewarded() {
-    Timer::Schedule(*this, kRewardDelay, [] {
-        Analytics::LogRewardAds();
-        DialogRequests::ShowReward(Amount());
-    });
-    CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
-}
-
-// ---- RewardedVideoCallBack -----------------------------------------------------
-
-void RewardedVideoCallBack::Start() {
-    Timer::Schedule(*this, 0.1f,
-                    [this] { rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); }); });
-}
-
-void RewardedVideoCallBack::HandleRewardBasedVideoRewarded() {
-    const int32_t amount = Amount();
-    CurrencyController::CreditBalance(amount);
-    if (Toast::instance) Toast::instance->ShowMessage(ToastText::Received(amount), 3.0f);
-    CUtils::SetActionTime(RewardedOffer::ACTION_NAME);
-}
+void RewardedVideoButton::showDirectRewardAds() { AdRequests::ShowRewardAds(RewardedOffer::VideoCoins()); }

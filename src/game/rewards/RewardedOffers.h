@@ -1,26 +1,31 @@
 // The rewarded-video offers: buttons that are shown while a video may be
 // watched (the cooldown of "rewarded_video" has passed and a video is
-// loaded) and count down to the next offer otherwise, a plain button that
-// asks for a video or says none is there, and a listener that pays at once.
-// They follow the older rewarded video of AdmobController.
+// loaded) and count down to the next offer otherwise, and a plain button
+// that asks for a video or says none is there. They follow the older
+// rewarded video of AdmobController. What a watched video pays travels with
+// the request (RewardPayee): the offers only show what happened.
 #pragma once
 #include "engine/Object.h"
 #include <functional>
 
 #include "engine/Signal.h"
+#include "game/flow/AdRequests.h"
 
 class TimerText;
-namespace platform {
-struct Reward;
-}
 
 namespace RewardedOffer {
 inline constexpr const char* ACTION_NAME = "rewarded_video";
+// The delay between a video's reward and its dialog.
+inline constexpr float kRewardDelay = 0.3f;
 // The cooldown has passed (or never started) and a video is loaded.
 bool IsAvailableToShow();
 // Connects to the older rewarded video's rewarded event; an empty
 // connection when there is no video object.
 engine::Connection Subscribe(std::function<void()> handler);
+// The reward sequence of a watched video: `rewardedVideoAmount` coins,
+// counted for analytics at once, the cooldown of "rewarded_video" started at
+// once, and the reward dialog 0.3 s later, which pays when it closes.
+RewardPayee VideoCoins();
 }  // namespace RewardedOffer
 
 // The offer with a countdown. RewardedButton and RewardedVideoGroup differ
@@ -74,38 +79,13 @@ protected:
     float SubscribeDelay() const override { return 0.1f; }
 };
 
-// The plain offer button: asks for a video when one may be watched, else
-// says that none is there; a video watched to its end opens the reward
-// dialog 0.3 s later and starts the cooldown.
+// The plain offer button: asks for a video, paid with the reward sequence,
+// when one may be watched, else says that none is there.
 class RewardedVideoButton : public engine::Component {
 public:
     void OnClick();
     void showDirectRewardAds();
     bool IsAvailableToShow() const { return RewardedOffer::IsAvailableToShow(); }
-    void HandleRewardBasedVideoRewarded();
 
-    static constexpr float kRewardDelay = 0.3f;
-
-protected:
-    void Start() override;
-    // Deactivated before its delayed subscription ran, it subscribes when
-    // it comes back.
-    void OnEnable() override;
-
-private:
-    void SubscribeSoon();
-    bool started_ = false;
-    engine::Connection rewarded_;
-};
-
-// Pays a watched video at once, with a message, and starts the cooldown.
-class RewardedVideoCallBack : public engine::Component {
-public:
-    void HandleRewardBasedVideoRewarded();
-
-protected:
-    void Start() override;
-
-private:
-    engine::Connection rewarded_;
+    static constexpr float kRewardDelay = RewardedOffer::kRewardDelay;
 };
