@@ -413,6 +413,7 @@ TEST(Completion, ComplimentOnlyForBoardsOfMoreThanFiveLines) {
 TEST(Completion, BoardOfAlreadyRevealedLinesCompletesWhenLoaded) {
     Board b;
     Prefs::SetLevelProgress(Entries{"111", "111"});
+    Prefs::SetLevelProgressWords("CAT|ACT");
     b.Load("CAT|ACT");
     EXPECT_EQ(Preferences().GetInt("levelComplete"), 1);
     EXPECT_TRUE(b.controller->isGameComplete);
@@ -421,13 +422,16 @@ TEST(Completion, BoardOfAlreadyRevealedLinesCompletesWhenLoaded) {
 TEST(Completion, ABoardSolvedBeforeAStopIsNotPraisedAgainWhenLoaded) {
     const char* answers = "STAIR|TRAIN|SATIN|RAIN|TEAR|RATE";
     Entries solved;
+    std::string words;
     {
         Board first;
         first.Load(answers);
         for (const LineWord* line : first.region->lines) solved.push_back(std::string(line->cells.size(), '1'));
+        words = Prefs::LevelProgressWords();
     }
     Board b;
     Prefs::SetLevelProgress(solved);
+    Prefs::SetLevelProgressWords(words);
     b.Load(answers);
     ASSERT_EQ(b.region->lines.size(), 6u);
     EXPECT_TRUE(b.controller->isGameComplete);
@@ -575,23 +579,29 @@ TEST(LevelProgress, StoredInTheTextListFormat) {
     EXPECT_EQ(Preferences().GetString("level_progress"), "AwMD|111100");
 }
 
+// Progress restores only on the words it was saved on: a level whose record
+// changed between versions starts afresh even where its board keeps the shape.
 TEST(LevelProgress, RestoresFittingEntriesAtOnceAndDropsOthers) {
-    struct Case { const char* name; Entries stored; Entries shown; };
+    struct Case { const char* name; Entries stored; const char* words; Entries shown; };
     const Case cases[] = {
-        {"fits", {"111", "100"}, {"111", "100"}},
-        {"other characters stay hidden", {"1x1", "000"}, {"101", "000"}},
-        {"a character is a code point", {"1\xC3\xA9" "1", "000"}, {"101", "000"}},
-        {"one entry too short", {"111", "10"}, {"000", "000"}},
-        {"too few entries", {"111"}, {"000", "000"}},
-        {"too many entries", {"111", "100", "1"}, {"000", "000"}},
+        {"fits", {"111", "100"}, "CAT|ACT", {"111", "100"}},
+        {"other characters stay hidden", {"1x1", "000"}, "CAT|ACT", {"101", "000"}},
+        {"a character is a code point", {"1\xC3\xA9" "1", "000"}, "CAT|ACT", {"101", "000"}},
+        {"one entry too short", {"111", "10"}, "CAT|ACT", {"000", "000"}},
+        {"too few entries", {"111"}, "CAT|ACT", {"000", "000"}},
+        {"too many entries", {"111", "100", "1"}, "CAT|ACT", {"000", "000"}},
+        {"saved on other words of the same shape", {"111", "100"}, "DOG|GOD", {"000", "000"}},
+        {"saved without its words", {"111", "100"}, nullptr, {"000", "000"}},
     };
     for (const auto& c : cases) {
         Board b;
         Prefs::SetLevelProgress(c.stored);
+        if (c.words) Prefs::SetLevelProgressWords(c.words);
         b.Load("CAT|ACT");
         EXPECT_EQ(b.Shown(), c.shown) << c.name;
         // The board saves itself once loaded: a misfit is replaced.
         EXPECT_EQ(Prefs::LevelProgress(), c.shown) << c.name;
+        EXPECT_EQ(Prefs::LevelProgressWords(), "CAT|ACT") << c.name;
         for (size_t i = 0; i < 3; ++i) {
             const Cell& cell = b.At(0, i);
             EXPECT_EQ(LetterVisible(cell), c.shown[0][i] == '1') << c.name << " " << i;

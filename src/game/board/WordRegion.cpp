@@ -42,6 +42,14 @@ std::string DeductionText(int32_t cost) {
 
 bool OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
 
+// The board's words as the saved progress names them.
+std::string BoardWords(const std::vector<std::string>& words) {
+    std::vector<std::string> upper;
+    upper.reserve(words.size());
+    for (const std::string& w : words) upper.push_back(engine::utf8::ToUpper(w));
+    return CUtils::BuildStringFromCollection(upper, '|');
+}
+
 }  // namespace
 
 void WordRegion::Load(const GameLevel& level) {
@@ -72,7 +80,9 @@ void WordRegion::Load(const GameLevel& level) {
     std::vector<std::string> progress = GetLevelProgress();
     bool useProgress = false;
     if (!progress.empty()) {
-        useProgress = CheckLevelProgress(progress, wordList);
+        // Level records change between versions of the game: progress
+        // saved on other words does not fit even where the shape is the same.
+        useProgress = CheckLevelProgress(progress, wordList) && Prefs::LevelProgressWords() == BoardWords(wordList);
         if (!useProgress) {
             engine::Log::Info("The saved progress does not fit the board of level " +
                               std::to_string(Prefs::CurrentLevel()) + "; starting it afresh");
@@ -252,15 +262,17 @@ void WordRegion::PickBoxClick() {
 
 void WordRegion::SaveLevelProgress() {
     if (!Prefs::IsLastLevel()) return;
-    std::vector<std::string> progress;
+    std::vector<std::string> progress, words;
     progress.reserve(lines.size());
     for (const LineWord* line : lines) {
         std::string entry;
         entry.reserve(line->cells.size());
         for (const Cell* cell : line->cells) entry += cell->IsShown() ? '1' : '0';
         progress.push_back(std::move(entry));
+        words.push_back(line->answer);
     }
     Prefs::SetLevelProgress(progress);
+    if (!words.empty()) Prefs::SetLevelProgressWords(BoardWords(words));  // a board without lines stores nothing
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kLevelProgress = "level_progress";
+constexpr const char* kLevelProgressWords = "level_progress_words";
 constexpr const char* kPickBoxArmed = "pick_box_armed";
 constexpr const char* kNumHintUsed = "numhint_used_";
 constexpr const char* kPanWordIndexes = "pan_word_indexes_v2_";
@@ -80,7 +81,12 @@ std::vector<std::string> Prefs::LevelProgress() { return CPrefStore::GetStringAr
 void Prefs::SetLevelProgress(std::span<const std::string> progress) {
     CPrefStore::SetStringArray(kLevelProgress, progress);
 }
-void Prefs::ClearLevelProgress() { CPrefStore::DeleteKey(kLevelProgress); }
+void Prefs::ClearLevelProgress() {
+    CPrefStore::DeleteKey(kLevelProgress);
+    Store().DeleteKey(kLevelProgressWords);
+}
+std::string Prefs::LevelProgressWords() { return Store().GetString(kLevelProgressWords, ""); }
+void Prefs::SetLevelProgressWords(const std::string& words) { Store().SetString(kLevelProgressWords, words); }
 
 bool Prefs::PickBoxArmed() { return Store().GetInt(kPickBoxArmed, 0) == 1; }
 void Prefs::SetPickBoxArmed(bool armed) {

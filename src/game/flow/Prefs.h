@@ -39,7 +39,14 @@ public:
     // One entry per board word line ("level_progress", text list).
     static std::vector<std::string> LevelProgress();
     static void SetLevelProgress(std::span<const std::string> progress);
+    // Clears the progress and the words it was saved on.
     static void ClearLevelProgress();
+    // The board words that progress was saved on, in line order, upper case
+    // and '|'-joined ("level_progress_words", plain store): progress saved
+    // on other words, such as an earlier version of the level's record, is
+    // not restored, whatever its shape.
+    static std::string LevelProgressWords();
+    static void SetLevelProgressWords(const std::string& words);
 
     // The pick box is paid for and waits for its tap ("pick_box_armed",
     // plain store, 1 while armed, absent otherwise). It goes with the board's
