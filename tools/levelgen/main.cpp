@@ -1,6 +1,7 @@
 // levelgen: writes the game's level records Level_0.json ... Level_720.json.
 //
 //   levelgen --out DIR [--dict DIR] [--freq FILE] [--blocklist FILE] [--sensitive FILE]
+//            [--rarest N] [--most-used N]
 //
 // Words come from the SCOWL lists in --dict, ranked by how often they occur
 // in everyday English (--freq, the shipped frequency table). The same inputs
@@ -100,12 +101,12 @@ constexpr std::array<int, 4> kRankLimits = {1000, 2500, 5000, 10000};
 // How answers come back: the levels each answer is in (in order), and per
 // level how many of its answers were answers of one of the kRecentLevels
 // levels before it.
-struct Reuse {
+struct AnswerReuse {
     std::map<std::string, std::vector<int>> levelsOf;
     std::vector<std::size_t> recentRepeats;
     std::vector<std::size_t> earlierRepeats;  // answers of any level before
 
-    explicit Reuse(const std::vector<levelgen::PlannedLevel>& levels)
+    explicit AnswerReuse(const std::vector<levelgen::PlannedLevel>& levels)
         : recentRepeats(levels.size(), 0), earlierRepeats(levels.size(), 0) {
         for (std::size_t n = 0; n < levels.size(); ++n) {
             for (const std::string& answer : levels[n].answers) {
@@ -131,7 +132,7 @@ std::string Percent(std::size_t part, std::size_t whole) {
 // Prints one row per band, the bonus levels and all levels after the
 // tutorial; returns whether every answer is on its board and the variety
 // goals are met.
-bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const Reuse& reuse) {
+bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const AnswerReuse& reuse) {
     std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %-39s %5s %8s | %-13s\n", "band", "levels", "wheel", "answers",
                 "short", "board cells", "board", "share of answers by frequency rank", "rare", "unplaced",
                 "answers reused");
@@ -255,7 +256,7 @@ void PrintRarest(const std::vector<levelgen::PlannedLevel>& levels, int howMany)
 
 // The answers in the most levels, with the fewest levels between two of
 // their uses and the levels they are in.
-void PrintMostUsed(const Reuse& reuse, int howMany) {
+void PrintMostUsed(const AnswerReuse& reuse, int howMany) {
     std::vector<const std::pair<const std::string, std::vector<int>>*> answers;
     for (const auto& entry : reuse.levelsOf) answers.push_back(&entry);
     std::sort(answers.begin(), answers.end(), [](const auto* a, const auto* b) {
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(opt.out);
         for (const auto& level : levels) WriteLevel(opt.out, level);
 
-        const Reuse reuse(levels);
+        const AnswerReuse reuse(levels);
         const bool goalsMet = PrintSummary(levels, reuse);
         PrintRarest(levels, opt.rarest);
         PrintMostUsed(reuse, opt.mostUsed);
