@@ -22,6 +22,7 @@
 #include "game/rewards/RewardedOffers.h"
 #include "game/rewards/ScheduledActions.h"
 #include "kit/TimerText.h"
+#include "kit/Toast.h"
 #include "platform/HouseAdNetwork.h"
 #include "scenes/Scenes.h"
 #include "services/AdmobAds.h"
@@ -520,6 +521,43 @@ TEST_F(DailyGift, TheDoublingAdPaysTheGiftAlsoWhenItsPanelClosedFirst) {
     EXPECT_EQ(Text("GiftRewardText"), "Collect 2x More");
     ASSERT_TRUE(driver.Click("ClaimButton"));
     EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
+}
+
+TEST(DailyGiftWait, ReadsAsAClockWithTheWholeDaysInFront) {
+    const std::pair<double, const char*> cases[] = {
+        {-5, "00:00:00"},         {0, "00:00:00"},          {86399.9, "23:59:59"},
+        {86400, "1d 00:00:00"},   {266399, "3d 01:59:59"},  {2.3e9, "26620d 08:53:20"},
+        {1e30, "100000000d 00:00:00"}, {std::nan(""), "00:00:00"}};
+    for (auto [seconds, text] : cases) EXPECT_EQ(RealTimeCounter::WaitText(seconds), text) << seconds;
+}
+
+TEST_F(DailyGift, AfterTheClockWasSetBackTheClockShowsTheRealWaitAndATapSaysWhenTheGiftComes) {
+    // The date the wait runs from, seconds ahead of the wall clock: a day
+    // one (saved a second ago), a date saved 50 hours ahead, a date in 2100.
+    const std::pair<double, const char*> cases[] = {
+        {-1, "23:59:59"}, {50 * 3600.0, "3d 02:00:00"}, {4'102'444'800.0 - kNow, "d "}};
+    for (auto [ahead, wait] : cases) {
+        SCOPED_TRACE(ahead);
+        Preferences().SetInt("isFirstTime", 1);
+        Preferences().SetInt("isTimeRunning", 0);
+        const auto ticks = static_cast<int64_t>(ahead * 1e7);
+        Preferences().SetString("lastSavedDate1",
+                                std::to_string(RewardSystem::ToBinary(RewardSystem::NowLocalTicks() + ticks)));
+        driver.Boot(scenes::kHome);
+        driver.Frame(2);
+        EXPECT_FALSE(RealTimeCounter::isRewardReady);
+        EXPECT_NE(Text("GiftClock").find(wait), std::string::npos) << Text("GiftClock");
+        ASSERT_TRUE(driver.Click("GiftButton"));
+        EXPECT_FALSE(PanelOpen());
+        const std::string toast = driver.Find("Toast")->GetComponent<Toast>()->messageTransform->GetComponent<engine::Text>()->text;
+        EXPECT_EQ(toast, "Your daily gift comes in " + Text("GiftClock"));
+        if (ahead < 0) {
+            // While the scene runs the wait follows the wall clock.
+            WallClock::Advance(3600);
+            driver.Frame();
+            EXPECT_EQ(Text("GiftClock"), "22:59:59");
+        }
+    }
 }
 
 TEST_F(DailyGift, ClaimingWithoutAPickPaysNothingAndAfterTheAdAPickPays) {

@@ -184,6 +184,12 @@ TEST(ClockTextCooldown, CountsDownTheRemainderAndCompletes) {
     driver.Advance(2.05f);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(label.text, "FREE");
+    // A time stored far ahead (the clock was set back): the wait is held at
+    // the longest there is, not wrapped round to a negative one.
+    CUtils::SetActionTime("rewarded_video", 1'000'000.0 + 1e12);
+    clock.ShowClockText();
+    EXPECT_EQ(clock.remainingTime, INT32_MAX);
+    EXPECT_EQ(completed, 1);
     WallClock::SetOverride(std::nullopt);
 }
 

@@ -106,4 +106,14 @@ constexpr int32_t SaturatingAdd(int32_t a, int32_t b) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// A time or amount truncated toward zero to an int32, held at the limits
+// (NaN gives 0): a stored time from a clock set far back or ahead must not
+// wrap to the other sign.
+inline int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
 }  // namespace engine

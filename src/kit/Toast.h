@@ -18,6 +18,7 @@ inline constexpr const char* kAllSolved = "Every level is solved! Pick any level
 inline std::string Locked(int level) {
     return "Solve the levels before " + std::to_string(level + 1) + " to open it";
 }
+inline std::string GiftComesIn(const std::string& wait) { return "Your daily gift comes in " + wait; }
 }  // namespace ToastText
 
 class Toast : public engine::Component, public engine::SceneInstance<Toast> {

@@ -9,7 +9,6 @@
 #include "game/rewards/CurrencyBallance.h"
 #include "game/rewards/RealTimeCounter.h"
 #include "game/rewards/RewardSystem.h"
-#include "kit/TimerText.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "services/AdmobAds.h"
@@ -79,9 +78,7 @@ protected:
         if (engine::Input::GetKeyDown(engine::Key::Escape) && counter->rewardPanelReady &&
             counter->rewardPanelReady->activeSelf() && !AdmobAds::FullScreenAdShowing())
             counter->CloseRewardPanel();
-        label->text = RealTimeCounter::isRewardReady
-                          ? "READY!"
-                          : TimerText::Format(static_cast<int32_t>(std::max(0.f, counter->timer)), true, true, true);
+        label->text = RealTimeCounter::isRewardReady ? "READY!" : RealTimeCounter::WaitText(counter->timer);
     }
 };
 

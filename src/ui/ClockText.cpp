@@ -1,5 +1,9 @@
 #include "ui/ClockText.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/Math.h"
 #include "game/flow/CUtils.h"
 #include "kit/TimerText.h"
 
@@ -9,7 +13,8 @@ engine::Text* ClockText::Label() {
 }
 
 int32_t ClockText::ComputeRemaining() const {
-    return duration - static_cast<int32_t>(CUtils::GetCurrentTime() - CUtils::GetActionTime(action));
+    const int64_t elapsed = engine::TruncateToInt32(CUtils::GetCurrentTime() - CUtils::GetActionTime(action));
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{duration} - elapsed, INT32_MIN, INT32_MAX));
 }
 
 void ClockText::ShowClockText() {

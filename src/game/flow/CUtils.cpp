@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
 #include "engine/WallClock.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-// Truncation toward zero, saturating at the int32 limits (NaN gives 0).
-int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 std::string TimeKey(std::string_view action) { return std::string(action) + "_time"; }
 
@@ -52,7 +46,7 @@ double CUtils::GetActionDeltaTime(std::string_view action) {
 bool CUtils::IsActionAvailable(std::string_view action, int32_t time, bool availableFirstTime) {
     // Double entries live under the plain key (never hashed), so look there.
     if (engine::Preferences().HasKey(TimeKey(action)))
-        return TruncateToInt32(GetCurrentTime() - GetActionTime(action)) >= time;
+        return engine::TruncateToInt32(GetCurrentTime() - GetActionTime(action)) >= time;
     if (availableFirstTime) return true;
     SetActionTime(action);
     return false;

@@ -1,5 +1,8 @@
 #include "game/rewards/RealTimeCounter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -8,6 +11,8 @@
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/RewardSystem.h"
 #include "kit/Timer.h"
+#include "kit/TimerText.h"
+#include "kit/Toast.h"
 
 namespace {
 engine::PreferenceStore& Store() { return engine::Preferences(); }
@@ -92,8 +97,11 @@ void RealTimeCounter::Update() {
         Store().SetInt("isRewarded", 1);
         return;
     }
+    // The wait is read from the wall clock each frame rather than counted
+    // down by frame times, which a float the size of a day cannot add up
+    // without drifting by minutes an hour.
+    timer = kWaitSeconds - RewardSystem::instance->CheckDate();
     if (timer > 0) {
-        timer -= engine::Time::deltaTime();
         SetActive(notification, !PanelOpen() && Turn() != 0);
         return;
     }
@@ -106,9 +114,19 @@ void RealTimeCounter::Update() {
     isRewardClaimed = false;
 }
 
+std::string RealTimeCounter::WaitText(double seconds) {
+    // Held below a hundred million days, so no cast can overflow.
+    const auto s = static_cast<int64_t>(std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, 8.64e12));
+    const std::string clock = TimerText::Format(static_cast<int32_t>(s % 86400), true, true, true);
+    return s < 86400 ? clock : std::to_string(s / 86400) + "d " + clock;
+}
+
 void RealTimeCounter::OpenReward() {
     const int32_t turn = isRewardReady ? 0 : Turn();
-    if (!isRewardReady && turn == 0) return;
+    if (!isRewardReady && turn == 0) {
+        if (Toast::instance) Toast::instance->ShowMessage(ToastText::GiftComesIn(WaitText(timer)), 2);
+        return;
+    }
     SetActive(notification, false);
     SetText(claimTxt, "COLLECT");
     SetText(txtpickDailyGift, "Pick your daily gift!");

@@ -54,6 +54,8 @@ public:
     int32_t rewardType = 0;
     int32_t rewardId = 0;
 
+    // Opens the panel when a gift (or the rest of its turn) is ready;
+    // otherwise says when the gift comes.
     void OpenReward();
     // The tapped card.
     void ChooseCard(engine::GameObject& card);
@@ -67,6 +69,10 @@ public:
     void GiveReward();
     // Deals the cards with one arrangement (0, 1 or 2).
     void Arrange(int arrangement);
+    // The wait as the player reads it: "HH:MM:SS", with the whole days in
+    // front ("3d 01:59:59") when it is a day or longer, as after the clock
+    // was set back; nothing below 0.
+    static std::string WaitText(double seconds);
 
 protected:
     void Start() override;

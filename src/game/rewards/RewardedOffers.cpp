@@ -1,6 +1,7 @@
 #include "game/rewards/RewardedOffers.h"
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "game/flow/AdRequests.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/CUtils.h"
@@ -15,11 +16,6 @@ namespace {
 int32_t Period() { return ConfigController::Config().rewardedVideoPeriod; }
 int32_t Amount() { return ConfigController::Config().rewardedVideoAmount; }
 
-int32_t Truncate(double value) {
-    if (!(value > -2147483648.0)) return INT32_MIN;
-    if (!(value < 2147483647.0)) return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 
 void PlayDefaultButton() {
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
@@ -58,7 +54,7 @@ void RewardedOfferView::Start() {
     if (!(available && loaded)) {
         if (Content()) Content()->SetActive(false);
         if (loaded && !available)
-            ShowTimer(Truncate(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
+            ShowTimer(engine::TruncateToInt32(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
     }
     StartRoutine(PeriodicCheck());
 }
@@ -104,7 +100,7 @@ void RewardedOfferView::OnApplicationPause(bool paused) {
     // Time spent in the background counts: the countdown starts again from
     // the stored time.
     if (!paused && TextHolder() && TextHolder()->activeSelf())
-        ShowTimer(Truncate(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
+        ShowTimer(engine::TruncateToInt32(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
 }
 
 // ---- RewardedVideoButton -------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
@@ -19,8 +20,7 @@ void RepeatingAction::UpdateAction() {
 }
 
 void DayAction::Start() {
-    const double days = std::trunc(CUtils::GetCurrentTimeInDays());
-    const int32_t today = days >= 2147483647.0 ? INT32_MAX : days <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(days);
+    const int32_t today = engine::TruncateToInt32(CUtils::GetCurrentTimeInDays());
     const int32_t last = CPrefStore::GetInt(DayKey(actionName), -1);
     if (static_cast<int64_t>(today) - last >= dayInterval) {
         CPrefStore::SetInt(DayKey(actionName), today);
