@@ -14,6 +14,7 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/SceneIndex.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
@@ -75,6 +76,16 @@ protected:
 };
 
 }  // namespace
+
+// The one table of scenes: each registered, and loaded, under its name.
+TEST_F(Navigation, EverySceneOfTheTableLoadsUnderItsName) {
+    for (const SceneIndex::Entry& entry : SceneIndex::kScenes) {
+        driver.Boot(entry.index);
+        EXPECT_EQ(scene(), entry.index);
+        EXPECT_EQ(driver.engine().activeSceneName(), entry.name);
+        EXPECT_EQ(SceneIndex::Startable(entry.name), entry.startable ? std::optional(entry.index) : std::nullopt);
+    }
+}
 
 TEST_F(Navigation, TheWholeLoopFromHomeThroughTwoLevelsAndBackHome) {
     driver.Boot(scenes::kHome);

@@ -277,7 +277,11 @@ TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {
     const Result last = RunProgram("--headless --quiet --frames 10 --level 720 " + DataDir());
     EXPECT_EQ(last.status, 0) << last.out;
     EXPECT_NE(RunProgram("prefs " + DataDir()).out.find("current_level\tint\t720\n"), std::string::npos);
-    EXPECT_EQ(RunProgram("--scene shop").status, 64);
+    // Scenes are named from the one table of scenes.
+    const Result shop = RunProgram("--scene shop");
+    EXPECT_EQ(shop.status, 64);
+    EXPECT_NE(shop.out.find("--scene needs home, map, game or icon, not \"shop\""), std::string::npos) << shop.out;
+    EXPECT_EQ(RunProgram("--headless --quiet --frames 10 --scene \"in use\" " + DataDir()).status, 64);
 }
 
 TEST_F(ProgramTest, LayoutOfALevel) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "game/flow/Const.h"
+#include "game/flow/SceneIndex.h"
 
 namespace {
 bool ToInt(const std::string& text, long long& out) {
@@ -23,8 +24,8 @@ const char* UsageText() {
            "options:\n"
            "  --frames N          stop after N frames of 1/60 s\n"
            "  --level N           play level N (0 to 720, 0-based; also unlocks it)\n"
-           "  --scene NAME        start in the home, map or game scene (default: home,\n"
-           "                      or game with --level)\n"
+           "  --scene NAME        start in the home, map or game scene, or show the icon\n"
+           "                      (default: home, or game with --level)\n"
            "  --data-dir DIR      where progress is stored\n"
            "  --resource-dir DIR  the game data folder (levels/, config.json); by default\n"
            "                      $WORDGAME_RESOURCE_DIR, else <prefix>/share/wordgame/data,\n"
@@ -106,12 +107,9 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         else if (a == "--scene") {
             auto v = value(a);
             if (!v) return std::nullopt;
-            if (*v == "home") o.scene = 0;
-            else if (*v == "map") o.scene = 1;
-            else if (*v == "game") o.scene = 2;
-            else if (*v == "icon") o.scene = 8;  // the program's icon (scripts/make_icons.sh)
-            else {
-                error = "--scene needs home, map or game, not \"" + *v + "\"";
+            o.scene = SceneIndex::Startable(*v);
+            if (!o.scene) {
+                error = "--scene needs " + SceneIndex::StartableNames() + ", not \"" + *v + "\"";
                 return std::nullopt;
             }
         }

@@ -10,7 +10,7 @@ struct CliOptions {
     bool headless = false;
     long long frames = -1;  // -1: until the game quits
     std::optional<int> level;
-    std::optional<int> scene;  // scene to start in (0 home, 1 map, 2 game)
+    std::optional<int> scene;  // the scene to start in (a SceneIndex)
     std::optional<std::string> dataDir;
     std::optional<std::string> resourceDir;  // level records and settings
     std::optional<std::string> script;

@@ -110,7 +110,7 @@ void BuildGameScene(engine::Engine& e) {
 
     auto& controllerObj = e.CreateObject("MainController");
     auto& controller = controllerObj.AddComponent<MainController>();
-    controller.sceneName = "game";
+    controller.sceneName = SceneIndex::NameOf(kGame);
     controller.gameMaster = BuildGameMaster;
     auto& templates = controllerObj.AddComponent<ObjectTemplates>();
     auto& theme = controllerObj.AddComponent<GameTheme>();
@@ -161,11 +161,11 @@ void BuildGameMaster(GameObject& root) {
 }
 
 void RegisterAll(engine::Engine& engine) {
-    engine.RegisterScene(kHome, "home", BuildHomeScene);
-    engine.RegisterScene(kMap, "map", BuildMapScene);
-    engine.RegisterScene(kGame, "game", BuildGameScene);
-    engine.RegisterScene(kInUse, "in use", BuildInUseScene);
-    engine.RegisterScene(kIcon, "icon", BuildIconScene);
+    engine.RegisterScene(kHome, SceneIndex::NameOf(kHome), BuildHomeScene);
+    engine.RegisterScene(kMap, SceneIndex::NameOf(kMap), BuildMapScene);
+    engine.RegisterScene(kGame, SceneIndex::NameOf(kGame), BuildGameScene);
+    engine.RegisterScene(kInUse, SceneIndex::NameOf(kInUse), BuildInUseScene);
+    engine.RegisterScene(kIcon, SceneIndex::NameOf(kIcon), BuildIconScene);
 }
 
 }  // namespace scenes

@@ -94,7 +94,7 @@ void BuildHomeScene(engine::Engine& e) {
 
     auto& controllerObj = e.CreateObject("HomeController");
     auto& home = controllerObj.AddComponent<HomeController>();
-    home.sceneName = "home";
+    home.sceneName = SceneIndex::NameOf(kHome);
     home.gameMaster = BuildGameMaster;
     controllerObj.AddComponent<FirstSceneController>();
 

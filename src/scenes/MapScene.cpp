@@ -125,7 +125,7 @@ void BuildMapScene(engine::Engine& e) {
 
     auto& controllerObj = e.CreateObject("MapController");
     auto& map = controllerObj.AddComponent<MapController>();
-    map.sceneName = "map";
+    map.sceneName = SceneIndex::NameOf(kMap);
     map.gameMaster = BuildGameMaster;
     map.entryTemplate = LevelEntryTemplate;
     map.rowHeight = kRowHeight;

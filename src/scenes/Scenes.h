@@ -1,4 +1,4 @@
-// Registers the game's scenes with the engine: 0 home, 1 level map, 2 game.
+// Registers the game's scenes (the table of SceneIndex) with the engine.
 #pragma once
 #include "engine/Engine.h"
 #include "game/flow/SceneIndex.h"
@@ -8,7 +8,7 @@ constexpr int kHome = SceneIndex::Home;
 constexpr int kMap = SceneIndex::Map;
 constexpr int kGame = SceneIndex::Game;
 constexpr int kInUse = SceneIndex::InUse;
-constexpr int kIcon = 8;  // the program's icon, drawn by the game
+constexpr int kIcon = SceneIndex::Icon;
 
 void BuildIconScene(engine::Engine& e);
 

@@ -92,16 +92,20 @@ bool IsBonus(int level) {
 
 }  // namespace
 
+int FirstLevel(std::size_t band) { return band == 0 ? 1 : kBands[band - 1].lastLevel + 1; }
+
 // Looser with each band of longer wheels, which need more words to fill.
 Vocabulary VocabularyFor(int level) {
     if (level <= kChildLevels) return {510, 20};  // 10 per million
-    if (level <= 100) return {255, 35};            // 5 per million: five-letter wheels
-    if (level <= 290) return {153, 35};            // 3 per million: six letters
-    return {102, 35};                              // 2 per million: seven letters
+    for (const Band& band : kBands)
+        if (level <= band.lastLevel) return band.vocabulary;
+    return kBands.back().vocabulary;
 }
 
-int TargetAnswers(const Band& band, int level) {
-    const double t = static_cast<double>(level - band.firstLevel) / (band.lastLevel - band.firstLevel);
+int TargetAnswers(std::size_t b, int level) {
+    const Band& band = kBands[b];
+    const int first = FirstLevel(b);
+    const double t = static_cast<double>(level - first) / (band.lastLevel - first);
     const double rise = band.linear ? t : std::sqrt(t);
     return band.minAnswers + static_cast<int>(std::lround(rise * (band.maxAnswers - band.minAnswers)));
 }
@@ -253,7 +257,7 @@ std::vector<const DictWord*> LevelPlanner::PlaceableAnswers(Candidate& c, const 
 PlannedLevel LevelPlanner::PlanLevel(int number, int band, bool bonus, std::vector<Candidate>& candidates,
                                      AnswerHistory& history) const {
     const Band& b = kBands[static_cast<std::size_t>(band)];
-    const int target = TargetAnswers(b, number);
+    const int target = TargetAnswers(static_cast<std::size_t>(band), number);
     const Vocabulary vocab = bonus ? VocabularyFor(0) : VocabularyFor(number);
     Candidate* chosen = nullptr;
     std::vector<const DictWord*> words;
@@ -360,7 +364,7 @@ std::vector<PlannedLevel> LevelPlanner::Plan() {
     }
     for (std::size_t b = 0; b < kBands.size(); ++b) {
         const Band& band = kBands[b];
-        for (int number = band.firstLevel; number <= band.lastLevel; ++number) {
+        for (int number = FirstLevel(b); number <= band.lastLevel; ++number) {
             const bool bonus = IsBonus(number) && band.letters < kBonusLetters;
             levels.push_back(PlanLevel(number, static_cast<int>(b), bonus,
                                        candidatesFor(bonus ? kBonusLetters : band.letters), history));

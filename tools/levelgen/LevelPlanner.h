@@ -9,6 +9,7 @@
 
 #include "Dictionary.h"
 #include "game/board/CrosswordGenerator.h"
+#include "game/flow/Const.h"
 
 namespace levelgen {
 
@@ -17,25 +18,38 @@ namespace levelgen {
 // (with the square root of the distance into the band) unless `linear`: each
 // band starts with a short dip below the end of the band before, as its wheel
 // has one letter more.
+// Which words may be answers at a level: at least minCount occurrences in
+// the frequency table and in a SCOWL list no larger than maxSize.
+struct Vocabulary {
+    int64_t minCount;
+    int maxSize;
+    friend auto operator<=>(const Vocabulary&, const Vocabulary&) = default;
+};
+
+// A band of levels with the same wheel size. Each band starts after the one
+// before (the first at level 1: level 0 is the tutorial, fixed) and ends at
+// its lastLevel; the last band ends at the last level.
 struct Band {
-    int firstLevel;
     int lastLevel;
     int letters;
     int minAnswers;
     int maxAnswers;
+    // The words its answers may come from (past the children's levels).
+    Vocabulary vocabulary;
     bool linear = false;
 };
 
-inline constexpr int kLevelCount = 721;
+inline constexpr int kLevelCount = Const::TOTAL_LEVEL;
 
-// Level 0 is the tutorial and is fixed; the bands cover levels 1 to 720.
 inline const std::vector<Band> kBands = {
-    {1, 4, 3, 2, 3, true},
-    {5, 24, 4, 3, 5},
-    {25, 100, 5, 4, 8},
-    {101, 290, 6, 5, 10},
-    {291, 720, 7, 7, 12},
+    {4, 3, 2, 3, {255, 35}, true},
+    {24, 4, 3, 5, {255, 35}},
+    {100, 5, 4, 8, {255, 35}},    // 5 per million: five-letter wheels
+    {290, 6, 5, 10, {153, 35}},   // 3 per million: six letters
+    {kLevelCount - 1, 7, 7, 12, {102, 35}},  // 2 per million: seven letters
 };
+// The first level of band b.
+int FirstLevel(std::size_t band);
 
 // Bonus levels: a seven-letter base word, spelled across the top of the
 // board, among the shorter wheels, with as many answers as their band's
@@ -69,13 +83,6 @@ enum class Reuse {
 inline constexpr int kMaxBoardWidth = 11;
 inline constexpr int kMaxBoardHeight = 10;
 
-// Which words may be answers at a level: at least minCount occurrences in
-// the frequency table and in a SCOWL list no larger than maxSize.
-struct Vocabulary {
-    int64_t minCount;
-    int maxSize;
-    friend auto operator<=>(const Vocabulary&, const Vocabulary&) = default;
-};
 // Levels 1-40 (and the bonus levels) use only words a ten-year-old knows:
 // ten or more per million words of everyday speech and in the two smallest
 // SCOWL lists. Later levels allow less frequent words, never fewer than two
@@ -83,8 +90,8 @@ struct Vocabulary {
 inline constexpr int kChildLevels = 40;
 Vocabulary VocabularyFor(int level);
 
-// The answer count the curve asks for at a level of a band.
-int TargetAnswers(const Band& band, int level);
+// The answer count the curve asks for at a level of band b.
+int TargetAnswers(std::size_t band, int level);
 
 struct PlannedLevel {
     int number = 0;

@@ -21,8 +21,10 @@
 #include "engine/Utf8.h"
 #include "engine/web/WebBackend.h"
 #include "game/flow/Analytics.h"
+#include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
+#include "game/flow/SceneIndex.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
 
@@ -74,12 +76,14 @@ int QueryInt(const char* name, int fallback) {
     }, name, fallback);
 }
 
+// ?scene= names a scene of the table a run may start in.
 int StartScene(int level) {
-    const int scene = EM_ASM_INT({
-        var v = new URLSearchParams(location.search).get("scene");
-        return v == "home" ? 0 : v == "map" ? 1 : v == "game" ? 2 : -1;
-    });
-    if (scene >= 0) return scene;
+    for (const SceneIndex::Entry& scene : SceneIndex::kScenes) {
+        const bool asked = scene.startable && EM_ASM_INT({
+            return new URLSearchParams(location.search).get("scene") === UTF8ToString($0) ? 1 : 0;
+        }, scene.name);
+        if (asked) return scene.index;
+    }
     return level >= 0 ? scenes::kGame : scenes::kHome;
 }
 
@@ -102,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     if (storage == 0) store.SetOutsideProblem(kStorageRefused, kStoragePlace);
     if (!g.inUse) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
     const int level = g.inUse ? -1 : QueryInt("level", -1);
-    if (level >= 0 && level <= 720) {
+    if (level >= 0 && level < Const::TOTAL_LEVEL) {
         Progression::StartAt(level);
         store.Save();
     }
