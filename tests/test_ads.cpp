@@ -337,12 +337,18 @@ TEST_F(Ads, TheFirstCompletionOfEveryFifthLevelEndsWithTheRewardDialogOverTheLev
         }
         ASSERT_NE(RewardDialog(), nullptr);
         EXPECT_TRUE(MainController::instance->ShowWinDialogAfterReceivingReward);
+        driver.Frame();
+        EXPECT_EQ(driver.Find("WinPanel"), nullptr) << "one card, one ribbon, one shade";
+        EXPECT_EQ(driver.Find("WinShade"), nullptr);
         const int balance = CurrencyController::GetBalance();
         const int wins = driver.audio().CountOf("level_win");
         driver.Advance(0.3f);
         ASSERT_TRUE(driver.Click("ClaimButton"));
         EXPECT_EQ(CurrencyController::GetBalance(), balance + 20);
         EXPECT_EQ(driver.audio().CountOf("level_win"), wins + 1) << "the claim plays the win sound again";
+        driver.Frame();
+        EXPECT_NE(driver.Find("WinPanel"), nullptr) << "the level-complete card comes back";
+        EXPECT_NE(driver.Find("WinShade"), nullptr);
     }
 }
 

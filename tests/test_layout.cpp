@@ -137,6 +137,33 @@ TEST_F(Layout, PortraitKeepsThePreviewClearOfTheBoardAndTheWheel) {
     }
 }
 
+// The tutorial's hint guide in landscape points at the hint button from
+// under the wheel, straight below it, with nothing between (from above, the
+// extra-words button stands in the way); in portrait it stays where it was
+// built, above the buttons.
+TEST_F(Layout, TheHintGuidePointsAtTheHintButton) {
+    struct Case { int width, height; bool below; };
+    for (const Case c : {Case{1280, 720, true}, Case{1280, 800, true}, Case{1024, 768, true}, Case{450, 800, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Boot(0, c.width, c.height);
+        const GameObject* guide = driver->Find("HintGuide");
+        ASSERT_NE(guide, nullptr);
+        const Box card = ScreenBox(*guide), pointer = ScreenBox(*guide->FindChild("Pointer"));
+        const Box hint = Named("HintButton"), extra = Named("ExtraWords"), wheel = Named("WheelDisc");
+        EXPECT_TRUE(card.Inside(static_cast<float>(c.width), static_cast<float>(c.height)));
+        if (!c.below) {
+            EXPECT_LT(pointer.bottom, extra.top);
+            continue;
+        }
+        const float tip = (pointer.left + pointer.right) / 2;
+        EXPECT_GT(tip, hint.left);
+        EXPECT_LT(tip, hint.right);
+        EXPECT_GT(pointer.top, hint.bottom - 0.5f);
+        EXPECT_FALSE(card.Overlaps(extra));
+        EXPECT_LT(wheel.bottom - card.top, 0.05f * wheel.width()) << "at most the wheel's rim is covered";
+    }
+}
+
 // A resize from portrait to landscape and back in the middle of a drag: the
 // layout switches at once, the selection stays, and the places the drag
 // hit-tests follow the letters, so the word is finished where the letters

@@ -74,6 +74,12 @@ GameLayout& GroupGameScene(GameObject& canvas) {
     layout.dialogRoot = canvas.FindChild("DialogRoot");
     if (GameObject* screen = canvas.FindChild("NewWinScreen"))
         if (GameObject* card = screen->FindChild("WinPanel")) layout.winCard = card->GetComponent<FitScale>();
+    if (GameObject* guide = controls.FindChild("HintGuide"))
+        if (GameObject* pointer = guide->FindChild("Pointer")) {
+            layout.hintGuide = Placement::Of(*guide);
+            layout.hintGuidePointer = Placement::Of(*pointer);
+            layout.hintButton = controls.FindChild("HintButton");
+        }
     return layout;
 }
 
@@ -128,6 +134,23 @@ void GameLayout::Update() {
         Relayout();
 }
 
+void GameLayout::PlaceHintGuide(float roomBelow) {
+    if (!hintGuide.object || !hintGuidePointer.object || !hintButton) return;
+    hintGuide.Restore();
+    hintGuidePointer.Restore();
+    if (!landscape_) return;
+    // Under the wheel, its top edge a little above the controls' bottom (or
+    // as low as the window allows), the pointer on its top edge straight
+    // under the hint button.
+    auto& guide = hintGuide.object->transform;
+    const Vec2 size = guide.size();
+    const float top = std::max(kGuideUnderWheel, size.y - roomBelow);
+    const float x = hintButton->transform.anchoredPosition.x + size.x / 2 - kGuidePointerInset;
+    guide.anchoredPosition = {x, top - size.y / 2};
+    auto& pointer = hintGuidePointer.object->transform;
+    pointer.anchoredPosition = {hintButton->transform.anchoredPosition.x - x, size.y / 2 - 4};
+}
+
 void GameLayout::Relayout() {
     if (!canvas || !controls || !boardArea) return;
     const Vec2 c = canvas->transform.size();
@@ -168,6 +191,7 @@ void GameLayout::Relayout() {
     bt.SetLocalScale(boardScale);
     bt.anchoredPosition = {room.x + room.width / 2, room.y + room.height / 2};
 
+    PlaceHintGuide(controlsBottom / controlsScale);
     FitDialogs(dialogRoot, landscape_, c);
     if (winCard) {
         const float before = winCard->fit;

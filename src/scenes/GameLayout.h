@@ -78,6 +78,12 @@ public:
     engine::GameObject* boardPanel = nullptr;
     engine::GameObject* dialogRoot = nullptr;
     FitScale* winCard = nullptr;  // the level-complete card
+    // The tutorial's hint guide and its pointer, as built (between the board
+    // and the wheel, pointing down). In landscape the guide goes under the
+    // wheel and points up at the hint button, which the extra-words button
+    // above it would otherwise stand in front of.
+    Placement hintGuide, hintGuidePointer;
+    engine::GameObject* hintButton = nullptr;
 
     // Layout units of the design.
     static constexpr float kTopBarHeight = 100;   // the top bar, from the canvas's top edge
@@ -88,6 +94,7 @@ public:
     static constexpr float kTallestDialog = 1000; // landscape: dialogs are scaled to fit this in
     static constexpr float kWinCardRise = 60;     // its centre above the canvas's
     static constexpr float kWinCardHeight = 820;  // the level-complete card, its ribbon and margins
+    static constexpr float kGuideUnderWheel = 84;  // landscape: the hint guide's top, above the controls' bottom
 
     bool landscape() const { return landscape_; }
     // The room the board was fitted into, in canvas layout units.
@@ -101,6 +108,10 @@ protected:
     void OnDestroy() override { subscription_.Cancel(); }
 
 private:
+    static constexpr float kGuidePointerInset = 60;  // the pointer from the guide's left edge
+    // `roomBelow`: the controls' layout units under their bottom edge.
+    void PlaceHintGuide(float roomBelow);
+
     ScreenSizeSubscription subscription_;
     engine::Vec2 panelSize_;
     engine::Vec2 canvasSize_;

@@ -95,6 +95,8 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     next.AddComponent<engine::Button>().onClick.ConnectForLifetime([&win] { win.Next(); });
     win.rateButton = &MakeButton(card, "RateButton", "RATE US", {220, 70}, {0, -245}, palette::kButton,
                                  [&win] { win.RateClick(); }, 30);
+    win.card = &card;
+    win.shade = &shadeObj;
 
     screen.AddComponent<engine::Animator>().SetController(WinScreenAppear());
     screen.SetActive(false);

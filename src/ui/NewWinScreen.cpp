@@ -7,6 +7,7 @@
 #include "game/flow/Progression.h"
 #include "kit/Sound.h"
 #include "services/AdmobController.h"
+#include "ui/DialogController.h"
 #include "ui/GameTheme.h"
 
 void NewWinScreen::OnEnable() {
@@ -19,6 +20,12 @@ void NewWinScreen::OnEnable() {
         Img = theme->bg;
         if (BackgroundImg) BackgroundImg->sprite = Img;
     }
+}
+
+void NewWinScreen::Update() {
+    const bool covered = DialogController::AnyShowing();
+    for (engine::GameObject* part : {card, shade})
+        if (part && part->activeSelf() == covered) part->SetActive(!covered);
 }
 
 void NewWinScreen::Next() {

@@ -1,7 +1,9 @@
 // The level-complete screen of the game scene (not a dialog): titled with
 // the level just solved and showing its background, it unlocks the next
 // level when it first shows; Next moves on, to the map after the last level.
-// While it is up the letter wheel takes no drags.
+// While it is up the letter wheel takes no drags. A dialog over it (the
+// reward of every fifth level) brings its own shade and ribbon, so the
+// screen's card and shade step aside until it closes.
 #pragma once
 #include "engine/UI.h"
 
@@ -12,6 +14,8 @@ public:
     std::string Img;
     // Shown only when the configuration names a store page to rate on.
     engine::GameObject* rateButton = nullptr;
+    engine::GameObject* card = nullptr;
+    engine::GameObject* shade = nullptr;
 
     void Next();
     void RateClick();
@@ -21,6 +25,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Update() override;
 
 private:
     bool shown_ = false;
