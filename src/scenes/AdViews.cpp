@@ -32,13 +32,13 @@ struct Creative {
 };
 constexpr Creative kCreatives[] = {
     {"DAILY GIFT", "A gift every day", "Open the gift on the home screen once a day and pick a card worth up to 15 coins.",
-     Color::Hex(0xFFB547)},
+     palette::kPreviewDefault},
     {"EXTRA WORDS", "Every word counts", "Real words that are not on the board fill the bonus bar, and a full bar pays coins.",
-     Color::Hex(0x9B5DE5)},
+     palette::kPreviewValid},
     {"HINTS", "Stuck on a word?", "A bulb shows one letter of the next word; the pick box opens any cell you tap.",
-     Color::Hex(0x5BC0EB)},
+     palette::kButton},
     {"721 LEVELS", "Hundreds of puzzles", "From three easy letters to long wheels of seven: a new crossword in every level.",
-     Color::Hex(0x4CAF50)},
+     palette::kPreviewAnswer},
 };
 constexpr int kCreativeCount = static_cast<int>(std::size(kCreatives));
 

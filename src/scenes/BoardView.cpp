@@ -85,7 +85,7 @@ std::shared_ptr<const AnimatorController> LetterAppear() {
         layer.states.push_back({"Pulse", kPulseSeconds, false, "Idle", [](GameObject& o, float t) {
                                     const float swell = std::sin(t * 3.1415927f);
                                     o.transform.SetLocalScale(1 + kPulseGrowth * swell);
-                                    TintLetter(o, engine::Color::Lerp(palette::kCellShown, palette::kPreviewExist, swell));
+                                    TintLetter(o, engine::Color::Lerp(palette::kCellShown, palette::kCellFlash, swell));
                                 }});
         layer.transitions.push_back({"", "Show", "show", "", true});
         layer.transitions.push_back({"Show", "Show", "show", "", true});  // a second reveal starts again
@@ -238,7 +238,7 @@ Deduction MakeDeduction(GameObject& parent, const std::string& name, Vec2 positi
     GameObject& o = MakeUi(parent, name, {120, 50}, position);
     o.AddComponent<engine::CanvasGroup>().alpha = 0;
     GameObject& amount = MakeUi(o, "Amount", {120, 50});
-    Text& label = AddText(amount, "", 40, palette::kPreviewWrong);
+    Text& label = AddText(amount, "", 40, palette::kAlertOnDark);
     auto& animator = o.AddComponent<Animator>();
     animator.SetController(DeductionEffect(flag));
     return {&animator, &label};

@@ -86,7 +86,7 @@ GameObject& Card(GameObject& parent, int index, RealTimeCounter& counter) {
     GameObject& card = Panel(parent, "Card" + std::to_string(index), kCardSize, {-200.f + index * 200.f, 0},
                              palette::kButton, 22);
     GameObject& back = MakeUi(card, "Back", kCardSize);
-    AddImage(MakeUi(back, "BackInset", {kCardSize.x - 24, kCardSize.y - 24}), Color::Hex(0xFFFFFF, 0.18f),
+    AddImage(MakeUi(back, "BackInset", {kCardSize.x - 24, kCardSize.y - 24}), Color::Hex(0x000000, 0.14f),
              engine::Shape::RoundedRect, 16);
     Label(back, "BackMark", "?", 96, kCardSize, {}, palette::kText);
     GameObject& front = Panel(card, "Front", {kCardSize.x - 14, kCardSize.y - 14}, {}, palette::kCard, 18);
@@ -111,14 +111,16 @@ void BuildDailyGift(engine::Engine& e, GameObject& canvas) {
     if (!cameraObj) return;
     cameraObj->AddComponent<RewardSystem>();
     auto& counter = cameraObj->AddComponent<RealTimeCounter>();
-    counter.defaultSprite = {palette::kCellShown, palette::kButton, palette::kPreviewValid};
+    counter.defaultSprite = {palette::kPreviewDefault, palette::kButton, palette::kPreviewValid};
 
     // The gift button, top right, with its badge and clock.
     GameObject& gift = Pin(MakeUi(canvas, "GiftButton", {130, 130}, {360 - 95, 560}), Edge::Top);
     AddImage(gift, palette::kButtonDark, engine::Shape::RoundedRect, 30);
-    Panel(gift, "GiftBox", {74, 56}, {0, -10}, palette::kPreviewWrong, 8);
-    Panel(gift, "GiftLid", {86, 22}, {0, 24}, Color::Hex(0xC53A3F), 6);
-    Panel(gift, "GiftRibbon", {14, 78}, {0, 0}, palette::kCoin, 3);
+    // A light box on the dark face, its ribbon a deep red band across it.
+    GameObject& icon = MakeUi(gift, "Icon", {86, 80});
+    Panel(icon, "GiftBox", {74, 56}, {0, -10}, Color::Hex(0xFF9E94), 8);
+    Panel(icon, "GiftLid", {86, 22}, {0, 24}, Color::Hex(0xFFC2BA), 6);
+    Panel(icon, "GiftRibbon", {14, 70}, {0, -4}, Color::Hex(0x7A1616), 3);
     gift.AddComponent<engine::Button>().onClick.ConnectForLifetime([&counter] { counter.OpenReward(); });
     GameObject& badge = MakeUi(gift, "GiftBadge", {44, 44}, {50, 50});
     AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle);
@@ -142,7 +144,7 @@ void BuildDailyGift(engine::Engine& e, GameObject& canvas) {
 
     GameObject& card = Panel(panel, "GiftCard", {640, 900}, {0, 10}, palette::kCard, 44);
     GameObject& ribbon = Panel(card, "GiftRibbonTitle", {440, 84}, {0, 450}, palette::kCellShown, 42);
-    Label(ribbon, "GiftHeading", "DAILY GIFT", 40, {440, 84}, {});
+    Label(ribbon, "GiftHeading", "DAILY GIFT", 40, {440, 84}, {}, palette::kCellLetter);
     counter.txtpickDailyGift =
         Label(card, "GiftTitle", "Pick your daily gift!", 40, {580, 70}, {0, 330}, palette::kTextDark)
             .GetComponent<engine::Text>();

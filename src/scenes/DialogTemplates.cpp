@@ -91,7 +91,7 @@ GameObject& Card(GameObject& o, float height, const std::string& title, GameObje
                  float y = 0) {
     GameObject& card = Panel(o, "Card", {kCardWidth, height}, {0, y}, palette::kCard, 44);
     GameObject& ribbon = Panel(card, "Ribbon", {420, 84}, {0, height / 2}, palette::kCellShown, 42);
-    GameObject& t = Label(ribbon, "Title", title, 40, {420, 84}, {});
+    GameObject& t = Label(ribbon, "Title", title, 40, {420, 84}, {}, palette::kCellLetter);
     if (titleObject) *titleObject = &t;
     return card;
 }
@@ -304,7 +304,7 @@ void ShopTemplate(GameObject& o, ShopDialog& dialog) {
                                      }, 32);
     dialog.tabImages = {coinsTab.GetComponent<engine::Image>(), freeTab.GetComponent<engine::Image>()};
     dialog.selectedTabColor = palette::kButton;
-    dialog.tabColor = Color::Hex(0xB8C4D6);
+    dialog.tabColor = palette::kTabIdle;
     dialog.tabImages[1]->color = dialog.tabColor;
 
     GameObject& panels = MakeUi(card, "Panels", {540, 330}, {0, -20});

@@ -86,7 +86,7 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, GameLayout::kWinCardRise}, palette::kCard, 44);
     card.AddComponent<FitScale>();
     GameObject& ribbon = Panel(card, "WinRibbon", {400, 84}, {0, 250}, palette::kCellShown, 42);
-    Label(ribbon, "WinHeading", "LEVEL COMPLETE", 40, {400, 84}, {});
+    Label(ribbon, "WinHeading", "LEVEL COMPLETE", 40, {400, 84}, {}, palette::kCellLetter);
     win.title =
         Label(card, "WinTitle", "LEVEL", 80, {520, 110}, {0, 100}, palette::kTextDark).GetComponent<engine::Text>();
     Label(card, "WinMessage", "Well played!", 36, {520, 60}, {0, 10}, palette::kTextMuted);
@@ -136,7 +136,7 @@ void BuildGameScene(engine::Engine& e) {
     BuildTutorialView(ctx);
 
     controller.errorText =
-        Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kPreviewWrong).GetComponent<engine::Text>();
+        Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kAlertOnDark).GetComponent<engine::Text>();
     controller.errorText->gameObject().SetActive(false);
     BuildWinScreen(canvas, controller);
     BuildDialogLayer(canvas);

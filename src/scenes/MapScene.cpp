@@ -97,7 +97,7 @@ void LevelEntryTemplate(GameObject& o) {
     o.AddComponent<engine::Button>();
 
     GameObject& solved = MakeUi(o, "Solved", {kEntrySize, kEntrySize});
-    AddImage(solved, palette::kCellShown, engine::Shape::Circle);
+    AddImage(solved, palette::kPreviewDefault, engine::Shape::Circle);
     GameObject& newest = MakeUi(o, "Newest", {kEntrySize, kEntrySize});
     AddImage(newest, palette::kPreviewAnswer, engine::Shape::Circle);
     AddImage(MakeUi(newest, "NewestRing", {kEntrySize + 18, kEntrySize + 18}), palette::kCard, engine::Shape::Ring, 5);
@@ -108,10 +108,10 @@ void LevelEntryTemplate(GameObject& o) {
     button.LevelNo = number.GetComponent<engine::Text>();
     // A small padlock under the number of a locked level, a tick under a
     // solved one.
-    GameObject& lock = MakeUi(locked, "Padlock", {26, 30}, {0, -34});
-    AddImage(MakeUi(lock, "Shackle", {16, 16}, {0, 8}), palette::kTextMuted, engine::Shape::Ring, 3);
-    AddImage(MakeUi(lock, "Body", {24, 16}, {0, -4}), palette::kTextMuted, engine::Shape::RoundedRect, 4);
-    Label(solved, "Tick", "SOLVED", 15, {kEntrySize, 22}, {0, -30}, palette::kCellLetter);
+    GameObject& lock = MakeUi(MakeUi(locked, "Padlock", {26, 30}, {0, -34}), "Icon", {26, 30});
+    AddImage(MakeUi(lock, "Shackle", {16, 16}, {0, 8}), palette::kTextMutedOnDark, engine::Shape::Ring, 3);
+    AddImage(MakeUi(lock, "Body", {24, 16}, {0, -4}), palette::kTextMutedOnDark, engine::Shape::RoundedRect, 4);
+    Label(solved, "Tick", "SOLVED", 15, {kEntrySize, 22}, {0, -30});
     button.solvedLook = &solved;
     button.newestLook = &newest;
     button.lockedLook = &locked;
