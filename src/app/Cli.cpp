@@ -4,6 +4,7 @@
 
 #include "game/flow/Const.h"
 #include "game/flow/SceneIndex.h"
+#include "game/words/CalendarDate.h"
 
 namespace {
 bool ToInt(const std::string& text, long long& out) {
@@ -20,6 +21,8 @@ const char* UsageText() {
            "  wordgame prefs [--data-dir DIR] [--reset]\n"
            "                                  list (or delete) the stored progress\n"
            "  wordgame layout LEVEL | --all   print the crossword layout of level records\n"
+           "  wordgame daily [YYYY-MM-DD]     print the daily level's record of that date\n"
+           "                                  (today, the local date, without one)\n"
            "  wordgame --help | --version\n"
            "options:\n"
            "  --frames N          stop after N frames of 1/60 s\n"
@@ -53,6 +56,7 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
     if (!args.empty()) {
         if (args[0] == "prefs") { o.command = CliOptions::Command::Prefs; i = 1; }
         else if (args[0] == "layout") { o.command = CliOptions::Command::Layout; i = 1; }
+        else if (args[0] == "daily") { o.command = CliOptions::Command::Daily; i = 1; }
         else if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") { o.command = CliOptions::Command::Help; return o; }
     }
     auto value = [&](const std::string& flag) -> const std::string* {
@@ -131,6 +135,12 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
             o.sizeGiven = true;
+        } else if (o.command == CliOptions::Command::Daily && !o.dailyDate && !a.starts_with("-")) {
+            if (!words::CalendarDate::Parse(a)) {
+                error = "daily needs a date as YYYY-MM-DD (a day that exists, year 0001 to 9999), not \"" + a + "\"";
+                return std::nullopt;
+            }
+            o.dailyDate = a;
         } else if (o.command == CliOptions::Command::Layout && !o.layoutLevel && !a.starts_with("-")) {
             if (!levelNumber(a, "layout", n)) return std::nullopt;
             o.layoutLevel = static_cast<int>(n);

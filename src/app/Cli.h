@@ -5,7 +5,7 @@
 #include <vector>
 
 struct CliOptions {
-    enum class Command { Play, Prefs, Layout, Help, Version };
+    enum class Command { Play, Prefs, Layout, Daily, Help, Version };
     Command command = Command::Play;
     bool headless = false;
     long long frames = -1;  // -1: until the game quits
@@ -21,6 +21,7 @@ struct CliOptions {
     bool reset = false;           // prefs --reset
     bool all = false;             // layout --all
     std::optional<int> layoutLevel;
+    std::optional<std::string> dailyDate;  // daily YYYY-MM-DD; today without it
     bool quiet = false;
     std::optional<unsigned long long> seed;  // the random choices of a run, made again
 };

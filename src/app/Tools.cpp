@@ -16,7 +16,9 @@
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
+#include "game/flow/DailyLevel.h"
 #include "game/flow/LevelLoader.h"
+#include "game/flow/WordPlanner.h"
 
 namespace {
 
@@ -200,4 +202,24 @@ int RunLayoutCommand(const std::filesystem::path& dataRoot, int level, bool all,
     }
     out << text;
     return failures == 0 ? 0 : 1;
+}
+
+int RunDailyCommand(const std::filesystem::path& dataRoot, const std::string& date, std::ostream& out,
+                    std::ostream& err) {
+    engine::Engine engine;
+    engine.resources().SetRoot(dataRoot);
+    const words::CalendarDate day = date.empty() ? DailyLevel::Today() : *words::CalendarDate::Parse(date);
+    engine::LogCapture capture;
+    const words::LevelPlanner* planner = WordPlanner::Get();
+    if (!planner) {
+        err << "wordgame: " << (capture.Errors().empty() ? "no word table" : capture.Errors().front()) << '\n';
+        return 1;
+    }
+    try {
+        out << words::LevelRecordJson(planner->PlanDaily(day));
+    } catch (const std::runtime_error& e) {
+        err << "wordgame: cannot make the daily level of " << day.ToString() << ": " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -12,3 +12,7 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, const std::optional<st
                     bool reset, std::ostream& out, std::ostream& err);
 // One level, or every Level_<n>.json under the data folder's levels/.
 int RunLayoutCommand(const std::filesystem::path& dataRoot, int level, bool all, std::ostream& out);
+// The record of the daily level of `date` (YYYY-MM-DD, already checked;
+// today's local date when empty) as the shipped records are written.
+int RunDailyCommand(const std::filesystem::path& dataRoot, const std::string& date, std::ostream& out,
+                    std::ostream& err);

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path& dataRoot = files.data;
     if (options.command == CliOptions::Command::Layout)
         return RunLayoutCommand(dataRoot, options.layoutLevel.value_or(0), options.all, std::cout);
+    if (options.command == CliOptions::Command::Daily)
+        return RunDailyCommand(dataRoot, options.dailyDate.value_or(""), std::cout, std::cerr);
 
     std::unique_ptr<ScriptRunner> script;
     if (options.script) {

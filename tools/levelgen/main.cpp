@@ -1,11 +1,14 @@
-// levelgen: writes the game's level records Level_0.json ... Level_720.json.
+// levelgen: writes the game's level records Level_0.json ... Level_720.json
+// and, with --table, the word table the game plans its daily level and the
+// levels past those from (data/words.txt).
 //
-//   levelgen --out DIR [--dict DIR] [--freq FILE] [--blocklist FILE] [--sensitive FILE]
-//            [--rarest N] [--most-used N]
+//   levelgen --out DIR [--table FILE] [--dict DIR] [--freq FILE] [--blocklist FILE]
+//            [--sensitive FILE] [--rarest N] [--most-used N]
 //
 // Words come from the SCOWL lists in --dict, ranked by how often they occur
-// in everyday English (--freq, the shipped frequency table). The same inputs
-// always give byte-identical files. Prints a summary per band of levels, the
+// in everyday English (--freq, the shipped frequency table). The levels are
+// planned from the word table as the game reads it, so the table carries
+// all the planner uses. The same inputs always give byte-identical files. Prints a summary per band of levels, the
 // share of answers per frequency rank, how often answers come back, the least
 // common and the most used answers and the run time.
 #include <algorithm>
@@ -21,17 +24,16 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "Dictionary.h"
-#include "LevelPlanner.h"
+#include "WordLists.h"
+#include "game/words/LevelPlanner.h"
+#include "game/words/WordTable.h"
 
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED2024C0FFEEull;
 
 struct Options {
     std::filesystem::path out;
+    std::filesystem::path table;
     std::filesystem::path dict = "/usr/share/dict/scowl";
     std::filesystem::path blocklist = ToolDir() / "blocklist.txt";
     std::filesystem::path sensitive = ToolDir() / "sensitive.txt";
@@ -48,6 +50,8 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
         if (i + 1 >= argc) return false;
         if (arg == "--out") {
             opt.out = argv[++i];
+        } else if (arg == "--table") {
+            opt.table = argv[++i];
         } else if (arg == "--dict") {
             opt.dict = argv[++i];
         } else if (arg == "--blocklist") {
@@ -67,24 +71,14 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
     return !opt.out.empty();
 }
 
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& s : items) {
-        if (!out.empty()) out += '|';
-        out += s;
-    }
-    return out;
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-void WriteLevel(const std::filesystem::path& dir, const levelgen::PlannedLevel& level) {
-    nlohmann::ordered_json record;
-    record["word"] = level.wheel;
-    record["answers"] = Join(level.answers);
-    record["validWords"] = Join(level.validWords);
-    const auto file = dir / ("Level_" + std::to_string(level.number) + ".json");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << record.dump(2) << '\n';
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+void WriteLevel(const std::filesystem::path& dir, const words::PlannedLevel& level) {
+    WriteFile(dir / ("Level_" + std::to_string(level.number) + ".json"), words::LevelRecordJson(level));
 }
 
 template <class T>
@@ -106,13 +100,13 @@ struct AnswerReuse {
     std::vector<std::size_t> recentRepeats;
     std::vector<std::size_t> earlierRepeats;  // answers of any level before
 
-    explicit AnswerReuse(const std::vector<levelgen::PlannedLevel>& levels)
+    explicit AnswerReuse(const std::vector<words::PlannedLevel>& levels)
         : recentRepeats(levels.size(), 0), earlierRepeats(levels.size(), 0) {
         for (std::size_t n = 0; n < levels.size(); ++n) {
             for (const std::string& answer : levels[n].answers) {
                 std::vector<int>& where = levelsOf[answer];
                 if (!where.empty()) ++earlierRepeats[n];
-                if (!where.empty() && static_cast<int>(n) - where.back() <= levelgen::kRecentLevels) {
+                if (!where.empty() && static_cast<int>(n) - where.back() <= words::kRecentLevels) {
                     ++recentRepeats[n];
                 }
                 where.push_back(static_cast<int>(n));
@@ -132,7 +126,8 @@ std::string Percent(std::size_t part, std::size_t whole) {
 // Prints one row per band, the bonus levels and all levels after the
 // tutorial; returns whether every answer is on its board and the variety
 // goals are met.
-bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const AnswerReuse& reuse) {
+bool PrintSummary(const std::vector<words::PlannedLevel>& levels, const AnswerReuse& reuse,
+                  const levelgen::Frequencies& freq) {
     std::printf("%-8s %-7s %5s %11s %5s %13s %7s | %-39s %5s %8s | %-13s\n", "band", "levels", "wheel", "answers",
                 "short", "board cells", "board", "share of answers by frequency rank", "rare", "unplaced",
                 "answers reused");
@@ -141,7 +136,7 @@ bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const Answe
                 "most");
     std::size_t totalUnplaced = 0, answersAfterTutorial = 0, repeatsAfterTutorial = 0, mostLevels = 0,
                 earlierAfterTutorial = 0;
-    const int bonusRow = static_cast<int>(levelgen::kBands.size());
+    const int bonusRow = static_cast<int>(words::kBands.size());
     const int allRow = bonusRow + 1;
     for (int band = -1; band <= allRow; ++band) {
         std::vector<int> answers, cells;
@@ -165,7 +160,7 @@ bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const Answe
             minLetters = std::min(minLetters, static_cast<int>(level.wheel.size()));
             maxLetters = std::max(maxLetters, static_cast<int>(level.wheel.size()));
             answers.push_back(static_cast<int>(level.answers.size()));
-            const levelgen::BoardSize box = levelgen::BoundingBox(level.layout);
+            const words::BoardSize box = words::BoundingBox(level.layout);
             cells.push_back(box.Cells());
             maxW = std::max(maxW, box.width);
             maxH = std::max(maxH, box.height);
@@ -173,12 +168,12 @@ bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const Answe
             repeats += reuse.recentRepeats[static_cast<std::size_t>(level.number)];
             for (const std::string& a : level.answers) most = std::max(most, reuse.LevelsOf(a));
             if (level.band < 0) continue;  // the tutorial's HE is not in the tables
-            for (const levelgen::DictWord* w : level.answerWords) {
+            for (const words::DictWord* w : level.answerWords) {
                 ++total;
                 std::size_t k = 0;
-                while (k < kRankLimits.size() && w->rank > kRankLimits[k]) ++k;
+                while (k < kRankLimits.size() && freq.RankOf(w->text) > kRankLimits[k]) ++k;
                 ++byRank[k];
-                if (w->count < levelgen::kUncommonBelow) ++rare;
+                if (w->count < words::kUncommonBelow) ++rare;
             }
         }
         if (answers.empty()) continue;
@@ -210,19 +205,19 @@ bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const Answe
         std::printf(" %5zu %8zu | %7s %6zu\n", rare, unplaced, Percent(repeats, total).c_str(), most);
     }
     std::printf("bonus levels:");
-    for (int n : levelgen::kBonusLevels) std::printf(" %d", n);
+    for (int n : words::kBonusLevels) std::printf(" %d", n);
     std::printf("; short: levels with fewer answers than the curve asks; rare: below 1 per million words\n");
 
     // The variety goals: no answer in more than 3 % of the levels, and few
     // answers that were answers a few levels before.
-    const std::size_t mostAllowed = static_cast<std::size_t>(levelgen::kMaxAnswerLevels);
+    const std::size_t mostAllowed = static_cast<std::size_t>(words::kMaxAnswerLevels);
     const bool spreadOk = mostLevels <= mostAllowed;
     const bool recentOk = repeatsAfterTutorial * 100 <=
-                          answersAfterTutorial * static_cast<std::size_t>(levelgen::kMaxRecentRepeatPercent);
+                          answersAfterTutorial * static_cast<std::size_t>(words::kMaxRecentRepeatPercent);
     std::printf("reused: %zu answers, %s, were answers of one of the %d levels before (goal at most %d%%); %s were "
                 "answers of some level before\n",
                 repeatsAfterTutorial, Percent(repeatsAfterTutorial, answersAfterTutorial).c_str(),
-                levelgen::kRecentLevels, levelgen::kMaxRecentRepeatPercent,
+                words::kRecentLevels, words::kMaxRecentRepeatPercent,
                 Percent(earlierAfterTutorial, answersAfterTutorial).c_str());
     std::printf("most used: an answer in %zu levels, %s of them (goal at most %zu levels, 3%%)\n", mostLevels,
                 Percent(mostLevels, levels.size()).c_str(), mostAllowed);
@@ -232,25 +227,25 @@ bool PrintSummary(const std::vector<levelgen::PlannedLevel>& levels, const Answe
 }
 
 // The least common answers of all levels, with their counts, ranks and levels.
-void PrintRarest(const std::vector<levelgen::PlannedLevel>& levels, int howMany) {
-    std::map<const levelgen::DictWord*, std::vector<int>> uses;
+void PrintRarest(const std::vector<words::PlannedLevel>& levels, int howMany, const levelgen::Frequencies& freq) {
+    std::map<const words::DictWord*, std::vector<int>> uses;
     for (const auto& level : levels) {
         if (level.band < 0) continue;
-        for (const levelgen::DictWord* w : level.answerWords) uses[w].push_back(level.number);
+        for (const words::DictWord* w : level.answerWords) uses[w].push_back(level.number);
     }
-    std::vector<const levelgen::DictWord*> words;
+    std::vector<const words::DictWord*> words;
     for (const auto& [w, where] : uses) words.push_back(w);
-    std::sort(words.begin(), words.end(), [](const levelgen::DictWord* a, const levelgen::DictWord* b) {
+    std::sort(words.begin(), words.end(), [](const words::DictWord* a, const words::DictWord* b) {
         return std::tie(a->count, a->text) < std::tie(b->count, b->text);
     });
     if (words.size() > static_cast<std::size_t>(howMany)) words.resize(static_cast<std::size_t>(howMany));
     std::printf("%d least common answers: count in %.0f million words, per million, rank, levels\n", howMany,
-                levelgen::kCorpusMillions);
-    for (const levelgen::DictWord* w : words) {
+                words::kCorpusMillions);
+    for (const words::DictWord* w : words) {
         std::string where;
         for (int n : uses[w]) where += (where.empty() ? "" : ",") + std::to_string(n);
         std::printf("  %-8s %5lld %5.2f %5d  %s\n", w->text.c_str(), static_cast<long long>(w->count),
-                    static_cast<double>(w->count) / levelgen::kCorpusMillions, w->rank, where.c_str());
+                    static_cast<double>(w->count) / words::kCorpusMillions, freq.RankOf(w->text), where.c_str());
     }
 }
 
@@ -284,32 +279,45 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
-        std::cerr << "usage: levelgen --out DIR [--dict DIR] [--freq FILE] [--blocklist FILE] [--sensitive FILE]"
-                     " [--rarest N] [--most-used N]\n";
+        std::cerr << "usage: levelgen --out DIR [--table FILE] [--dict DIR] [--freq FILE] [--blocklist FILE]"
+                     " [--sensitive FILE] [--rarest N] [--most-used N]\n";
         return 2;
     }
     try {
         const auto blocked = levelgen::LoadBlocklist(opt.blocklist);
         const auto sensitive = levelgen::LoadBlocklist(opt.sensitive);
         const auto freq = levelgen::LoadFrequencies(opt.freq);
-        const auto dict = levelgen::Dictionary::Load(opt.dict, blocked, freq);
-        levelgen::LevelPlanner planner(dict, blocked, sensitive, kSeed);
+        // Planned from the table as the game reads it back.
+        std::string error;
+        std::optional<words::Dictionary> dict =
+            words::ReadWordTable(words::WriteWordTable(levelgen::LoadScowl(opt.dict, blocked, sensitive, freq)), error);
+        if (!dict) throw std::runtime_error("the word table does not read back: " + error);
+        words::LevelPlanner planner(*dict, words::kLevelSeed);
         const auto levels = planner.Plan();
 
         std::filesystem::create_directories(opt.out);
         for (const auto& level : levels) WriteLevel(opt.out, level);
+        std::size_t dailyBases = 0;
+        if (!opt.table.empty()) {
+            for (const auto& level : levels) dict->MarkLevelBase(words::Lower(level.baseWord));
+            const auto bases = planner.FindDailyBases(levels);
+            for (const words::DictWord* w : bases) dict->MarkDailyBase(w->text);
+            dailyBases = bases.size();
+            WriteFile(opt.table, words::WriteWordTable(*dict));
+        }
 
         const AnswerReuse reuse(levels);
-        const bool goalsMet = PrintSummary(levels, reuse);
-        PrintRarest(levels, opt.rarest);
+        const bool goalsMet = PrintSummary(levels, reuse, freq);
+        PrintRarest(levels, opt.rarest, freq);
         PrintMostUsed(reuse, opt.mostUsed);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - start).count();
         std::printf("levelgen: %zu dictionary words, %zu blocked, %zu never answers, %d in the frequency table; "
-                    "wrote %zu records to %s in %lld ms\n",
-                    dict.Words().size(), blocked.size(), sensitive.size(), freq.Size(), levels.size(),
-                    opt.out.string().c_str(),
-                    static_cast<long long>(ms));
+                    "wrote %zu records to %s",
+                    dict->Words().size(), blocked.size(), sensitive.size(), freq.Size(), levels.size(),
+                    opt.out.string().c_str());
+        if (!opt.table.empty()) std::printf(" and the word table, %zu daily bases, to %s", dailyBases, opt.table.string().c_str());
+        std::printf(" in %lld ms\n", static_cast<long long>(ms));
         if (!goalsMet) return 1;
     } catch (const std::exception& e) {
         std::cerr << "levelgen: " << e.what() << '\n';

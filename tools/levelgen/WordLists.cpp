@@ -1,29 +1,11 @@
-#include "Dictionary.h"
+#include "WordLists.h"
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace levelgen {
-
-LetterCounts LetterCounts::Of(std::string_view lowerWord) {
-    LetterCounts out;
-    for (char c : lowerWord) {
-        const int k = c - 'a';
-        ++out.count[static_cast<std::size_t>(k)];
-        out.mask |= 1u << k;
-    }
-    return out;
-}
-
-bool LetterCounts::FitsIn(const LetterCounts& pool) const {
-    if ((mask & ~pool.mask) != 0) return false;
-    for (std::size_t k = 0; k < count.size(); ++k) {
-        if (count[k] > pool.count[k]) return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -41,11 +23,12 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     return lines;
 }
 
-bool IsPlainLowerWord(const std::string& w) {
-    return w.size() >= 3 && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
 }  // namespace
+
+int Frequencies::RankOf(const std::string& word) const {
+    const auto it = entries.find(word);
+    return it != entries.end() ? it->second.rank : Size() + 1;
+}
 
 Frequencies LoadFrequencies(const std::filesystem::path& file) {
     Frequencies freq;
@@ -63,8 +46,8 @@ Frequencies LoadFrequencies(const std::filesystem::path& file) {
     return freq;
 }
 
-Dictionary Dictionary::Load(const std::filesystem::path& dir, const std::set<std::string>& blocked,
-                            const Frequencies& freq) {
+words::Dictionary LoadScowl(const std::filesystem::path& dir, const std::set<std::string>& blocked,
+                            const std::set<std::string>& sensitive, const Frequencies& freq) {
     // Abbreviations and proper names of every size, in both spellings.
     std::set<std::string> excluded;
     std::vector<std::filesystem::path> exclusionFiles;
@@ -80,33 +63,29 @@ Dictionary Dictionary::Load(const std::filesystem::path& dir, const std::set<std
     }
 
     std::map<std::string, int> sizeOf;
-    for (int size : kValidSizes) {
+    for (int size : words::kValidSizes) {
         for (const char* spelling : {"english-words.", "american-words."}) {
             for (std::string& w : ReadLines(dir / (spelling + std::to_string(size)))) {
-                if (!IsPlainLowerWord(w) || excluded.count(w) || blocked.count(w)) continue;
+                if (!words::IsTableWord(w) || excluded.count(w) || blocked.count(w)) continue;
                 sizeOf.emplace(std::move(w), size);  // sizes ascend: the first is the smallest
             }
         }
     }
 
-    Dictionary dict;
-    dict.words_.reserve(sizeOf.size());
-    const auto isWord = [&](std::string_view w) { return w.size() >= 3 && sizeOf.count(std::string(w)) != 0; };
+    std::vector<words::WordEntry> entries;
+    entries.reserve(sizeOf.size());
     for (const auto& [text, size] : sizeOf) {
-        DictWord w{text, size, 0, freq.Size() + 1, false, LetterCounts::Of(text)};
-        if (const auto it = freq.entries.find(text); it != freq.entries.end()) {
-            w.count = it->second.count;
-            w.rank = it->second.rank;
-        }
-        const std::string_view t = text;
-        if (t.ends_with('s') && !t.ends_with("ss")) {
-            w.sForm = isWord(t.substr(0, t.size() - 1)) ||
-                      (t.ends_with("es") && isWord(t.substr(0, t.size() - 2))) ||
-                      (t.ends_with("ies") && isWord(std::string(t.substr(0, t.size() - 3)) + "y"));
-        }
-        dict.words_.push_back(std::move(w));
+        words::WordEntry e{text, size, 0, sensitive.count(text) != 0};
+        if (const auto it = freq.entries.find(text); it != freq.entries.end()) e.count = it->second.count;
+        entries.push_back(std::move(e));
     }
-    return dict;
+    std::set<std::string> wheelAvoid;
+    for (const std::set<std::string>* list : {&blocked, &sensitive}) {
+        for (const std::string& w : *list) {
+            if (words::IsTableWord(w) && !sizeOf.count(w)) wheelAvoid.insert(w);
+        }
+    }
+    return words::Dictionary(std::move(entries), std::move(wheelAvoid));
 }
 
 std::set<std::string> LoadBlocklist(const std::filesystem::path& file) {

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Dictionary.h"
 #include "game/board/CrosswordGenerator.h"
 #include "game/flow/Const.h"
+#include "game/words/CalendarDate.h"
+#include "game/words/Dictionary.h"
 
-namespace levelgen {
+namespace words {
 
 // A run of levels with one wheel size. The number of answers grows from
 // minAnswers at the first level to maxAnswers at the last, quickly at first
@@ -40,6 +41,8 @@ struct Band {
 };
 
 inline constexpr int kLevelCount = Const::TOTAL_LEVEL;
+// The seed of the shipped levels, the daily's and the levels past them.
+inline constexpr uint64_t kLevelSeed = 0x5EED2024C0FFEEull;
 
 inline const std::vector<Band> kBands = {
     {4, 3, 2, 3, {255, 35}, true},
@@ -58,13 +61,13 @@ inline constexpr std::array<int, 6> kBonusLevels = {45, 80, 130, 180, 230, 270};
 inline constexpr int kBonusLetters = 7;
 
 // Variety: an answer waits kAnswerSpacing levels before it comes back, which
-// keeps it in at most 1 + 720 / 36 = 21 of the 721 levels. A level whose
-// letters cannot fill the curve's board that way may take answers last used
-// more than kRecentLevels levels before, and only when that fails too an
-// answer of one of those levels; no answer is ever in more than
-// kMaxAnswerLevels levels (3 % of them). The summary checks that at most
-// kMaxRecentRepeatPercent of all answers were answers of one of the
-// kRecentLevels levels before.
+// keeps it in at most 1 + 720 / 36 = 21 of any kLevelCount levels in a row. A
+// level whose letters cannot fill the curve's board that way may take
+// answers last used more than kRecentLevels levels before, and only when
+// that fails too an answer of one of those levels; no answer is ever in more
+// than kMaxAnswerLevels of any kLevelCount levels in a row (3 % of them). The
+// summary checks that at most kMaxRecentRepeatPercent of all answers were
+// answers of one of the kRecentLevels levels before.
 inline constexpr int kAnswerSpacing = 35;
 inline constexpr int kRecentLevels = 10;
 inline constexpr int kMaxAnswerLevels = kLevelCount * 3 / 100;
@@ -83,6 +86,22 @@ enum class Reuse {
 inline constexpr int kMaxBoardWidth = 11;
 inline constexpr int kMaxBoardHeight = 10;
 
+// The daily level: a wheel of kDailyLetters letters, its answers chosen as
+// a level's (everyday words of the vocabulary of the six-letter band, no
+// never-answer, at most a third plurals, on a board within the size limit),
+// kDailyExtraAnswers more than its band's levels start with and never fewer
+// than kDailyMinAnswers. Each day takes the next base word of a seeded order
+// of the daily bases (six- and seven-letter words whose letters carry that
+// many such answers and are no shipped level's letters), so as many days in
+// a row as there are daily bases get different wheels. The days of
+// one week, Monday to Sunday, are planned in order as levels are, so an
+// answer comes back within a week only when a day's letters leave no other
+// way.
+inline constexpr std::array<int, 2> kDailyLetters = {6, 7};
+inline constexpr int kDailyMinAnswers = 5;
+inline constexpr int kDailyExtraAnswers = 3;
+inline constexpr int kDailyWeekDays = 7;
+
 // Levels 1-40 (and the bonus levels) use only words a ten-year-old knows:
 // ten or more per million words of everyday speech and in the two smallest
 // SCOWL lists. Later levels allow less frequent words, never fewer than two
@@ -92,6 +111,10 @@ Vocabulary VocabularyFor(int level);
 
 // The answer count the curve asks for at a level of band b.
 int TargetAnswers(std::size_t band, int level);
+// The daily's: kDailyExtraAnswers more than the first level of the six- or
+// seven-letter band.
+int DailyTargetAnswers(int letters);
+Vocabulary DailyVocabulary();
 
 struct PlannedLevel {
     int number = 0;
@@ -106,34 +129,41 @@ struct PlannedLevel {
     std::vector<CrossedWord> layout;      // the board the game will build from `answers`
 };
 
-// Where each dictionary word was last an answer and in how many levels, as
-// the levels are planned in order.
+// Where each dictionary word was an answer, as the levels are planned in
+// order.
 class AnswerHistory {
 public:
     explicit AnswerHistory(const Dictionary& dict);
     // Whether `w` may be an answer of `level` under `reuse`; never once it is
-    // in kMaxAnswerLevels levels.
+    // in kMaxAnswerLevels of the kLevelCount levels up to `level`.
     bool Allows(const DictWord& w, int level, Reuse reuse) const;
     void Use(const DictWord& w, int level);
 
 private:
     std::size_t IndexOf(const DictWord& w) const;
     const DictWord* first_;
-    std::vector<int> lastLevel_;  // kNever for a word not yet used
-    std::vector<int> levels_;
+    std::vector<int> lastLevel_;          // kNever for a word not yet used
+    std::vector<std::vector<int>> uses_;  // the levels each word is an answer of, in order
     static constexpr int kNever = -1000000;
 };
 
 class LevelPlanner {
 public:
-    // `blocked` keeps offensive words off the wheel as well; `sensitive`
-    // words are never answers nor wheels but stay valid words.
-    LevelPlanner(const Dictionary& dict, const std::set<std::string>& blocked,
-                 const std::set<std::string>& sensitive, uint64_t seed);
+    // The never-answers and the words no wheel may read as come with the
+    // dictionary.
+    LevelPlanner(const Dictionary& dict, uint64_t seed);
 
     // All levels 0..kLevelCount-1. Throws std::runtime_error if a band runs
     // out of base words.
     std::vector<PlannedLevel> Plan();
+
+    // The six- and seven-letter base words that can carry a daily level:
+    // their letters are no level's of `levels` and give at least
+    // kDailyMinAnswers answers on a board. Sorted by text.
+    std::vector<const DictWord*> FindDailyBases(const std::vector<PlannedLevel>& levels) const;
+    // The daily level of `date`, from the dictionary's daily bases. Throws
+    // std::runtime_error when the dictionary has none.
+    PlannedLevel PlanDaily(const CalendarDate& date) const;
 
 private:
     struct Candidate;  // one letter multiset that could carry a level
@@ -144,16 +174,27 @@ private:
                                                   int level, Reuse reuse, const AnswerHistory& history) const;
     PlannedLevel PlanLevel(int number, int band, bool bonus, std::vector<Candidate>& candidates,
                            AnswerHistory& history) const;
-    PlannedLevel MakeLevel(int number, int band, const std::string& base, std::vector<std::string> answers) const;
+    Candidate CandidateOf(const DictWord& base) const;
+    std::vector<const DictWord*> DailyAnswers(const DictWord& base, int64_t day, AnswerHistory& history) const;
+    PlannedLevel MakeLevel(int number, int band, const std::string& base, std::vector<std::string> answers,
+                           uint64_t mixSeed) const;
+    uint64_t MixSeed(int number) const;
     bool Eligible(const DictWord& w, const Vocabulary& vocab) const;
-    std::string MixWheel(const std::string& base, int number, const std::set<std::string>& avoid) const;
+    std::string MixWheel(const std::string& base, uint64_t mixSeed, const std::set<std::string>& avoid) const;
 
     const Dictionary& dict_;
-    const std::set<std::string>& blocked_;
-    const std::set<std::string>& sensitive_;
     uint64_t seed_;
     std::vector<const DictWord*> answerable_;  // every word that may be an answer at some level
+    std::vector<const DictWord*> dailyOrder_;  // the daily bases in the order the days take them
 };
+
+// The record as data/levels holds it: JSON with the wheel, the answers and
+// the extra words, '|'-joined.
+std::string LevelRecordJson(const PlannedLevel& level);
+
+// Case of ASCII letters a-z, A-Z.
+std::string Upper(std::string s);
+std::string Lower(std::string s);
 
 // The layout the game computes for these answers (left-to-right mode).
 std::vector<CrossedWord> LayoutOf(const std::vector<std::string>& answers);
@@ -165,4 +206,4 @@ struct BoardSize {
 };
 BoardSize BoundingBox(const std::vector<CrossedWord>& layout);
 
-}  // namespace levelgen
+}  // namespace words

@@ -1,4 +1,4 @@
-#include "LevelPlanner.h"
+#include "game/words/LevelPlanner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <tuple>
 
-namespace levelgen {
+#include <nlohmann/json.hpp>
+
+namespace words {
 
 namespace {
 
@@ -28,16 +30,6 @@ uint64_t Fnv1a(const std::string& s) {
     uint64_t h = 0xCBF29CE484222325ull;
     for (unsigned char c : s) h = (h ^ c) * 0x100000001B3ull;
     return h;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // Longest first, ties in selection order: the order the generator sorts into
@@ -94,6 +86,32 @@ bool IsBonus(int level) {
 
 int FirstLevel(std::size_t band) { return band == 0 ? 1 : kBands[band - 1].lastLevel + 1; }
 
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string LevelRecordJson(const PlannedLevel& level) {
+    const auto join = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (const std::string& s : items) {
+            if (!out.empty()) out += '|';
+            out += s;
+        }
+        return out;
+    };
+    nlohmann::ordered_json record;
+    record["word"] = level.wheel;
+    record["answers"] = join(level.answers);
+    record["validWords"] = join(level.validWords);
+    return record.dump(2) + '\n';
+}
+
 // Looser with each band of longer wheels, which need more words to fill.
 Vocabulary VocabularyFor(int level) {
     if (level <= kChildLevels) return {510, 20};  // 10 per million
@@ -108,6 +126,20 @@ int TargetAnswers(std::size_t b, int level) {
     const double t = static_cast<double>(level - first) / (band.lastLevel - first);
     const double rise = band.linear ? t : std::sqrt(t);
     return band.minAnswers + static_cast<int>(std::lround(rise * (band.maxAnswers - band.minAnswers)));
+}
+
+int DailyTargetAnswers(int letters) {
+    for (const Band& band : kBands) {
+        if (band.letters == letters) return band.minAnswers + kDailyExtraAnswers;
+    }
+    return kDailyMinAnswers;
+}
+
+Vocabulary DailyVocabulary() {
+    for (const Band& band : kBands) {
+        if (band.letters == kDailyLetters.front()) return band.vocabulary;
+    }
+    return VocabularyFor(kLevelCount - 1);
 }
 
 BoardSize BoundingBox(const std::vector<CrossedWord>& layout) {
@@ -137,13 +169,18 @@ struct LevelPlanner::Candidate {
 };
 
 AnswerHistory::AnswerHistory(const Dictionary& dict)
-    : first_(dict.Words().data()), lastLevel_(dict.Words().size(), kNever), levels_(dict.Words().size(), 0) {}
+    : first_(dict.Words().data()), lastLevel_(dict.Words().size(), kNever), uses_(dict.Words().size()) {}
 
 std::size_t AnswerHistory::IndexOf(const DictWord& w) const { return static_cast<std::size_t>(&w - first_); }
 
 bool AnswerHistory::Allows(const DictWord& w, int level, Reuse reuse) const {
     const std::size_t k = IndexOf(w);
-    if (levels_[k] >= kMaxAnswerLevels) return false;
+    const std::vector<int>& uses = uses_[k];
+    if (static_cast<int>(uses.size()) >= kMaxAnswerLevels) {
+        // Uses are in order: count those within the last kLevelCount levels.
+        const auto inWindow = uses.end() - std::upper_bound(uses.begin(), uses.end(), level - kLevelCount);
+        if (inWindow >= kMaxAnswerLevels) return false;
+    }
     const int since = level - lastLevel_[k];
     switch (reuse) {
         case Reuse::Spaced: return since > kAnswerSpacing;
@@ -156,22 +193,26 @@ bool AnswerHistory::Allows(const DictWord& w, int level, Reuse reuse) const {
 void AnswerHistory::Use(const DictWord& w, int level) {
     const std::size_t k = IndexOf(w);
     lastLevel_[k] = level;
-    ++levels_[k];
+    uses_[k].push_back(level);
 }
 
-LevelPlanner::LevelPlanner(const Dictionary& dict, const std::set<std::string>& blocked,
-                           const std::set<std::string>& sensitive, uint64_t seed)
-    : dict_(dict), blocked_(blocked), sensitive_(sensitive), seed_(seed) {
+LevelPlanner::LevelPlanner(const Dictionary& dict, uint64_t seed) : dict_(dict), seed_(seed) {
     const Vocabulary loosest = VocabularyFor(kLevelCount - 1);
     for (const DictWord& w : dict_.Words()) {
         if (Eligible(w, loosest)) answerable_.push_back(&w);
+        if (w.dailyBase) dailyOrder_.push_back(&w);
     }
     std::sort(answerable_.begin(), answerable_.end(),
               [](const DictWord* a, const DictWord* b) { return PreferredAnswer(*a, *b); });
+    // A seeded shuffle of the daily bases (in text order before it).
+    Rng rng{seed_ ^ 0xDA11DA11DA11DA11ull};
+    for (std::size_t i = dailyOrder_.size(); i > 1; --i) {
+        std::swap(dailyOrder_[i - 1], dailyOrder_[rng.Below(static_cast<uint32_t>(i))]);
+    }
 }
 
 bool LevelPlanner::Eligible(const DictWord& w, const Vocabulary& vocab) const {
-    return InVocabulary(w, vocab) && !sensitive_.count(w.text);
+    return InVocabulary(w, vocab) && !w.neverAnswer;
 }
 
 std::vector<CrossedWord> LayoutOf(const std::vector<std::string>& answers) {
@@ -193,14 +234,7 @@ std::vector<LevelPlanner::Candidate> LevelPlanner::CandidatesFor(int letters) co
     }
     std::vector<Candidate> out;
     out.reserve(bases.size());
-    for (const auto& [counts, base] : bases) {
-        Candidate c;
-        c.letters = counts;
-        c.base = base;
-        c.step = CommonnessStep(base->count);
-        c.order = Rng{seed_ ^ Fnv1a(base->text)}.Next();
-        out.push_back(std::move(c));
-    }
+    for (const auto& [counts, base] : bases) out.push_back(CandidateOf(*base));
     // Common base words first; within one step of commonness a seeded
     // order, so that neighbouring levels do not run through the alphabet.
     std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
@@ -208,6 +242,15 @@ std::vector<LevelPlanner::Candidate> LevelPlanner::CandidatesFor(int letters) co
         return std::tie(a.order, a.base->text) < std::tie(b.order, b.base->text);
     });
     return out;
+}
+
+LevelPlanner::Candidate LevelPlanner::CandidateOf(const DictWord& base) const {
+    Candidate c;
+    c.letters = base.letters;
+    c.base = &base;
+    c.step = CommonnessStep(base.count);
+    c.order = Rng{seed_ ^ Fnv1a(base.text)}.Next();
+    return c;
 }
 
 const std::vector<const DictWord*>& LevelPlanner::AnswerPool(Candidate& c, const Vocabulary& vocab) const {
@@ -286,14 +329,17 @@ PlannedLevel LevelPlanner::PlanLevel(int number, int band, bool bonus, std::vect
         answers.push_back(Upper(w->text));
         history.Use(*w, number);
     }
-    PlannedLevel level = MakeLevel(number, band, Upper(chosen->base->text), ShipOrder(std::move(answers)));
+    PlannedLevel level =
+        MakeLevel(number, band, Upper(chosen->base->text), ShipOrder(std::move(answers)), MixSeed(number));
     level.bonus = bonus;
     level.target = target;
     return level;
 }
 
-std::string LevelPlanner::MixWheel(const std::string& base, int number, const std::set<std::string>& avoid) const {
-    Rng rng{seed_ ^ (0xA5A5A5A5ull * static_cast<uint64_t>(number + 1))};
+uint64_t LevelPlanner::MixSeed(int number) const { return seed_ ^ (0xA5A5A5A5ull * static_cast<uint64_t>(number + 1)); }
+
+std::string LevelPlanner::MixWheel(const std::string& base, uint64_t mixSeed, const std::set<std::string>& avoid) const {
+    Rng rng{mixSeed};
     std::string fallback;
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::string mixed = base;
@@ -309,7 +355,7 @@ std::string LevelPlanner::MixWheel(const std::string& base, int number, const st
 }
 
 PlannedLevel LevelPlanner::MakeLevel(int number, int band, const std::string& base,
-                                     std::vector<std::string> answers) const {
+                                     std::vector<std::string> answers, uint64_t mixSeed) const {
     PlannedLevel level;
     level.number = number;
     level.band = band;
@@ -324,17 +370,12 @@ PlannedLevel LevelPlanner::MakeLevel(int number, int band, const std::string& ba
         if (w.letters.FitsIn(pool) && !answerSet.count(w.text)) level.validWords.push_back(w.text);
     }
 
-    for (const std::string& a : level.answers) {
-        const auto it = std::lower_bound(dict_.Words().begin(), dict_.Words().end(), Lower(a),
-                                         [](const DictWord& w, const std::string& t) { return w.text < t; });
-        level.answerWords.push_back(it != dict_.Words().end() && it->text == Lower(a) ? &*it : nullptr);
-    }
+    for (const std::string& a : level.answers) level.answerWords.push_back(dict_.Find(Lower(a)));
 
-    std::set<std::string> avoid = blocked_;
-    avoid.insert(sensitive_.begin(), sensitive_.end());
+    std::set<std::string> avoid = dict_.WheelAvoid();
     avoid.insert(answerSet.begin(), answerSet.end());
     avoid.insert(level.validWords.begin(), level.validWords.end());
-    level.wheel = MixWheel(base, number, avoid);
+    level.wheel = MixWheel(base, mixSeed, avoid);
     return level;
 }
 
@@ -343,7 +384,7 @@ std::vector<PlannedLevel> LevelPlanner::Plan() {
     levels.reserve(kLevelCount);
 
     // The tutorial: the wheel reads T, H, E in its fixed order 0, 2, 1.
-    PlannedLevel tutorial = MakeLevel(0, -1, "THE", {"THE", "HE"});
+    PlannedLevel tutorial = MakeLevel(0, -1, "THE", {"THE", "HE"}, MixSeed(0));
     tutorial.wheel = "TEH";
     levels.push_back(std::move(tutorial));
 
@@ -373,4 +414,65 @@ std::vector<PlannedLevel> LevelPlanner::Plan() {
     return levels;
 }
 
-}  // namespace levelgen
+std::vector<const DictWord*> LevelPlanner::FindDailyBases(const std::vector<PlannedLevel>& levels) const {
+    std::set<LetterCounts> taken;
+    for (const PlannedLevel& level : levels) taken.insert(LetterCounts::Of(Lower(level.baseWord)));
+    const Vocabulary vocab = DailyVocabulary();
+    const AnswerHistory none(dict_);
+    std::vector<const DictWord*> bases;
+    for (int letters : kDailyLetters) {
+        for (Candidate& c : CandidatesFor(letters)) {
+            if (taken.count(c.letters)) continue;
+            const int target = DailyTargetAnswers(letters);
+            if (static_cast<int>(PlaceableAnswers(c, vocab, target, target, 0, Reuse::Any, none).size()) >= target) {
+                bases.push_back(c.base);
+            }
+        }
+    }
+    std::sort(bases.begin(), bases.end(), [](const DictWord* a, const DictWord* b) { return a->text < b->text; });
+    return bases;
+}
+
+// A day's answers under the rules of a level, as the days of its week so
+// far in `history` leave them.
+std::vector<const DictWord*> LevelPlanner::DailyAnswers(const DictWord& base, int64_t day,
+                                                        AnswerHistory& history) const {
+    Candidate c = CandidateOf(base);
+    const Vocabulary vocab = DailyVocabulary();
+    const int target = DailyTargetAnswers(static_cast<int>(base.text.size()));
+    const int level = static_cast<int>(day);
+    std::vector<const DictWord*> words;
+    for (int need : {target, kDailyMinAnswers}) {
+        for (Reuse reuse : {Reuse::Spaced, Reuse::NotRecent, Reuse::Any}) {
+            words = PlaceableAnswers(c, vocab, target, need, level, reuse, history);
+            if (static_cast<int>(words.size()) >= need) {
+                for (const DictWord* w : words) history.Use(*w, level);
+                return words;
+            }
+        }
+    }
+    return {};
+}
+
+PlannedLevel LevelPlanner::PlanDaily(const CalendarDate& date) const {
+    if (dailyOrder_.empty()) throw std::runtime_error("the word table has no daily base words");
+    const int64_t n = static_cast<int64_t>(dailyOrder_.size());
+    const auto baseOf = [&](int64_t day) { return dailyOrder_[static_cast<std::size_t>(((day % n) + n) % n)]; };
+    const int64_t today = date.DayNumber();
+    const int64_t monday = today - date.Weekday();
+    AnswerHistory history(dict_);
+    std::vector<const DictWord*> answers;
+    for (int64_t day = monday; day <= today; ++day) answers = DailyAnswers(*baseOf(day), day, history);
+    if (answers.empty()) {
+        throw std::runtime_error("the daily base " + baseOf(today)->text + " gives no board");
+    }
+    std::vector<std::string> texts;
+    for (const DictWord* w : answers) texts.push_back(Upper(w->text));
+    const std::string base = Upper(baseOf(today)->text);
+    PlannedLevel level = MakeLevel(static_cast<int>(today), -1, base, ShipOrder(std::move(texts)),
+                                   seed_ ^ 0xDA11DA11ull ^ (0xA5A5A5A5ull * static_cast<uint64_t>(today + 1)));
+    level.target = DailyTargetAnswers(static_cast<int>(base.size()));
+    return level;
+}
+
+}  // namespace words
