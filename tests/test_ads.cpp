@@ -414,6 +414,7 @@ TEST_F(DailyGift, PickingThenClosingPaysAndClosingWithoutAPickPaysNothing) {
         OpenPanel();
         const int balance = CurrencyController::GetBalance();
         ASSERT_TRUE(driver.Click(card)) << card;
+        EXPECT_EQ(Text("GiftRewardText"), "") << "no teaser while the card turns";
         driver.Advance(0.6f);
         EXPECT_EQ(Text("GiftRewardText"), std::to_string(coins) + " Extra Coins");
         WallClock::Advance(10);
@@ -431,6 +432,17 @@ TEST_F(DailyGift, PickingThenClosingPaysAndClosingWithoutAPickPaysNothing) {
     EXPECT_EQ(CurrencyController::GetBalance(), balance);
     EXPECT_EQ(Preferences().GetInt("isTimeRunning"), 0);
     EXPECT_FALSE(RealTimeCounter::isRewardReady);
+
+    // A gift that became ready while the scene ran (a script's set-pref)
+    // takes its pick too.
+    driver.Boot(scenes::kHome);
+    Preferences().SetInt("isTimeRunning", 1);
+    driver.Frame();
+    ASSERT_TRUE(driver.Click("GiftButton"));
+    Gift().Arrange(0);
+    ASSERT_TRUE(driver.Click("r3"));
+    ASSERT_TRUE(driver.Click("ClaimButton"));
+    EXPECT_EQ(CurrencyController::GetBalance(), balance + 15);
 }
 
 TEST_F(DailyGift, TheDoublingAdAllowsASecondClaimAndTheClaimButtonThenCloses) {

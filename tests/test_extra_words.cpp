@@ -225,6 +225,14 @@ TEST_F(ExtraWords, BelowTheTargetThereIsNothingToClaim) {
     ExtraWordDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ProgressText(*dialog), "4/10");
+    // What a full bar pays, its coin just after the text.
+    const GameObject* text = driver.Find("RewardText");
+    const GameObject* coin = text ? text->parent()->FindChild("Coin") : nullptr;
+    ASSERT_TRUE(text && coin);
+    const float textEnd = text->transform.anchoredPosition.x + text->GetComponent<Text>()->preferredWidth() / 2;
+    const float gap = coin->transform.anchoredPosition.x - coin->transform.size().x / 2 - textEnd;
+    EXPECT_GE(gap, 4.f);
+    EXPECT_LE(gap, 16.f);
     EXPECT_FALSE(dialog->claimButton->activeSelf());
     dialog->Claim();  // even if called, a bar that is not full pays nothing
     EXPECT_EQ(Prefs::ExtraProgress(), 4);

@@ -164,6 +164,40 @@ TEST_F(Layout, TheHintGuidePointsAtTheHintButton) {
     }
 }
 
+// The tag on a solved level of the map reads at a phone's size: its letters
+// at least 12 pixels tall on a 450-wide window, and inside the level's disc.
+TEST_F(Layout, TheMapsSolvedTagReadsOnAPhone) {
+    Boot(5, 450, 800, scenes::kMap);
+    const GameObject* tag = driver->Find("Tick");
+    ASSERT_NE(tag, nullptr);
+    const float pixelsPerUnit = Named("Canvas").width() / 720.f;
+    EXPECT_GE(tag->GetComponent<Text>()->fontSize * pixelsPerUnit, 12.f);
+    const Box disc = ScreenBox(*tag->parent());
+    const float width = tag->GetComponent<Text>()->preferredWidth() * pixelsPerUnit;
+    EXPECT_LT(width, 0.85f * disc.width());
+}
+
+// A small board on a tall phone: the bulb and hand buttons (with their
+// badges) keep clear of the screen's sides, and no wide gap is left between
+// the board and the wheel, as on the design's own height.
+TEST_F(Layout, OnATallPhoneTheButtonsKeepOffTheEdgesAndTheBoardNearTheWheel) {
+    for (const auto& [width, height] : {std::pair{450, 800}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Boot(3, width, height);
+        const Box canvas = Named("Canvas");
+        const float unitsPerPixel = 720.f / canvas.width();
+        for (const char* name : {"HintButton", "PickBoxButton"}) {
+            const GameObject* button = driver->Find(name);
+            ASSERT_NE(button, nullptr);
+            const Box badge = ScreenBox(*button->FindChild("Badge")), body = ScreenBox(*button);
+            EXPECT_GE((std::min(body.left, badge.left) - canvas.left) * unitsPerPixel, 30.f) << name;
+            EXPECT_GE((canvas.right - std::max(body.right, badge.right)) * unitsPerPixel, 30.f) << name;
+        }
+        const float gap = (Named("WheelDisc").top - Named("Board").bottom) * unitsPerPixel;
+        EXPECT_LT(gap, 230.f);
+    }
+}
+
 // A resize from portrait to landscape and back in the middle of a drag: the
 // layout switches at once, the selection stays, and the places the drag
 // hit-tests follow the letters, so the word is finished where the letters

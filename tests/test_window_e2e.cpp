@@ -243,12 +243,13 @@ TEST_F(GameSceneFit, TheSceneRefitsToEachWindowAndTheWheelTakesTheFingerWhereIts
 
     // The banner strip (1.12 units) lies under the design area: the fitted
     // area is that much taller and the screen root ends above it.
-    // 9:19.5: no bars; the screen root is 1560 - 112 tall and the wheel sits
-    // 0.84 lower (the bottom edge went from -5.84 to -6.68).
+    // 9:19.5: no bars; the screen root is 1560 - 112 tall. Its bottom edge
+    // went from -5.84 to -6.68, and the controls rise by half the 1.68 units
+    // of extra height, so the wheel stays where it was.
     Resize(450, 975);
     EXPECT_FLOAT_EQ(CanvasSize().y, 1448);
     EXPECT_FALSE(BarShown("CoverLeft") || BarShown("CoverAbove"));
-    EXPECT_NEAR(Pan::instance->centerPoint->transform.position().y, wheelY - 0.84f, 1e-4);
+    EXPECT_NEAR(Pan::instance->centerPoint->transform.position().y, wheelY, 1e-4);
     ExpectPlacesOnTheLetters("450x975");
     SpellOnTheLetters("GANG");
     EXPECT_TRUE(Shown("GANG"));

@@ -42,7 +42,7 @@ constexpr float kInviteWidth = 10;       // the ring, outside the cell
 constexpr const char* kInviteName = "PickInvite";
 constexpr float kPanelInset = 14;         // each side
 
-constexpr float kButtonX = 288;           // either side of the wheel
+constexpr float kButtonX = 268;           // either side of the wheel, clear of the screen edges
 constexpr float kButtonDrop = 80;         // below the wheel centre
 constexpr float kButtonSize = 100;
 constexpr float kBadgeSize = 46;

@@ -352,10 +352,15 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     dialog.progressText = &AddText(MakeUi(bar, "ProgressText", kBar), "", 32, palette::kTextDark);
 
     const int32_t reward = config.extraWordAward * config.extraWordTarget;
+    // The text and its coin side by side, centred together.
+    constexpr float kCoinSize = 36, kCoinGap = 10;
     GameObject& rewardRow = MakeUi(card, "Reward", {470, 50}, {0, -25});
-    Label(rewardRow, "RewardText", "A full bar pays " + std::to_string(reward), 30, {380, 50}, {-24, 0},
-          palette::kTextMuted);
-    GameObject& coin = MakeUi(rewardRow, "Coin", {36, 36}, {150, 0});
+    GameObject& rewardText = Label(rewardRow, "RewardText", "A full bar pays " + std::to_string(reward), 30,
+                                   {380, 50}, {}, palette::kTextMuted);
+    const float textWidth = std::min(380.f, rewardText.GetComponent<engine::Text>()->preferredWidth());
+    const float rowWidth = textWidth + kCoinGap + kCoinSize;
+    rewardText.transform.anchoredPosition.x = (textWidth - rowWidth) / 2;
+    GameObject& coin = MakeUi(rewardRow, "Coin", {kCoinSize, kCoinSize}, {(rowWidth - kCoinSize) / 2, 0});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
 
     Label(card, "KeepLooking", "Keep looking for words!", 27, {340, kButtonHeight}, {0, -125}, palette::kPreviewValid);

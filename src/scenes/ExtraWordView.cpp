@@ -18,7 +18,7 @@ namespace scenes {
 namespace {
 
 constexpr float kButtonSize = 100;
-constexpr Vec2 kButtonPlace{-288, GameSceneContext::kWheelCenterY + 110};  // above the hint button
+constexpr Vec2 kButtonPlace{-268, GameSceneContext::kWheelCenterY + 110};  // above the hint button
 constexpr int kRays = 8;
 constexpr float kRayLength = 170;
 constexpr float kGlowSize = 150;

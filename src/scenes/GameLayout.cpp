@@ -168,6 +168,11 @@ void GameLayout::Relayout() {
         controlsScale = std::min({1.f, roomHeight / kControlsHeight, 0.45f * c.x / kControlsWidth});
         controlsX = c.x / 2 - kMargin - kControlsWidth * controlsScale / 2;
         controlsBottom = (roomHeight - kControlsHeight * controlsScale) / 2;
+    } else {
+        // A phone taller than the design: the controls rise by part of the
+        // extra height, so no wide gap is left between the board and the
+        // wheel, which keeps further from the bottom edge too.
+        controlsBottom = std::max(0.f, c.y - GameSceneContext::kDesignHeight) * kTallRise;
     }
     ct.SetLocalScale(controlsScale);
     ct.anchoredPosition = {controlsX, controlsBottom};
@@ -180,13 +185,19 @@ void GameLayout::Relayout() {
         const float right = controlsX - kControlsWidth * controlsScale / 2 - kMargin;
         room = {left, -c.y / 2 + kMargin, right - left, top - kGap - (-c.y / 2 + kMargin)};
     } else {
-        float previewTop = -c.y / 2 + GameSceneContext::kPreviewTop;
+        float previewTop = -c.y / 2 + controlsBottom + GameSceneContext::kPreviewTop;
         room = {-c.x / 2, previewTop + kGap, c.x, top - kGap - (previewTop + kGap)};
     }
     boardRoom_ = room;
     float boardScale = 1;
-    if (panelSize_.x > 0 && panelSize_.y > 0)
+    if (panelSize_.x > 0 && panelSize_.y > 0) {
         boardScale = std::min({1.f, room.width / panelSize_.x, room.height / panelSize_.y});
+        // On a taller phone a board with room to spare grows a little,
+        // keeping clear of the sides.
+        if (!landscape_ && c.y > GameSceneContext::kDesignHeight && boardScale >= 1)
+            boardScale = std::max(1.f, std::min({kTallBoardGrowth, (room.width - 2 * kMargin) / panelSize_.x,
+                                                 room.height / panelSize_.y}));
+    }
     auto& bt = boardArea->transform;
     bt.SetLocalScale(boardScale);
     bt.anchoredPosition = {room.x + room.width / 2, room.y + room.height / 2};

@@ -90,7 +90,9 @@ public:
     static constexpr float kGap = 16;             // between the board, the top bar and the preview
     static constexpr float kControlsWidth = 720;  // what the controls group holds, from its bottom
     static constexpr float kControlsHeight = 600;
-    static constexpr float kMargin = 24;          // landscape: around the two sides
+    static constexpr float kMargin = 24;          // landscape: around the two sides; a grown board's sides
+    static constexpr float kTallRise = 0.5f;      // portrait: the controls' rise, of the height beyond the design
+    static constexpr float kTallBoardGrowth = 1.25f;  // portrait: the most a board grows on a taller phone
     static constexpr float kTallestDialog = 1000; // landscape: dialogs are scaled to fit this in
     static constexpr float kWinCardRise = 60;     // its centre above the canvas's
     static constexpr float kWinCardHeight = 820;  // the level-complete card, its ribbon and margins

@@ -27,6 +27,8 @@ constexpr int kColumns = 5;
 constexpr float kRowHeight = 150;
 constexpr float kColumnWidth = 132;
 constexpr float kEntrySize = 112;
+// The tag of a solved level: at least 12 pixels tall on a 450-wide phone.
+constexpr float kSolvedTagFont = 20;
 constexpr float kHeaderHeight = 190;
 constexpr float kFooterHeight = 180;
 // A landscape window: slimmer header and footer, and as many entries in a
@@ -111,7 +113,7 @@ void LevelEntryTemplate(GameObject& o) {
     GameObject& lock = MakeUi(MakeUi(locked, "Padlock", {26, 30}, {0, -34}), "Icon", {26, 30});
     AddImage(MakeUi(lock, "Shackle", {16, 16}, {0, 8}), palette::kTextMutedOnDark, engine::Shape::Ring, 3);
     AddImage(MakeUi(lock, "Body", {24, 16}, {0, -4}), palette::kTextMutedOnDark, engine::Shape::RoundedRect, 4);
-    Label(solved, "Tick", "SOLVED", 15, {kEntrySize, 22}, {0, -30});
+    Label(solved, "Tick", "SOLVED", kSolvedTagFont, {kEntrySize, 26}, {0, -31});
     button.solvedLook = &solved;
     button.newestLook = &newest;
     button.lockedLook = &locked;

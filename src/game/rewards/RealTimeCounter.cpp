@@ -138,7 +138,12 @@ void RealTimeCounter::OpenReward() {
         if (card)
             if (auto* button = card->GetComponent<engine::Button>()) button->interactable = true;
     Arrange(engine::Random::Shared().Range(0, 3));
-    if (turn == 0) return;
+    if (turn == 0) {
+        // A fresh gift: one pick to come, however it became ready.
+        isRewardClaimed = false;
+        isClaimed = false;
+        return;
+    }
     // The rest of a turn whose gift was collected before a restart: the
     // panel as it stood after the collection, or after the doubling ad.
     rewardId = Store().GetInt(kTurnCardKey, 0);
@@ -172,6 +177,8 @@ void RealTimeCounter::ChooseCard(engine::GameObject& card) {
     for (const CardReward& reward : kCards) {
         if (name != reward.name) continue;
         engine::Log::Info(reward.log);
+        // The teaser goes at once; the card's amount follows as it turns.
+        SetText(rewardTxt, "");
         const std::string text = reward.text;
         Timer::Schedule(*this, kTextDelay, [this, text] { SetText(rewardTxt, text); });
         rewardId = reward.id;
