@@ -1,6 +1,40 @@
 #include "game/flow/Meanings.h"
 
-std::optional<std::string> Meanings::Lookup(std::string_view) {
-    // Stand-in until the meaning table ships.
-    return std::nullopt;
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Utf8.h"
+#include "game/words/MeaningTable.h"
+
+namespace {
+
+struct Loaded {
+    std::filesystem::path root;
+    bool tried = false;
+    std::optional<words::MeaningTable> table;
+};
+
+// The table of the current resource store, read on first use and again when
+// the store's folder changes.
+const words::MeaningTable* Table() {
+    static Loaded loaded;
+    const engine::ResourceStore& store = engine::Engine::Current().resources();
+    if (!loaded.tried || loaded.root != store.root()) {
+        loaded = Loaded{store.root(), true, std::nullopt};
+        std::string error;
+        if (const auto text = store.LoadText(words::kMeaningTableName, &error))
+            loaded.table = words::MeaningTable::Read(*text, error);
+        if (!loaded.table)
+            engine::Log::Error("Cannot read the meaning table " + std::string(words::kMeaningTableName) + ": " + error);
+    }
+    return loaded.table ? &*loaded.table : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> Meanings::Lookup(std::string_view word) {
+    const words::MeaningTable* table = Table();
+    if (!table) return std::nullopt;
+    return table->Lookup(engine::utf8::ToLower(engine::utf8::Trim(word)));
 }
