@@ -1,18 +1,22 @@
 // The built program stopped from outside at known moments: what the player
 // saw happen is on disk after a kill, a termination signal stops it cleanly,
-// a second copy on the same data folder is refused, and a run whose progress
-// could not be saved says so and fails.
+// a second copy on the same data folder is refused, a run whose progress
+// could not be saved says so and fails, and a full disk at the start never
+// costs the stored progress.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +85,9 @@ public:
         reaped_ = true;
         return status;
     }
+
+    // Waits for the program to end by itself; the raw wait status.
+    int Wait() { return Stop(0); }  // signal 0 sends nothing
 
     const std::string& output() const { return output_; }
 
@@ -249,6 +256,24 @@ TEST_F(PersistenceTest, ASecondCopyOnTheSameDataFolderIsRefusedAndWritesNothing)
     EXPECT_EQ(testsupport::RunProgram("--headless --quiet --frames 5 --data-dir " + Data()).status, 0);
 }
 
+// What a running copy locks is the data folder it keeps open: deleting the
+// files in it that are not the store (as a tidy-up would) lets no second
+// copy in.
+TEST_F(PersistenceTest, TidyingUpTheDataFolderLetsNoSecondCopyIn) {
+    Child first({"--headless", "--quiet", "--level", "3", "--data-dir", Data(), "--script",
+                 Script("echo ready\nsleep 60\n")});
+    ASSERT_TRUE(first.WaitFor("ready")) << first.output();
+    std::ofstream(File().string() + ".lock") << "";  // as an older version left it
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        if (!entry.path().filename().string().starts_with("prefs.sqlite") ||
+            entry.path().extension() == ".lock")
+            fs::remove(entry.path());
+    const auto second = testsupport::RunProgram("--headless --frames 30 --level 9 --data-dir " + Data());
+    EXPECT_EQ(second.status, 5) << second.out;
+    EXPECT_EQ(Stored().at("current_level"), "3");
+    first.Stop(SIGTERM);
+}
+
 TEST_F(PersistenceTest, AHeadlessRunWhoseProgressCannotBeSavedFails) {
     std::ofstream(dir / "in-the-way") << "a file where the data folder should be";
     const auto run = testsupport::RunProgram("--headless --quiet --level 2 --frames 30 --data-dir " +
@@ -256,4 +281,71 @@ TEST_F(PersistenceTest, AHeadlessRunWhoseProgressCannotBeSavedFails) {
     EXPECT_EQ(run.status, 4) << run.out;
     EXPECT_NE(run.out.find("progress could not be saved: a file is in the way of the folder"), std::string::npos)
         << run.out;
+}
+
+// A disk of its own, small enough to fill: a tmpfs mounted for the test
+// (which needs root, as CI has).
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& at) : at_(at) {
+        fs::create_directories(at);
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") != 0) error_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (error_.empty()) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    // Why it could not be mounted; empty when it is.
+    const std::string& error() const { return error_; }
+    // Writes a file until the disk is full.
+    void Fill(const fs::path& file) const {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string block(64 * 1024, 'x');
+        for (size_t size = block.size(); fd >= 0 && size > 0; size /= 2)
+            while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+            }
+        if (fd >= 0) ::close(fd);
+    }
+
+private:
+    fs::path at_;
+    std::string error_;
+};
+
+// Level 15 is stored on a disk that is full when the game starts: the game
+// cannot read the store and plays on in memory under the notice, never
+// writing over it; once there is room again it reads the store and goes
+// on from level 15.
+TEST_F(PersistenceTest, AFullDiskAtTheStartNeverCostsTheStoredProgress) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk (tmpfs) needs root";
+    SmallDisk disk(dir / "disk");
+    if (!disk.error().empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
+    const fs::path data = dir / "disk" / "data";
+    const auto made = testsupport::RunProgram("--headless --quiet --level 14 --frames 5 --data-dir " + data.string());
+    ASSERT_EQ(made.status, 0) << made.out;
+    const fs::path store = data / "prefs.sqlite";
+    disk.Fill(dir / "disk" / "filler");
+    ASSERT_EQ(fs::space(dir / "disk").available, 0u);
+
+    // Frames run in real time, so that saving (and reading) is retried.
+    std::string script = "wait 0.2\necho started\n";
+    for (int i = 0; i < 30; ++i) script += "wait 0.05\nsleep 0.1\n";
+    script += "expect-pref current_level 14\necho carried\nquit\n";
+    Child child({"--headless", "--level", "2", "--data-dir", data.string(), "--script", Script(script)});
+    ASSERT_TRUE(child.WaitFor("started")) << child.output();
+    EXPECT_NE(child.output().find("the file is left as it is"), std::string::npos) << child.output();
+    fs::remove(dir / "disk" / "filler");
+    EXPECT_TRUE(child.WaitFor("carried")) << child.output();
+    const int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << child.output();  // the first frames were not saved
+    EXPECT_NE(child.output().find("play goes on from it"), std::string::npos) << child.output();
+
+    std::string error;
+    const auto entries = PreferenceStore::ReadFile(store, error);
+    ASSERT_TRUE(entries) << error;
+    std::map<std::string, std::string> stored;
+    for (const auto& e : *entries) stored[e.key] = e.value;
+    EXPECT_EQ(stored["current_level"], "14");
+    EXPECT_EQ(stored["unlocked_level"], "14");
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find("prefs.sqlite."), std::string::npos) << entry.path();
 }

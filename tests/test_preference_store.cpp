@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/WallClock.h"
+#include "FullDiskShim.h"
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
@@ -268,13 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
                            while (bytes.size() < 4096) bytes += "this is not a database\n";
                            WriteFile(p, bytes);
                        }},
-        UnreadableCase{"NewerSchemaVersion",
-                       [](const fs::path& p) {
-                           RunSql(p,
-                                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value);"
-                                  "INSERT INTO prefs VALUES ('coins', 'int', 5);"
-                                  "PRAGMA user_version = 2;");
-                       }},
         UnreadableCase{"ForeignDatabase",
                        [](const fs::path& p) { RunSql(p, "CREATE TABLE other (x);"); }},
         UnreadableCase{"WrongColumns",
@@ -282,6 +276,35 @@ INSTANTIATE_TEST_SUITE_P(
                            RunSql(p, "CREATE TABLE prefs (a, b); PRAGMA user_version = 1;");
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A newer version's store is left exactly as it is, for that version:
+// nothing is read from it, nothing written to it, nothing set aside.
+TEST_F(PreferenceStoreTest, AStoreOfANewerVersionIsNeitherReadNorWritten) {
+    const fs::path db = DbPath();
+    fs::create_directories(db.parent_path());
+    RunSql(db,
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value, extra);"
+           "INSERT INTO prefs VALUES ('unlocked_level', 'int', 14, 'x');"
+           "PRAGMA user_version = 2;");
+    const std::string original = ReadFile(db);
+    engine::LogCapture log;
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(db));
+    EXPECT_TRUE(store.tooNew());
+    EXPECT_EQ(store.storedVersion(), 2);
+    EXPECT_TRUE(store.Entries().empty());
+    store.SetInt("unlocked_level", 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.SaveIfDue());
+    EXPECT_NE(store.saveProblem().find("newer version"), std::string::npos) << store.saveProblem();
+    store.ResetInMemory();
+    EXPECT_TRUE(ReadFile(db) == original);
+    EXPECT_TRUE(BrokenFiles(db.parent_path()).empty());
+    bool tooNew = false;
+    std::string error;
+    EXPECT_FALSE(PreferenceStore::ReadFile(db, error, &tooNew));
+    EXPECT_TRUE(tooNew);
+}
 
 TEST_F(PreferenceStoreTest, SetAsideNamesGetACounterWhenTaken) {
     const fs::path db = DbPath();
@@ -429,13 +452,12 @@ TEST_F(PreferenceStoreTest, AFileInTheWayOfTheFolderKeepsValuesInMemoryUntilItIs
     EXPECT_EQ(reopened.GetInt("unlocked_level"), 4);
 }
 
-// A store file that appears after this run failed to read it is not
-// overwritten: it is kept under a new name, and this run's values written.
-TEST_F(PreferenceStoreTest, AStoreFoundLaterThanOpenIsKeptAside) {
+// A store file that appears after this run found none, while it could not
+// make one, is never written over: its values replace the run's.
+TEST_F(PreferenceStoreTest, AStoreThatAppearsAfterOpenIsReadNotWrittenOver) {
     const fs::path folder = DbPath().parent_path();
     fs::create_directories(folder.parent_path());
     WriteFile(folder, "in the way");
-    engine::WallClock::SetOverride(1709618828.0);
     engine::LogCapture log;
     PreferenceStore store;
     EXPECT_FALSE(store.Open(DbPath()));
@@ -447,14 +469,19 @@ TEST_F(PreferenceStoreTest, AStoreFoundLaterThanOpenIsKeptAside) {
         other.SetInt("unlocked_level", 130);
         ASSERT_TRUE(other.Save());
     }
+    EXPECT_FALSE(store.Save());
+    ASSERT_TRUE(store.readPending());
+    store.TakeRead();
+    EXPECT_EQ(store.GetInt("unlocked_level"), 130);
+    store.SetInt("coins", 5);
     ASSERT_TRUE(store.Save());
     store.ResetInMemory();
-    PreferenceStore kept;
-    ASSERT_TRUE(kept.Open(DbPath().string() + ".superseded-20240305-060708"));
-    EXPECT_EQ(kept.GetInt("unlocked_level"), 130);
     PreferenceStore reopened;
     ASSERT_TRUE(reopened.Open(DbPath()));
-    EXPECT_EQ(reopened.GetInt("unlocked_level"), 2);
+    EXPECT_EQ(reopened.GetInt("unlocked_level"), 130);
+    EXPECT_EQ(reopened.GetInt("coins"), 5);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("prefs.db."), std::string::npos) << entry.path();
 }
 
 TEST_F(PreferenceStoreTest, AFileLockedByAnotherProgramIsRetried) {
@@ -477,68 +504,6 @@ TEST_F(PreferenceStoreTest, AFileLockedByAnotherProgramIsRetried) {
     EXPECT_EQ(store.saveProblem(), "");
     EXPECT_TRUE(log.Contains("saving works again"));
 }
-
-// A stand-in for a full disk: a shim over the default file system whose
-// writes fail with SQLite's own full-disk error while `full` is set.
-class FullDisk {
-public:
-    FullDisk() {
-        base_ = sqlite3_vfs_find(nullptr);
-        vfs_ = *base_;
-        vfs_.zName = "full-disk-shim";
-        vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
-        vfs_.pAppData = this;
-        vfs_.xOpen = &Open;
-        sqlite3_vfs_register(&vfs_, 1);
-    }
-    ~FullDisk() {
-        sqlite3_vfs_unregister(&vfs_);
-        sqlite3_vfs_register(base_, 1);
-    }
-    static inline bool full = false;
-
-private:
-    struct File {
-        sqlite3_file file;
-        sqlite3_file* real;
-    };
-    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
-        auto* self = static_cast<FullDisk*>(vfs->pAppData);
-        auto* file = reinterpret_cast<File*>(f);
-        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-        const int rc = self->base_->xOpen(self->base_, name, file->real, flags, outFlags);
-        file->file.pMethods = rc == SQLITE_OK && file->real->pMethods ? &kMethods : nullptr;
-        return rc;
-    }
-    static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-    static int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); }
-    static int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-        return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, o);
-    }
-    static int Truncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
-    static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
-    static int FileSize(sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); }
-    static int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
-    static int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
-    static int CheckReservedLock(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
-    static int FileControl(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
-    static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-    static int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
-    static int ShmMap(sqlite3_file* f, int i, int n, int w, void volatile** p) { return Real(f)->pMethods->xShmMap(Real(f), i, n, w, p); }
-    static int ShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
-    static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-    static int ShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
-    static int Fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); }
-    static int Unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); }
-    static constexpr sqlite3_io_methods kMethods = {
-        3, &Close, &Read, &Write, &Truncate, &Sync, &FileSize, &Lock, &Unlock, &CheckReservedLock,
-        &FileControl, &SectorSize, &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier, &ShmUnmap,
-        &Fetch, &Unfetch};
-
-    sqlite3_vfs* base_ = nullptr;
-    sqlite3_vfs vfs_{};
-};
 
 TEST_F(PreferenceStoreTest, AFullDiskKeepsChangesPendingAndTheOldSaveWhole) {
     FullDisk disk;
@@ -572,6 +537,49 @@ TEST_F(PreferenceStoreTest, AFullDiskKeepsChangesPendingAndTheOldSaveWhole) {
     ASSERT_TRUE(reopened.Open(DbPath()));
     EXPECT_EQ(reopened.GetInt("unlocked_level"), 8);
     EXPECT_EQ(reopened.GetInt("coins"), 37);
+}
+
+// A store that cannot be read when the run starts (the disk is full) is
+// never written over: the run plays in memory, and once the file can be
+// read its values replace the run's.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeReadIsNeverWrittenOverAndIsReadOnceItCanBe) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        store.SetInt("unlocked_level", 14);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string before = ReadFile(DbPath());
+    FullDisk disk;
+    FullDisk::full = true;
+    engine::LogCapture log;
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(DbPath()));
+    EXPECT_TRUE(store.unread());
+    EXPECT_FALSE(store.HasKey("unlocked_level"));
+    EXPECT_FALSE(store.saveProblem().empty());
+    store.SetInt("unlocked_level", 0);
+    store.SetInt("coins", 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.readPending());
+    EXPECT_TRUE(log.Contains("the file is left as it is, play goes on in memory and reading is retried"));
+
+    FullDisk::full = false;
+    EXPECT_FALSE(store.Save());  // it is read now, not written
+    ASSERT_TRUE(store.readPending());
+    EXPECT_TRUE(ReadFile(DbPath()) == before);
+    store.TakeRead();
+    EXPECT_FALSE(store.unread());
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_EQ(store.GetInt("unlocked_level"), 14);
+    EXPECT_FALSE(store.HasKey("coins"));
+    store.SetInt("coins", 5);
+    ASSERT_TRUE(store.Save());
+    store.ResetInMemory();
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath()));
+    EXPECT_EQ(reopened.GetInt("unlocked_level"), 14);
+    EXPECT_EQ(reopened.GetInt("coins"), 5);
 }
 
 // Runs a check as an ordinary user (the test may run as root, which

@@ -176,6 +176,31 @@ TEST_F(ProgramTest, PrefsOnADamagedStoreChangesNothing) {
     }
 }
 
+// Progress saved by a newer version is left as it is, so that version still
+// finds it: the game refuses to start, on screen and with status 6.
+TEST_F(ProgramTest, AStoreOfANewerVersionIsLeftUntouchedAndTheGameRefusesToStart) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    Sql(data / "prefs.sqlite",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value, since TEXT);"
+        "INSERT INTO prefs VALUES ('current_level', 'int', 14, 'v2'); PRAGMA user_version=2;");
+    const auto before = Snapshot(data);
+    std::vector<std::string> runs = {"--headless --frames 30 --level 3 " + DataDir(), "prefs --reset " + DataDir()};
+#ifdef WORDGAME_HAVE_SDL
+    runs.push_back("--video-driver offscreen --frames 10 --screenshot " + (dir / "newer.png").string() + " " + DataDir());
+#endif
+    for (const std::string& run : runs) {
+        const Result r = RunProgram(run);
+        const bool game = run.find("prefs") == std::string::npos;
+        EXPECT_EQ(r.status, game ? 6 : 1) << run << ": " << r.out;
+        EXPECT_NE(r.out.find(game ? "was saved by a newer version of the game (store version 2; this one reads up to 1)"
+                                  : "newer version"),
+                  std::string::npos)
+            << run << ": " << r.out;
+        EXPECT_EQ(Snapshot(data), before) << run;
+    }
+}
+
 TEST_F(ProgramTest, ScriptSolvesALevel) {
     const std::string script = WriteScript("# play level 2 to the end\nsolve\nwait 2\nquit\n");
     const Result r = RunProgram("--headless --quiet --level 1 --script " + script + " " + DataDir());

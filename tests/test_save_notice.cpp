@@ -11,6 +11,8 @@
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
 #include "engine/headless/TestDriver.h"
+#include "FullDiskShim.h"
+#include "game/flow/MainController.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
@@ -127,6 +129,49 @@ TEST(SaveNotice, ShowsWhileTheStoreCannotBeWrittenAndThroughSceneChanges) {
     driver.Frame();
     EXPECT_FALSE(NoticeShown(driver));
     EXPECT_TRUE(log.Contains("saving works again"));
+    Preferences().ResetInMemory();
+}
+
+// While the stored progress cannot be read (the disk is full), the notice
+// says that nothing is being saved; once it can be read, the scene in play
+// starts again from it and the notice goes.
+TEST(SaveNotice, AStoreThatCannotBeReadIsToldAndPlayGoesOnFromItOnceRead) {
+    Preferences().ResetInMemory();
+    CPrefStore::RestoreDefaults();
+    LogCapture log;
+    TestDriver driver(scenes::RegisterAll);
+    const auto file = driver.dataDir() / "full" / "prefs.sqlite";
+    {
+        PreferenceStore stored;
+        ASSERT_TRUE(stored.Open(file));
+        stored.SetInt("current_level", 14);
+        stored.SetInt("unlocked_level", 14);
+        ASSERT_TRUE(stored.Save());
+    }
+    FullDisk disk;
+    FullDisk::full = true;
+    EXPECT_FALSE(Preferences().Open(file));
+    Prefs::SetCurrentLevel(2);  // as --level 2 does
+    Prefs::SetUnlockedLevel(2);
+
+    driver.Boot(scenes::kGame);
+    driver.Frame(2);
+    ASSERT_TRUE(NoticeShown(driver));
+    EXPECT_EQ(TextOf(driver, "SaveNoticeHeadline"), "PROGRESS IS NOT BEING SAVED");
+    EXPECT_EQ(TextOf(driver, "SaveNoticeReason").find("The saved progress cannot be read: "), 0u)
+        << TextOf(driver, "SaveNoticeReason");
+    for (const char* label : {"SaveNoticeHeadline", "SaveNoticeReason", "SaveNoticePlace"})
+        EXPECT_TRUE(FitsItsLabel(driver, label)) << label << ": " << TextOf(driver, label);
+    ASSERT_NE(MainController::instance, nullptr);
+    EXPECT_EQ(MainController::instance->level, 2);
+
+    FullDisk::full = false;
+    EXPECT_FALSE(Preferences().Save());  // the retry, without waiting for its interval: read, not written
+    driver.Frame(2);                     // the frame's end builds the scene again from what was read
+    ASSERT_NE(MainController::instance, nullptr);
+    EXPECT_EQ(MainController::instance->level, 14);
+    EXPECT_FALSE(NoticeShown(driver));
+    EXPECT_TRUE(log.Contains("scene game starts again from them"));
     Preferences().ResetInMemory();
 }
 

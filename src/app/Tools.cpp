@@ -92,11 +92,16 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, const std::optional<st
     }
     if (reset) {
         engine::PreferenceStore& store = engine::Preferences();
-        if (!store.Open(file)) return 1;
+        const bool opened = store.Open(file);
         if (store.lockedByOther()) {
             err << "wordgame: the game is running with " << dataDir.string()
                 << "; quit it first. Nothing was deleted.\n";
             return 5;
+        }
+        if (!opened) {
+            err << "wordgame: the stored progress in " << file.string() << " cannot be opened ("
+                << store.saveProblem() << "). Nothing was deleted.\n";
+            return 1;
         }
         const auto count = store.Entries().size();
         out << "Deleting all " << count << " stored entries in " << file.string() << "\n";
@@ -105,11 +110,13 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, const std::optional<st
     }
     // Listing changes nothing, not even a damaged file.
     std::string error;
-    const auto entries = engine::PreferenceStore::ReadFile(file, error);
+    bool newer = false;
+    const auto entries = engine::PreferenceStore::ReadFile(file, error, &newer);
     if (!entries) {
         err << "wordgame: the stored progress in " << file.string() << " cannot be read (" << error
-            << "). Nothing was changed; the game sets the file aside under a new name and starts afresh "
-               "when it next runs.\n";
+            << "). Nothing was changed; "
+            << (newer ? "a newer version of the game reads it, and this one leaves it as it is.\n"
+                      : "the game sets the file aside under a new name and starts afresh when it next runs.\n");
         return 1;
     }
     if (entries->empty()) return 0;

@@ -31,6 +31,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // cannot load) and 64 (bad options); a termination signal ends with 128 + its number.
 constexpr int kStatusNotSaved = 4;  // some progress could not be saved
 constexpr int kStatusInUse = 5;     // another running copy owns the data folder
+constexpr int kStatusNewer = 6;     // the progress was saved by a newer version
 
 // The level records, settings and fonts: --resource-dir, then
 // $WORDGAME_RESOURCE_DIR, then the install prefix's share/wordgame, then
@@ -52,7 +53,7 @@ void ApplyStartLevel(int level) {
 // Like a real game the program opens on the home screen; --level plays that
 // level directly and --scene picks any scene.
 int StartScene(const CliOptions& options) {
-    if (engine::Preferences().lockedByOther()) return scenes::kInUse;
+    if (engine::Preferences().lockedByOther() || engine::Preferences().tooNew()) return scenes::kInUse;
     if (options.scene) return *options.scene;
     return options.level ? scenes::kGame : scenes::kHome;
 }
@@ -132,12 +133,22 @@ int main(int argc, char** argv) {
     engine::PreferenceStore& store = engine::Preferences();
     store.Open(dataDir / "prefs.sqlite");
     const bool inUse = store.lockedByOther();
+    const bool newer = store.tooNew();
     if (inUse) {
         // Two copies would overwrite each other's progress: this one writes nothing.
         std::fprintf(stderr,
                      "wordgame: another copy of the game is running with the data folder %s. Close it first: "
                      "two copies would overwrite each other's progress.\n",
                      dataDir.string().c_str());
+        script.reset();
+    } else if (newer) {
+        // Left untouched, so that the newer version still finds it.
+        std::fprintf(stderr,
+                     "wordgame: the progress in %s was saved by a newer version of the game (store version %lld; "
+                     "this one reads up to %d). It is left as it is: play on in that version, or use "
+                     "--data-dir for another folder.\n",
+                     store.FilePath()->string().c_str(), static_cast<long long>(store.storedVersion()),
+                     engine::PreferenceStore::kSchemaVersion);
         script.reset();
     } else {
         Analytics::LocalWriter().Open(dataDir / "analytics.jsonl");
@@ -190,8 +201,8 @@ int main(int argc, char** argv) {
             windowed = false;
         }
 #endif
-        if (!windowed && inUse) {
-            status = kStatusInUse;
+        if (!windowed && (inUse || newer)) {
+            status = inUse ? kStatusInUse : kStatusNewer;
         } else if (!windowed) {
             if (options.screenshot) engine::Log::Info("Headless run: no screenshot written to " + *options.screenshot);
             status = RunHeadless(engine, options, script.get());
@@ -200,8 +211,14 @@ int main(int argc, char** argv) {
     }
     if (script && script->failed()) status = 2;
     if (inUse) return kStatusInUse;
+    if (newer) return kStatusNewer;
     const bool saved = store.Save();
-    if (!saved) {
+    if (!saved && store.unread()) {
+        std::fprintf(stderr,
+                     "wordgame: nothing of this run was saved: the saved progress in %s could not be read (%s). "
+                     "It is left as it was.\n",
+                     store.FilePath()->string().c_str(), store.saveProblem().c_str());
+    } else if (!saved) {
         std::fprintf(stderr, "wordgame: progress could not be saved: %s (%s).\n", store.saveProblem().c_str(),
                      store.problemPath().c_str());
     } else if (store.anySaveFailed()) {

@@ -299,6 +299,11 @@ void Engine::LoadScene(int index) {
 }
 
 void Engine::DoLoadScene(int index) {
+    TearDownScene();
+    BuildScene(index);
+}
+
+void Engine::TearDownScene() {
     for (auto& root : roots_)
         if (!root->persistent_) {
             if (!root->destroyed_) {
@@ -310,6 +315,9 @@ void Engine::DoLoadScene(int index) {
         }
     FlushDestroys();
     CollectGarbage();
+}
+
+void Engine::BuildScene(int index) {
     activeScene_ = index;
     sceneLoadFrame_ = frameCount_;
     {
@@ -454,6 +462,22 @@ void Engine::Step(float dt) {
     CollectGarbage();
     Preferences().HoldSaves(false);
     Preferences().SaveIfDue();
+    if (Preferences().readPending()) RestartFromStore();
+}
+
+void Engine::RestartFromStore() {
+    // The stored values could be read only now: the scene in play was built
+    // from values in memory that are dropped, so it is built again from the
+    // stored ones. It goes first, so nothing it does on the way out reaches them.
+    if (activeScene_ < 0) {
+        Preferences().TakeRead();
+        return;
+    }
+    const int scene = activeScene_;
+    TearDownScene();
+    Preferences().TakeRead();
+    Log::Info("The stored values were read; scene " + scenes_[scene].name + " starts again from them");
+    BuildScene(scene);
 }
 
 void Engine::Draw() {

@@ -136,6 +136,11 @@ private:
     };
 
     void DoLoadScene(int index);
+    void TearDownScene();
+    void BuildScene(int index);
+    // Takes the stored values that could be read only now and builds the
+    // scene in play again from them.
+    void RestartFromStore();
     void RunStarts();
     void RunUpdates();
     void RunRoutines();

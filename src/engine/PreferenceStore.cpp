@@ -103,13 +103,17 @@ struct detail::PreferenceDatabase {
 
 namespace {
 
-enum class OpenStatus { Ok, Broken, Unavailable };
+// Ok: read. Broken: not a readable store (set aside). Unavailable: cannot
+// be read now (full disk, permissions), maybe later. TooNew: written by a
+// newer version of the program, which alone may read or change it.
+enum class OpenStatus { Ok, Broken, Unavailable, TooNew };
 
 struct OpenResult {
     OpenStatus status = OpenStatus::Unavailable;
     std::string reason;  // for the log
     int rc = SQLITE_OK;
     int systemErrno = 0;
+    int64_t version = 0;  // the file's schema version, for TooNew
 };
 
 OpenResult Fail(detail::PreferenceDatabase& db, int rc, std::string reason) {
@@ -217,10 +221,10 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
     }
     if (rc != SQLITE_OK) return Fail(*db, rc, db->Error());
     if (version > PreferenceStore::kSchemaVersion)
-        return {OpenStatus::Broken,
+        return {OpenStatus::TooNew,
                 "schema version " + std::to_string(version) + " is newer than the supported version " +
                     std::to_string(PreferenceStore::kSchemaVersion),
-                SQLITE_OK, 0};
+                SQLITE_OK, 0, version};
     if (version < 0) return {OpenStatus::Broken, "invalid schema version", SQLITE_OK, 0};
 
     int64_t check = 0;
@@ -332,7 +336,8 @@ const char* ToString(PreferenceStore::ValueType type) {
 }
 
 std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::ReadFile(const std::filesystem::path& path,
-                                                                           std::string& error) {
+                                                                           std::string& error, bool* tooNew) {
+    if (tooNew) *tooNew = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::vector<Entry>{};
     // SQLite leaves -shm and -wal files beside a database that it merely
@@ -369,6 +374,7 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::ReadFile(con
     const OpenResult result = ReadDatabase(copy, true, db, values, fresh, path.string());
     if (result.status != OpenStatus::Ok) {
         error = result.reason;
+        if (tooNew) *tooNew = result.status == OpenStatus::TooNew;
         return std::nullopt;
     }
     db.reset();
@@ -385,7 +391,8 @@ bool PreferenceStore::Failed(std::string problem, const std::string& problemPath
     retryAt_ = Clock::now() + kRetryInterval;
     const std::string line = "Preference store " + path_->string() + ": " + problem + " (" + problemPath +
                              (detail.empty() ? "" : ": " + detail) +
-                             "); values are kept in memory and saving is retried";
+                             (unread_ ? "); the file is left as it is, play goes on in memory and reading is retried"
+                                      : "); values are kept in memory and saving is retried");
     if (line != loggedProblem_) {
         Log::Error(line);
         loggedProblem_ = line;
@@ -412,18 +419,20 @@ void PreferenceStore::Recovered() {
 
 bool PreferenceStore::TakeLock() {
     if (lockFd_ >= 0) return true;
-    const std::filesystem::path lockPath = WithSuffix(*path_, ".lock");
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The folder, not a file in it: a running program keeps it open, and
+    // deleting files there (a lock file, the store itself) lifts nothing.
+    // SQLite's own locks are on the files and never meet this one.
+    const std::filesystem::path folder = path_->has_parent_path() ? path_->parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return Failed(DescribeErrno(error), lockPath.parent_path().string(),
-                      "cannot create " + lockPath.filename().string() + ": " +
-                          std::generic_category().message(error));
+        return Failed(DescribeErrno(error), folder.string(),
+                      "cannot open the folder to lock it: " + std::generic_category().message(error));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(fd);
         if (error == EWOULDBLOCK) {
+            ::close(fd);
             // The owner of the store is told by the program, not by a log
             // line about retries.
             lockedByOther_ = true;
@@ -433,11 +442,32 @@ bool PreferenceStore::TakeLock() {
             problemPath_ = path_->string();
             return false;
         }
-        return Failed("the file cannot be locked", lockPath.string(), std::generic_category().message(error));
+        // A file system without locks (some network ones) still keeps the
+        // progress; only a second copy is not kept out.
+        Log::Error("Preference store " + path_->string() + ": the folder " + folder.string() +
+                   " cannot be locked (" + std::generic_category().message(error) +
+                   "); a second copy of the program on it would not be kept out");
     }
     lockFd_ = fd;
     lockedByOther_ = false;
     return true;
+}
+
+bool PreferenceStore::Unread(int rc, int systemErrno, const std::string& detail) {
+    unread_ = true;
+    return FailedSql(rc, systemErrno, detail);
+}
+
+bool PreferenceStore::TooNew(int64_t version, const std::string& detail) {
+    tooNew_ = true;
+    unread_ = true;
+    storedVersion_ = version;
+    anySaveFailed_ = true;
+    problem_ = "it was saved by a newer version of the game";
+    problemPath_ = path_->string();
+    // The program tells the player; the log keeps the detail.
+    Log::Info("Preference store " + path_->string() + ": " + detail + "; it is left as it is and never written");
+    return false;
 }
 
 void PreferenceStore::ReleaseLock() {
@@ -464,17 +494,32 @@ bool PreferenceStore::Open(const std::filesystem::path& path) {
     }
 
     // Without the lock the file is only read: another program may own it, or
-    // the folder cannot be written.
+    // the folder cannot be opened.
     const bool writable = TakeLock();
-    if (!writable && !std::filesystem::exists(path, ec)) {
-        fromFile_ = !lockedByOther_;  // nothing stored yet
-        return fromFile_;
-    }
+    // A file that cannot even be looked for counts as there.
+    const bool there = std::filesystem::exists(path, ec) || ec;
+    if (!writable && !there) return !lockedByOther_;  // nothing stored yet
 
     std::unique_ptr<detail::PreferenceDatabase> db;
     ValueMap values;
     bool fresh = false;
     OpenResult result = ReadDatabase(path, writable, db, values, fresh);
+    if (result.status == OpenStatus::Unavailable && writable && there) {
+        // It cannot be opened for writing (a read-only file or folder): the
+        // values are still read, and writing is retried later.
+        const OpenResult writing = result;
+        db.reset();
+        values.clear();
+        result = ReadDatabase(path, false, db, values, fresh);
+        if (result.status == OpenStatus::Ok) {
+            values_ = std::move(values);
+            fromFile_ = true;
+            FailedSql(writing.rc, writing.systemErrno, writing.reason);
+            return true;
+        }
+        if (result.status == OpenStatus::Unavailable) result = writing;
+    }
+    if (result.status == OpenStatus::TooNew) return TooNew(result.version, result.reason);
     if (result.status == OpenStatus::Broken && writable) {
         db.reset();  // close before renaming
         values.clear();
@@ -491,24 +536,14 @@ bool PreferenceStore::Open(const std::filesystem::path& path) {
         setAside_ = *aside;
         result = ReadDatabase(path, writable, db, values, fresh);
     }
-    if (result.status == OpenStatus::Unavailable && writable && std::filesystem::exists(path, ec)) {
-        // It cannot be opened for writing (a read-only file or folder): the
-        // values are still read, and writing is retried later.
-        const OpenResult writing = result;
-        db.reset();
-        values.clear();
-        if (ReadDatabase(path, false, db, values, fresh).status == OpenStatus::Ok) {
-            values_ = std::move(values);
-            fromFile_ = true;
-            FailedSql(writing.rc, writing.systemErrno, writing.reason);
-            return true;
-        }
-    }
     if (result.status == OpenStatus::Broken) {
         Failed("the file is damaged", shown, result.reason);
         return false;
     }
     if (result.status != OpenStatus::Ok) {
+        // A store that is there but cannot be read now is never written
+        // over: it is read when it can be.
+        if (there) return Unread(result.rc, result.systemErrno, result.reason);
         FailedSql(result.rc, result.systemErrno, result.reason);
         return false;
     }
@@ -528,6 +563,9 @@ bool PreferenceStore::Open(const std::filesystem::path& path) {
 bool PreferenceStore::Attach() {
     if (!path_) return true;
     if (db_) return true;
+    // A newer version's file is never written; a file read just now waits
+    // for TakeRead().
+    if (tooNew_ || pendingRead_) return false;
     const std::string shown = path_->string();
     std::error_code ec;
     if (path_->has_parent_path() && !std::filesystem::is_directory(path_->parent_path(), ec)) {
@@ -545,23 +583,31 @@ bool PreferenceStore::Attach() {
     ValueMap found;
     bool fresh = false;
     OpenResult result = ReadDatabase(*path_, true, db, found, fresh);
-    // A file this store has not read (it was unreadable or missing at Open)
-    // and that holds a store now is kept under a new name: what this run
-    // played is written in its place.
-    const bool replace = result.status == OpenStatus::Broken || (result.status == OpenStatus::Ok && !fromFile_ && !fresh);
-    if (replace) {
+    if (result.status == OpenStatus::TooNew) return TooNew(result.version, result.reason);
+    if (result.status == OpenStatus::Ok && !fresh && !fromFile_) {
+        // A store this run has not read (it could not be read at Open, or
+        // appeared since): it is never written over. The run goes on from it.
+        Log::Info("Preference store " + shown +
+                  ": the stored progress can be read now; play goes on from it (what this run did before is not kept)");
+        pendingRead_ = std::move(found);
+        pendingDb_ = std::move(db);
+        return false;
+    }
+    if (result.status == OpenStatus::Broken) {
         db.reset();
         std::string error;
-        const auto aside = SetAside(*path_, result.status == OpenStatus::Broken ? ".broken-" : ".superseded-", error);
-        if (!aside) return Failed("the file cannot be replaced", shown, error);
-        Log::Error("Preference store " + shown + ": " +
-                   (result.status == OpenStatus::Broken ? "the file cannot be read (" + result.reason + ")"
-                                                        : std::string("the file found now was not read by this run")) +
-                   "; moved it to " + aside->string() + " and wrote this run's values in its place");
+        const auto aside = SetAside(*path_, ".broken-", error);
+        if (!aside) return Failed("the file is damaged and cannot be moved aside", shown, error);
+        Log::Error("Preference store " + shown + ": the file cannot be read (" + result.reason + "); moved it to " +
+                   aside->string() + " and wrote this run's values in its place");
+        setAside_ = *aside;
+        fromFile_ = false;
         found.clear();
         result = ReadDatabase(*path_, true, db, found, fresh);
     }
-    if (result.status != OpenStatus::Ok) return FailedSql(result.rc, result.systemErrno, result.reason);
+    if (result.status != OpenStatus::Ok)
+        return unread_ ? Unread(result.rc, result.systemErrno, result.reason)
+                       : FailedSql(result.rc, result.systemErrno, result.reason);
     result = PrepareWriting(*db, fresh);
     if (result.status != OpenStatus::Ok) return FailedSql(result.rc, result.systemErrno, result.reason);
 
@@ -572,8 +618,27 @@ bool PreferenceStore::Attach() {
         clearPending_ = true;
         fromFile_ = true;
     }
+    unread_ = false;
     db_ = std::move(db);
     return true;
+}
+
+void PreferenceStore::TakeRead() {
+    if (!pendingRead_) return;
+    values_ = std::move(*pendingRead_);
+    pendingRead_.reset();
+    dirty_.clear();
+    clearPending_ = false;
+    fromFile_ = true;
+    unread_ = false;
+    std::unique_ptr<detail::PreferenceDatabase> db = std::move(pendingDb_);
+    const OpenResult result = PrepareWriting(*db, false);
+    if (result.status != OpenStatus::Ok) {
+        FailedSql(result.rc, result.systemErrno, result.reason);
+        return;
+    }
+    db_ = std::move(db);
+    Recovered();
 }
 
 void PreferenceStore::ResetInMemory() {
@@ -585,6 +650,11 @@ void PreferenceStore::ResetInMemory() {
     clearPending_ = false;
     fromFile_ = false;
     lockedByOther_ = false;
+    unread_ = false;
+    tooNew_ = false;
+    storedVersion_ = 0;
+    pendingRead_.reset();
+    pendingDb_.reset();
     held_ = false;
     anySaveFailed_ = false;
     problem_.clear();

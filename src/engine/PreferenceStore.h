@@ -9,12 +9,17 @@
 // a frame runs only join that commit, so everything one frame changed reaches
 // the disk together or not at all.
 //
-// One running program owns a store: Open() takes a lock beside the file
-// ("<file>.lock"). A store whose lock another program holds is read but
+// One running program owns a store: Open() locks the folder that holds the
+// file, which the program keeps open while it runs and which no tidying up
+// removes. A store whose folder another program has locked is read but
 // never written (lockedByOther()).
 //
 // A store that cannot be written keeps working in memory: saveProblem() says
-// why in words for the player, and saves are retried.
+// why in words for the player, and saves are retried. A store file that
+// could not be read is never written over: the run plays on in memory
+// (unread()) until the file can be read; then its values wait for
+// TakeRead(), which drops what the run changed meanwhile. A file written
+// by a newer version of the program is neither read nor written (tooNew()).
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -46,7 +51,7 @@ public:
     };
 
     // Database schema version written by this code; files with a newer one
-    // are set aside rather than misread.
+    // are left as they are, unread.
     static constexpr int kSchemaVersion = 1;
     // A failed save is tried again by SaveIfDue() after this long.
     static constexpr std::chrono::milliseconds kRetryInterval{2000};
@@ -63,17 +68,20 @@ public:
     // (with ".N" appended if taken) and a fresh store is created in its place.
     // One stored row that does not fit (a type that does not match its value,
     // an integer outside 32 bits) is skipped alone, with a log line.
-    // Returns false when nothing could be read; the store then runs in memory
-    // and later saves try the file again. True does not promise that saves
-    // will work: see saveProblem().
+    // Returns false when a file is there that could not be read (unread(),
+    // tooNew()) or no file can be made; the store then runs in memory and
+    // later saves try the file again. True does not promise that saves will
+    // work: see saveProblem().
     bool Open(const std::filesystem::path& path);
 
     // Reads the entries of the store file at `path` without changing
     // anything there: no file is created, renamed or written beside it (a
     // private copy of the file and its write-ahead log is what gets read).
     // A missing file reads as no entries. Returns nothing, with the reason,
-    // when the file is not a readable store.
-    static std::optional<std::vector<Entry>> ReadFile(const std::filesystem::path& path, std::string& error);
+    // when the file is not a readable store; `tooNew` says whether it is
+    // one of a newer version.
+    static std::optional<std::vector<Entry>> ReadFile(const std::filesystem::path& path, std::string& error,
+                                                      bool* tooNew = nullptr);
 
     // Drops the file binding, the lock and every value: an empty in-memory store.
     void ResetInMemory();
@@ -84,6 +92,21 @@ public:
     // Another running program holds the lock of this store: it was read (if
     // it could be) but nothing will be written.
     bool lockedByOther() const { return lockedByOther_; }
+    // A store file is there that this run has not read (saveProblem() says
+    // why it cannot be): nothing is written to it, and the values in memory
+    // are not what it holds.
+    bool unread() const { return unread_; }
+    // The unread file can be read now; its values wait for TakeRead().
+    bool readPending() const { return pendingRead_.has_value(); }
+    // Replaces every value by what the file holds (changes since Open() are
+    // dropped) and saves from then on. Whatever was built from the values
+    // in memory must be built again.
+    void TakeRead();
+    // The file was written by a newer version of the program (its schema
+    // version is storedVersion()): it is left as it is, neither read nor
+    // ever written.
+    bool tooNew() const { return tooNew_; }
+    int64_t storedVersion() const { return storedVersion_; }
     // Why changes do not reach the disk, said for the player (e.g. "the disk
     // is full"); empty while saving works or the store has no file.
     // A problem set from outside (below) is told when the file itself is fine.
@@ -150,6 +173,11 @@ private:
     std::unique_ptr<detail::PreferenceDatabase> db_;
     int lockFd_ = -1;
     bool lockedByOther_ = false;
+    bool unread_ = false;
+    bool tooNew_ = false;
+    int64_t storedVersion_ = 0;
+    std::optional<std::map<std::string, Value, std::less<>>> pendingRead_;
+    std::unique_ptr<detail::PreferenceDatabase> pendingDb_;  // the connection that read pendingRead_
     bool held_ = false;
     bool anySaveFailed_ = false;
     std::string problem_;
@@ -165,6 +193,9 @@ private:
     void ReleaseLock();
     // Opens the file for writing; first reads it when nothing was read yet.
     bool Attach();
+    // A file was found that cannot be read now (unread) or ever (tooNew).
+    bool Unread(int rc, int systemErrno, const std::string& detail);
+    bool TooNew(int64_t version, const std::string& detail);
     bool Commit();
     bool Failed(std::string problem, const std::string& problemPath, const std::string& detail);
     bool FailedSql(int rc, int systemErrno, const std::string& detail);

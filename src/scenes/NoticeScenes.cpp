@@ -1,7 +1,7 @@
 // What the program says about its stored progress on screen: the lasting
 // notice while progress cannot be saved (on the persistent root, over every
-// scene) and the screen of a copy that is refused because another running
-// copy owns the data folder.
+// scene) and the screen of a copy that is refused: another running copy
+// owns the data folder, or its progress was saved by a newer version.
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -54,11 +54,15 @@ void BuildInUseScene(engine::Engine& e) {
     const auto& file = engine::Preferences().FilePath();
     const std::string folder = file ? file->parent_path().string() : std::string();
 
+    const bool newer = engine::Preferences().tooNew();
     GameObject& card = Panel(canvas, "InUseCard", {620, 620}, {0, 40}, palette::kCard, 44);
-    Label(card, "InUseTitle", "ALREADY RUNNING", 48, {580, 70}, {0, 230}, palette::kTextDark);
+    Label(card, "InUseTitle", newer ? "NEWER PROGRESS" : "ALREADY RUNNING", 48, {580, 70}, {0, 230},
+          palette::kTextDark);
     const std::string message =
-        "Another copy of the game is open and uses the progress stored in this folder. Close it, then start the "
-        "game again: two copies would overwrite each other's progress.";
+        newer ? "The progress stored in this folder was saved by a newer version of the game. It is left as it "
+                "is: play on in that version, or give this one another data folder."
+              : "Another copy of the game is open and uses the progress stored in this folder. Close it, then "
+                "start the game again: two copies would overwrite each other's progress.";
     Label(card, "InUseMessage", WrapText(message, 28, 540, false), 28, {560, 300}, {0, 50}, palette::kTextMuted)
         .GetComponent<engine::Text>()
         ->bold = false;

@@ -7,9 +7,10 @@
 #include "engine/Render.h"
 #include "engine/PreferenceStore.h"
 
-std::string SaveNotice::ReasonText(const std::string& problem) {
+std::string SaveNotice::ReasonText(const std::string& problem, bool unread) {
     std::string text = problem;
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (unread) return "The saved progress cannot be read: " + problem + ". It is kept and read as soon as it can be.";
     return text + ". Play goes on; saving is retried.";
 }
 
@@ -55,13 +56,17 @@ void SaveNotice::Refresh() {
     }
     const bool show = !problem.empty() || store.setAside();
     if (show) Place();
-    const std::string key = !problem.empty() ? problem + store.problemPath() : show ? store.setAside()->string() : "";
+    const bool unread = store.unread();
+    const std::string key = !problem.empty() ? problem + store.problemPath() + (unread ? "?" : "")
+                            : show           ? store.setAside()->string()
+                                             : "";
     if (show == visible_ && key == shown_) return;
     visible_ = show;
     shown_ = key;
     if (!problem.empty() || !show) {
-        if (headline) headline->text = kHeadline;
-        if (reason) reason->text = !show ? "" : fitReason ? fitReason(ReasonText(problem)) : ReasonText(problem);
+        if (headline) headline->text = unread ? kUnreadHeadline : kHeadline;
+        const std::string why = store.tooNew() ? kNewerReason : ReasonText(problem, unread);
+        if (reason) reason->text = !show ? "" : fitReason ? fitReason(why) : why;
         if (place) place->text = show ? PlaceText(store.problemPath()) : "";
     } else {
         if (headline) headline->text = kSetAsideHeadline;

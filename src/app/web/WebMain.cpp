@@ -104,8 +104,11 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     engine::PreferenceStore& store = engine::Preferences();
     store.Open(std::string(kDataDir) + "/prefs.sqlite");
     if (storage == 0) store.SetOutsideProblem(kStorageRefused, kStoragePlace);
-    if (!g.inUse) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
-    const int level = g.inUse ? -1 : QueryInt("level", -1);
+    // Progress of a newer version is left as it is; the page says so and
+    // plays nothing, as when another tab holds the data.
+    const bool refused = g.inUse || store.tooNew();
+    if (!refused) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
+    const int level = refused ? -1 : QueryInt("level", -1);
     if (level >= 0 && level < Const::TOTAL_LEVEL) {
         Progression::StartAt(level);
         store.Save();
@@ -119,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     g.backend = std::make_unique<engine::WebBackend>(std::move(options));
     g.backend->Attach(g.engine);
     g.synced = store.commits();
-    g.engine.LoadScene(g.inUse ? scenes::kInUse : StartScene(level));
+    g.engine.LoadScene(refused ? scenes::kInUse : StartScene(level));
     g.backend->Start(g.engine, AfterFrame);
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
 }
