@@ -46,13 +46,13 @@ void BM_WordRegionLoad(benchmark::State& state) {
     size_t lines = 0, cells = 0;
     std::vector<engine::GameObject*> built;
     for (auto _ : state) {
-        GameState::mainCells.clear();
+        GameState::Current().mainCells.clear();
         board->Load(kLargeLevel);
         benchmark::DoNotOptimize(board->lines.data());
 
         state.PauseTiming();
         lines = board->lines.size();
-        cells = GameState::mainCells.size();
+        cells = GameState::Current().mainCells.size();
         built.clear();
         for (const auto& line : board->lineWordsTr->children()) built.push_back(line.get());
         for (engine::GameObject* line : built) engine.Destroy(*line);  // at once, outside a frame
@@ -62,7 +62,7 @@ void BM_WordRegionLoad(benchmark::State& state) {
     }
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["cells"] = static_cast<double>(cells);
-    GameState::mainCells.clear();
+    GameState::Current().mainCells.clear();
 }
 BENCHMARK(BM_WordRegionLoad)->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,6 @@
 #include "engine/UI.h"
 #include "engine/WallClock.h"
 #include "engine/headless/TestDriver.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/AdRequests.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/MainController.h"
@@ -79,15 +78,10 @@ private:
 
 class Ads : public ::testing::Test {
 protected:
+    // The run's clock and ad network, for this test only.
     void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
         WallClock::SetOverride(kNow);
         AdmobAds::Install(&fake);
-    }
-    void TearDown() override {
-        WallClock::SetOverride(std::nullopt);
-        AdmobAds::Install(nullptr);
     }
 
     void BootGame(int level) {
@@ -322,11 +316,11 @@ TEST_F(Ads, TheFirstCompletionOfEveryFifthLevelEndsWithTheRewardDialogOverTheLev
     const Case cases[] = {{9, 9, true}, {10, 10, false}, {4, 4, true}, {4, 6, false}, {3, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " of " + std::to_string(c.unlocked));
-        AdmobController::currentLevel = 0;
+        AdmobController::currentLevel() = 0;
         Prefs::SetUnlockedLevel(c.unlocked);
         Prefs::SetCurrentLevel(c.level);
         driver.Boot(scenes::kGame);
-        EXPECT_EQ(AdmobController::currentLevel, c.level + 1);
+        EXPECT_EQ(AdmobController::currentLevel(), c.level + 1);
         MainController::instance->OnComplete();
         driver.Advance(1.1f);
         ASSERT_NE(MainController::instance->newWinScreen, nullptr);
@@ -375,7 +369,7 @@ protected:
         Preferences().SetInt("isTimeRunning", 1);
         Preferences().SetInt("extraReward", 1);
         driver.Boot(scenes::kHome);
-        ASSERT_TRUE(RealTimeCounter::isRewardReady);
+        ASSERT_TRUE(Gift().isRewardReady);
         ASSERT_TRUE(driver.Click("GiftButton"));
         ASSERT_TRUE(PanelOpen());
         Gift().Arrange(0);
@@ -391,18 +385,18 @@ TEST_F(DailyGift, AFreshInstallWaitsADayAndAGiftReadyAtQuitIsReadyAfterARestart)
     driver.Boot(scenes::kHome);
     driver.Frame();
     EXPECT_EQ(driver.Find("GiftBadge"), nullptr);
-    EXPECT_FALSE(RealTimeCounter::isRewardReady);
+    EXPECT_FALSE(Gift().isRewardReady);
     WallClock::Advance(2);
     driver.Boot(scenes::kHome);
     driver.Frame(2);
     EXPECT_NE(driver.Find("GiftBadge"), nullptr);
-    EXPECT_TRUE(RealTimeCounter::isRewardReady);
+    EXPECT_TRUE(Gift().isRewardReady);
     EXPECT_EQ(Preferences().GetInt("isTimeRunning"), 1);
     Gift().rewardType = 1;
 
     driver.Boot(scenes::kHome);  // a restart: the component and its teaser are new
     driver.Frame();
-    EXPECT_TRUE(RealTimeCounter::isRewardReady);
+    EXPECT_TRUE(Gift().isRewardReady);
     EXPECT_NE(driver.Find("GiftBadge"), nullptr);
     EXPECT_EQ(Gift().rewardTxt->text, "2 Extra Bulb!");
 }
@@ -431,7 +425,7 @@ TEST_F(DailyGift, PickingThenClosingPaysAndClosingWithoutAPickPaysNothing) {
     EXPECT_FALSE(DialogController::AnyShowing());
     EXPECT_EQ(CurrencyController::GetBalance(), balance);
     EXPECT_EQ(Preferences().GetInt("isTimeRunning"), 0);
-    EXPECT_FALSE(RealTimeCounter::isRewardReady);
+    EXPECT_FALSE(Gift().isRewardReady);
 
     // A gift that became ready while the scene ran (a script's set-pref)
     // takes its pick too.
@@ -490,7 +484,7 @@ TEST_F(DailyGift, ACollectedGiftIsNotOfferedAgainAfterARestartButTheRestOfItsTur
     auto restart = [&] {
         driver.Boot(scenes::kHome);
         driver.Frame(2);
-        EXPECT_FALSE(RealTimeCounter::isRewardReady);
+        EXPECT_FALSE(Gift().isRewardReady);
         EXPECT_NE(Text("GiftClock"), "READY!");
     };
     restart();
@@ -520,7 +514,7 @@ TEST_F(DailyGift, ACollectedGiftIsNotOfferedAgainAfterARestartButTheRestOfItsTur
     WallClock::Advance(86401);
     driver.Boot(scenes::kHome);
     driver.Frame(2);
-    EXPECT_TRUE(RealTimeCounter::isRewardReady);
+    EXPECT_TRUE(Gift().isRewardReady);
 }
 
 TEST_F(DailyGift, TheDoublingAdPaysTheGiftAlsoWhenItsPanelClosedFirst) {
@@ -563,7 +557,7 @@ TEST_F(DailyGift, AfterTheClockWasSetBackTheClockShowsTheRealWaitAndATapSaysWhen
                                 std::to_string(RewardSystem::ToBinary(RewardSystem::NowLocalTicks() + ticks)));
         driver.Boot(scenes::kHome);
         driver.Frame(2);
-        EXPECT_FALSE(RealTimeCounter::isRewardReady);
+        EXPECT_FALSE(Gift().isRewardReady);
         EXPECT_NE(Text("GiftClock").find(wait), std::string::npos) << Text("GiftClock");
         ASSERT_TRUE(driver.Click("GiftButton"));
         EXPECT_FALSE(PanelOpen());

@@ -19,8 +19,8 @@
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
 #include "game/flow/Analytics.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
@@ -44,12 +44,9 @@ public:
 // A fresh install with the fake installed.
 struct FreshInstall {
     FakeAnalytics analytics;
-    FreshInstall() {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-        Analytics::Install(&analytics);
-    }
-    ~FreshInstall() { Analytics::Install(nullptr); }
+    // A run of its own: a fresh store, and the fake for as long as it lasts.
+    GameRun run;
+    FreshInstall() { Analytics::Install(&analytics); }
 };
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
@@ -194,7 +191,6 @@ TEST(PushNotifications, LogsTokenAndMessagesButNeverTheToken) {
         client.Poll();
         EXPECT_EQ(log.Lines().size(), 2u);  // no listener left
     }
-    PushNotificationController::Install(nullptr);
     ASSERT_EQ(client.token().size(), 64u);
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(client.token()), std::string::npos) << line;
 }
@@ -241,7 +237,6 @@ TEST(OnlineServices, GameSceneStartsPushAndEverySceneFetchesTheRemoteConfigurati
     EXPECT_FALSE(Preferences().HasKey("ia"));
     EXPECT_TRUE(log.Contains("Remote configuration from http://127.0.0.1:" + std::to_string(port) + ": stored 2 values"));
 
-    ConfigController::Install(GameConfig{});
     server.stop();
     serving.join();
 #endif

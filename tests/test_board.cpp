@@ -19,6 +19,7 @@
 #include "game/board/WordRegion.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/GameState.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
@@ -52,6 +53,7 @@ const Color kDefault{0, 0, 0}, kAnswer{0.25f, 0, 0}, kExist{0.5f, 0, 0}, kWrong{
 // The board part of a game scene with the word preview, the compliment and
 // the sound players it calls, and recorders on its hooks.
 struct Board {
+    GameRun run;  // each board from a fresh state, also within a test
     TestDriver driver;
     GameObject* canvas = nullptr;
     MainController* controller = nullptr;
@@ -65,13 +67,9 @@ struct Board {
     int ShopOpens() const { return Preferences().GetInt("Shop", 0); }
 
     explicit Board(const Setup& s = {}) {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
         GameConfig config;
         config.isRightToLeftLanguage = s.rtl;
         ConfigController::Install(config);
-        GameState::mainCells.clear();
-        GameState::enablePickBox = false;
         Prefs::SetCurrentLevel(s.level);
         Prefs::SetUnlockedLevel(s.unlocked);
         Preferences().SetInt("onetime", 1);
@@ -107,10 +105,6 @@ struct Board {
         }
         region = WordRegion::instance;
         driver.Frame();
-    }
-    ~Board() {
-        GameState::mainCells.clear();
-        GameState::enablePickBox = false;
     }
 
     void BuildPreview(Engine& engine) {
@@ -248,7 +242,7 @@ TEST(BoardLayout, CrossingCellsShareOneState) {
     Cell& mainA = b.At(0, 1);
     Cell& hiddenA = b.At(1, 0);
     EXPECT_EQ(hiddenA.position, mainA.position);
-    EXPECT_EQ(GameState::mainCells.at(mainA.position), &mainA);
+    EXPECT_EQ(GameState::Current().mainCells.at(mainA.position), &mainA);
     EXPECT_TRUE(mainA.gameObject().activeSelf());
     EXPECT_FALSE(hiddenA.gameObject().activeSelf());
 
@@ -518,7 +512,7 @@ TEST(PickBox, SecondPressWhileArmed) {
         Board b({.level = c.level, .unlocked = c.level, .hands = 0, .coins = 10});
         b.Load("CAT|ACT");
         b.Click("PickBoxButton");
-        EXPECT_TRUE(GameState::enablePickBox) << c.level;
+        EXPECT_TRUE(GameState::Current().enablePickBox) << c.level;
         EXPECT_EQ(CurrencyController::GetBalance(), 5) << c.level;
         EXPECT_EQ(LocalData::instance->txtDeductionBulb->text, "-5") << c.level;
         EXPECT_TRUE(LocalData::instance->deductionHands->GetBool("deductHand")) << c.level;
@@ -526,7 +520,7 @@ TEST(PickBox, SecondPressWhileArmed) {
         b.Click("PickBoxButton");
         EXPECT_EQ(CurrencyController::GetBalance(), c.coinsLeft) << c.level;
         EXPECT_EQ(b.ToastText(), c.toast) << c.level;
-        EXPECT_TRUE(GameState::enablePickBox) << c.level;
+        EXPECT_TRUE(GameState::Current().enablePickBox) << c.level;
         EXPECT_EQ(b.ShopOpens(), 0) << c.level;
         EXPECT_EQ(b.Played("button_click"), 0) << c.level;
     }
@@ -539,15 +533,15 @@ TEST(PickBox, HandsFirstThenCoinsThenTheShop) {
     EXPECT_EQ(b.Hands(), 0);
     EXPECT_EQ(Preferences().GetInt("localHands"), 0);
     EXPECT_EQ(CurrencyController::GetBalance(), 5);
-    GameState::enablePickBox = false;
+    GameState::Current().enablePickBox = false;
 
     b.Click("PickBoxButton");
     EXPECT_EQ(CurrencyController::GetBalance(), 0);
-    GameState::enablePickBox = false;
+    GameState::Current().enablePickBox = false;
 
     b.Click("PickBoxButton");
     EXPECT_EQ(b.ShopOpens(), 1);
-    EXPECT_FALSE(GameState::enablePickBox);
+    EXPECT_FALSE(GameState::Current().enablePickBox);
 }
 
 TEST(PickBox, TapOpensOnlyAHiddenCellWhileArmed) {
@@ -561,11 +555,11 @@ TEST(PickBox, TapOpensOnlyAHiddenCellWhileArmed) {
     b.region->PickBoxClick();
     b.At(0, 2).ShowAnswer();
     tap(0, 2);  // already revealed: still armed
-    EXPECT_TRUE(GameState::enablePickBox);
+    EXPECT_TRUE(GameState::Current().enablePickBox);
     EXPECT_EQ(b.Shown(), (Entries{"001", "000"}));
 
     tap(1, 2);
-    EXPECT_FALSE(GameState::enablePickBox);
+    EXPECT_FALSE(GameState::Current().enablePickBox);
     EXPECT_EQ(b.Shown(), (Entries{"001", "001"}));
     EXPECT_EQ(Prefs::LevelProgress(), (Entries{"001", "001"}));
 }

@@ -70,7 +70,6 @@ TEST(GameConfigParse, ShippedConfigurationLoads) {
     EXPECT_FALSE(ConfigController::Config().isRightToLeftLanguage);
     EXPECT_FALSE(ConfigController::Load("no-such-config.json"));
     EXPECT_NE(ConfigController::loadError().find("no-such-config.json"), std::string::npos);
-    ConfigController::Install(GameConfig{});
 }
 
 TEST(LevelRecordParse, NeedsAllThreeTextFieldsAndAPlayableLevel) {
@@ -130,6 +129,5 @@ TEST(GameDataFiles, AreReadUpToALimit) {
     std::string error;
     EXPECT_FALSE(engine.resources().LoadText("levels/Level_4.json", &error));
     EXPECT_EQ(error, "the file is missing or cannot be opened");
-    ConfigController::Install(GameConfig{});
     fs::remove_all(root);
 }

@@ -28,7 +28,7 @@
 #include "engine/soft/SoftRenderer.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
-#include "game/flow/CPrefStore.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
@@ -519,8 +519,7 @@ TEST(Contrast, EveryTextAndGlyphOfEveryScreenStandsOut) {
     std::string table;
     for (const Size size : {Size{450, 800}, Size{1280, 720}})
         for (const Screen& screen : Screens()) {
-            Preferences().ResetInMemory();
-            CPrefStore::RestoreDefaults();
+            GameRun run;  // each screen from a fresh state
             TestDriver driver(scenes::RegisterAll, size.width, size.height);
             screen.show(driver);
             std::vector<Pair> below;

@@ -10,14 +10,15 @@
 
 #include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
-#include "engine/Log.h"
 #include "engine/WallClock.h"
-#include "game/flow/ConfigController.h"
-#include "game/flow/GameConfig.h"
 #include "engine/headless/TestDriver.h"
 #include "game/flow/CPrefStore.h"
+#include "game/flow/ConfigController.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyBallance.h"
 #include "game/rewards/CurrencyController.h"
@@ -27,11 +28,6 @@
 using namespace engine;
 
 namespace {
-
-void FreshStore() {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
-}
 
 // Records the order of the balance notifications while alive.
 struct EventLog {
@@ -44,7 +40,6 @@ struct EventLog {
 }  // namespace
 
 TEST(CurrencyController, FreshStoreReadsTenWithoutStoringAndCreditStoresEncrypted) {
-    FreshStore();
     EXPECT_EQ(CurrencyController::GetBalance(), 10);
     EXPECT_FALSE(Preferences().HasKey("coins"));
 
@@ -58,7 +53,6 @@ TEST(CurrencyController, FreshStoreReadsTenWithoutStoringAndCreditStoresEncrypte
 }
 
 TEST(CurrencyController, EveryChangeReachesTheDiskAtOnce) {
-    FreshStore();
     TestDriver driver;
     const auto file = driver.dataDir() / "prefs.db";
     ASSERT_TRUE(Preferences().Open(file));
@@ -74,14 +68,13 @@ TEST(CurrencyController, EveryChangeReachesTheDiskAtOnce) {
         ASSERT_TRUE(reopened.Open(file));
         EXPECT_EQ(reopened.GetString("coins"), Preferences().GetString("coins"));
     }
-    Preferences().ResetInMemory();
 }
 
 TEST(CurrencyController, DebitRefusesToGoBelowZero) {
     struct Case { int32_t balance, debit; bool ok; int32_t after; size_t events; };
     const Case cases[] = {{2, 3, false, 2, 0}, {3, 3, true, 0, 1}, {10, 3, true, 7, 1}};
     for (const auto& c : cases) {
-        FreshStore();
+        GameRun run;  // each case from a fresh store
         CurrencyController::SetBalance(c.balance);
         EventLog log;
         EXPECT_EQ(CurrencyController::DebitBalance(c.debit), c.ok) << c.balance << " - " << c.debit;
@@ -91,7 +84,6 @@ TEST(CurrencyController, DebitRefusesToGoBelowZero) {
 }
 
 TEST(CurrencyController, BalanceStopsAtTheInt32LimitAndNegativeDebitsAreRefused) {
-    FreshStore();
     struct Case { int32_t start; int32_t credit; int32_t expected; };
     const Case cases[] = {
         {INT32_MAX - 1, 5, INT32_MAX},
@@ -111,7 +103,6 @@ TEST(CurrencyController, BalanceStopsAtTheInt32LimitAndNegativeDebitsAreRefused)
 }
 
 TEST(CurrencyController, CreditRaisesChangedThenIncreasedAndDebitOnlyChanged) {
-    FreshStore();
     EventLog log;
     CurrencyController::SetBalance(4);
     EXPECT_TRUE(log.events.empty());
@@ -129,7 +120,7 @@ TEST(CurrencyController, AnUnreadableBalanceIsKeptAsideBeforeTheFirstOverwrite) 
         {"a plain integer", [] { Preferences().SetInt("coins", 250); }, "250"},
     };
     for (const auto& c : cases) {
-        FreshStore();
+        GameRun run;  // each case from a fresh store
         WallClock::SetOverride(1709618828.0);  // 2024-03-05 06:07:08
         LogCapture log;
         c.store();
@@ -144,13 +135,11 @@ TEST(CurrencyController, AnUnreadableBalanceIsKeptAsideBeforeTheFirstOverwrite) 
         EXPECT_EQ(Preferences().Entries().size(), 2u) << c.name;
         EXPECT_TRUE(log.Contains("kept under coins.unreadable.20240305-060708")) << c.name;
     }
-    WallClock::SetOverride(std::nullopt);
 }
 
 // The configuration cannot change the store's keys: a balance stored before
 // stays readable whatever the configuration says.
 TEST(CurrencyController, SaltsInTheConfigurationDoNotMakeTheBalanceUnreadable) {
-    FreshStore();
     CurrencyController::SetBalance(240);
     std::string error;
     const auto config = GameConfig::Parse(
@@ -158,11 +147,9 @@ TEST(CurrencyController, SaltsInTheConfigurationDoNotMakeTheBalanceUnreadable) {
     ASSERT_TRUE(config) << error;
     ConfigController::Install(*config);
     EXPECT_EQ(CurrencyController::GetBalance(), 240);
-    ConfigController::Install(GameConfig{});
 }
 
 TEST(CurrencyController, TheEncryptionSwitchIsScopedAndSurvivesAnException) {
-    FreshStore();
     try {
         const CPrefStore::RijndaelScope encrypted;
         CPrefStore::SetInt("secret", 1);
@@ -179,7 +166,6 @@ TEST(CurrencyController, TheEncryptionSwitchIsScopedAndSurvivesAnException) {
 }
 
 TEST(CurrencyBallance, LabelFollowsTheBalanceAndLeavesWithItsObject) {
-    FreshStore();
     const size_t before = CurrencyController::onBalanceChanged.size();
     {
         TestDriver driver;
@@ -241,7 +227,6 @@ struct Keeper {
 }  // namespace
 
 TEST(LocalData, GrantsTwoOfEachOnceAndSpendingSticks) {
-    FreshStore();
     {
         Keeper k(3);
         EXPECT_EQ(k.data->totalLocalBulbs, 2);
@@ -262,7 +247,7 @@ TEST(LocalData, LabelsFollowTheCountsExceptOnTheTutorialLevel) {
     struct Case { int32_t level; const char* afterSpend; const char* afterStep; };
     const Case cases[] = {{0, "scene", "scene"}, {3, "1", "2"}};
     for (const auto& c : cases) {
-        FreshStore();
+        GameRun run;  // each case from a fresh store
         Keeper k(c.level);
         k.data->txtbulbs->text = "scene";
         k.data->UpdateLocalBulb();
@@ -278,7 +263,7 @@ TEST(LocalData, DeductionEffectsByExactName) {
     struct Case { const char* name; bool bulb, hand; };
     const Case cases[] = {{"bulb", true, false}, {"hand", false, true}, {"Bulb", false, false}, {"", false, false}};
     for (const auto& c : cases) {
-        FreshStore();
+        GameRun run;  // each case from a fresh store
         Keeper k(3);
         k.data->PlayDeductionAnim(c.name, "-7");
         EXPECT_EQ(k.bulbEffect->GetBool("deductBulb"), c.bulb) << c.name;
@@ -289,7 +274,6 @@ TEST(LocalData, DeductionEffectsByExactName) {
 }
 
 TEST(LocalData, ASecondKeeperIsASetupErrorAndTheFirstStays) {
-    FreshStore();
     TestDriver driver;
     LogCapture log;
     auto& first = driver.engine().CreateObject("First").AddComponent<LocalData>();
@@ -301,7 +285,6 @@ TEST(LocalData, ASecondKeeperIsASetupErrorAndTheFirstStays) {
 }
 
 TEST(RubyFly, EachLandedCoinCreditsOneAndDisappears) {
-    FreshStore();
     TestDriver driver;
     auto& labelObject = driver.engine().CreateObject("Balance");
     auto& label = labelObject.AddComponent<Text>();

@@ -8,7 +8,6 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/WallClock.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
 
 using engine::Preferences;
@@ -59,15 +58,7 @@ TEST(CUtilsListTest, BuildStringFromCollection) {
 class CooldownTest : public ::testing::Test {
 protected:
     static constexpr double kNow = 1709618828.0;
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-        WallClock::SetOverride(kNow);
-    }
-    void TearDown() override {
-        WallClock::SetOverride(std::nullopt);
-        Preferences().ResetInMemory();
-    }
+    void SetUp() override { WallClock::SetOverride(kNow); }
 };
 
 TEST_F(CooldownTest, AvailabilityTruncatesTheElapsedSeconds) {

@@ -189,7 +189,6 @@ TEST(DailyLevel, TheGameMakesTodaysFromTheLocalDateAndTheProgramPrintsIt) {
     EXPECT_EQ(record->validWords, expected->validWords);
     engine::WallClock::Advance(1);
     EXPECT_EQ(DailyLevel::Today().ToString(), "2025-06-16");
-    engine::WallClock::SetOverride(std::nullopt);
 
     const auto printed = testsupport::RunProgram("daily 2025-06-15");
     EXPECT_EQ(printed.status, 0) << printed.out;

@@ -40,8 +40,6 @@ constexpr float kClosing = 0.2f;   // and closing clip
 class Dialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
         driver.Boot(scenes::kHome);
         dialogs = DialogController::instance;
         ASSERT_NE(dialogs, nullptr);
@@ -332,8 +330,6 @@ TEST_F(Dialogs, ReplayAsksOverTheOpenDialogAndNoBringsItBack) {
 }
 
 TEST(DialogsInGame, ADragUnderAnOpenDialogDoesNothing) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     Prefs::SetCurrentLevel(3);
     TestDriver driver{scenes::RegisterAll};
     driver.Boot(scenes::kGame);
@@ -363,8 +359,6 @@ TEST(Addresses, OnlyPlainHttpAddressesReachTheOpener) {
 }
 
 TEST(Addresses, RatingOpensTheStorePageOnceSetAndRemembersIt) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     TestDriver driver;
     GameConfig config;
     config.storeAddress = "https://store.example/app?id=";
@@ -374,7 +368,6 @@ TEST(Addresses, RatingOpensTheStorePageOnceSetAndRemembersIt) {
     CUtils::RateGame();
     EXPECT_TRUE(CUtils::IsGameRated());
     EXPECT_EQ(driver.app().openedUrls, std::vector<std::string>{"https://store.example/app?id=word.wheel"});
-    ConfigController::Install(GameConfig{});
 }
 
 TEST(GameThemeAndBackgrounds, PicturesCycleByLevelAndThresholds) {
@@ -533,8 +526,6 @@ TEST_F(Dialogs, TheMapsBackKeyWaitsWhileADialogIsOpen) {
 }
 
 TEST(Controls, TogglesRadioGroupsButtonsAndShakes) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     TestDriver driver;
     Engine& e = driver.engine();
     GameObject& root = e.CreateObject("Controls");
@@ -598,8 +589,6 @@ TEST(Controls, TogglesRadioGroupsButtonsAndShakes) {
 }
 
 TEST(Addresses, MoreGamesAndTheCommunityPageOpenTheirConfiguredPages) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     TestDriver driver;
     GameObject& o = driver.engine().CreateObject("Links");
     o.AddComponent<Button>();
@@ -618,5 +607,4 @@ TEST(Addresses, MoreGamesAndTheCommunityPageOpenTheirConfiguredPages) {
     EXPECT_EQ(driver.app().openedUrls,
               (std::vector<std::string>{"https://games.example/", "https://community.example/wordwheel"}));
     EXPECT_TRUE(CUtils::IsLikedFbPage("wordwheel"));
-    ConfigController::Install(GameConfig{});
 }

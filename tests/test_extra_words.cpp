@@ -8,7 +8,6 @@
 #include "engine/headless/TestDriver.h"
 #include "game/ObjectTemplates.h"
 #include "game/board/WordRegion.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
@@ -29,11 +28,6 @@ const char* const kExtras[] = {"ALE", "ATE", "EAT", "LET", "SAT", "SEA", "SET", 
 
 class ExtraWords : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
-
     void Boot(int level = kLevel) {
         Prefs::SetCurrentLevel(level);
         Prefs::SetUnlockedLevel(std::max(level, Prefs::UnlockedLevel()));

@@ -10,21 +10,18 @@
 #include "engine/headless/TestDriver.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/CPrefStore.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
-#include "ui/DialogController.h"
 #include "scenes/Scenes.h"
+#include "ui/DialogController.h"
 
 using namespace engine;
 
 namespace {
 struct GameScene {
-    GameScene() {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
     TestDriver driver{scenes::RegisterAll};
 };
 }  // namespace
@@ -175,7 +172,7 @@ TEST(Progression, CompletingUnlocksOnlyFromTheNewestLevelAndTheLastLevelLeadsToT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.current << " of " << c.unlocked);
-        Preferences().ResetInMemory();
+        GameRun run;  // each case from a fresh store
         Prefs::SetCurrentLevel(c.current);
         Prefs::SetUnlockedLevel(c.unlocked);
         Prefs::SetLevelProgress(std::vector<std::string>{"101"});
@@ -186,7 +183,7 @@ TEST(Progression, CompletingUnlocksOnlyFromTheNewestLevelAndTheLastLevelLeadsToT
         EXPECT_EQ(Prefs::CurrentLevel(), c.current == INT_MAX ? INT_MAX : c.current + 1);
         EXPECT_EQ(Progression::AllSolved(), c.nextScene == SceneIndex::Map);
     }
-    Preferences().ResetInMemory();
+    GameRun rest;  // the rest from a fresh store
     Prefs::SetUnlockedLevel(3);
     for (const int32_t level : {-1, 4, 721}) EXPECT_FALSE(Progression::Play(level)) << level;
     EXPECT_EQ(Prefs::CurrentLevel(), 0);
@@ -208,7 +205,7 @@ TEST(Progression, StartingOnANewerLevelDropsTheSavedBoardOfTheOldOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "start at " << c.level);
-        Preferences().ResetInMemory();
+        GameRun run;  // each case from a fresh store
         Prefs::SetCurrentLevel(5);
         Prefs::SetUnlockedLevel(5);
         Prefs::SetLevelProgress(std::vector<std::string>{"101"});

@@ -15,14 +15,14 @@
 #include "game/board/Cell.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
-#include "game/flow/CPrefStore.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
-#include "ui/MapController.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Scenes.h"
+#include "ui/MapController.h"
 
 using namespace engine;
 
@@ -44,18 +44,11 @@ struct Box {
 
 class Layout : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
-    void TearDown() override {
-        driver.reset();
-        Preferences().ResetInMemory();
-    }
-
+    // Each boot a run of its own, from a fresh store.
     void Boot(int level, int width, int height, int scene = scenes::kGame) {
         driver.reset();
-        Preferences().ResetInMemory();
+        run.reset();
+        run = std::make_unique<GameRun>();
         Prefs::SetCurrentLevel(level);
         Prefs::SetUnlockedLevel(level);
         driver = std::make_unique<TestDriver>(scenes::RegisterAll, width, height);
@@ -77,6 +70,7 @@ protected:
     float CellPixels() const { return ScreenBox(WordRegion::instance->lines[0]->cells[0]->gameObject()).width(); }
     scenes::GameLayout& layout() const { return *driver->Find("Canvas")->GetComponent<scenes::GameLayout>(); }
 
+    std::unique_ptr<GameRun> run;
     std::unique_ptr<TestDriver> driver;
 };
 

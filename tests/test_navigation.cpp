@@ -10,7 +10,6 @@
 #include "engine/headless/TestDriver.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
@@ -32,10 +31,6 @@ namespace {
 
 class Navigation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
     int scene() { return driver.engine().activeSceneIndex(); }
 
     // Presses the button on the object and lets the fader run: the load must

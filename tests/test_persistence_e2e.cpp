@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "engine/PreferenceStore.h"
-#include "game/flow/CPrefStore.h"
 #include "game/rewards/CurrencyController.h"
 
 namespace fs = std::filesystem;
@@ -107,11 +106,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
-    void TearDown() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     fs::path File() const { return dir / "data" / "prefs.sqlite"; }
     std::string Data() const { return (dir / "data").string(); }
     std::string Script(const std::string& text, const std::string& name = "script.txt") const {

@@ -17,7 +17,6 @@
 #include "game/board/Cell.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
@@ -37,11 +36,6 @@ namespace {
 
 class PlayLevel : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
-
     void Boot(int level) {
         Prefs::SetCurrentLevel(level);
         Prefs::SetUnlockedLevel(level);
@@ -285,16 +279,17 @@ TEST_F(PlayLevel, AnArmedPickBoxOutlastsARestartAndItsTapCostsNothingMore) {
     // Paid with a hand, then with coins once the hands are spent.
     for (int hands : {1, 0}) {
         SCOPED_TRACE(hands);
+        Preferences().ResetInMemory();  // the cases share the engine
         Preferences().SetInt("onetime", 1);
         Preferences().SetInt("localHands", hands);
         CurrencyController::SetBalance(10);
         Boot(6);
         driver.PressKey(Key::F3);
-        ASSERT_TRUE(GameState::enablePickBox);
+        ASSERT_TRUE(GameState::Current().enablePickBox);
         const int32_t coins = CurrencyController::GetBalance();
         EXPECT_EQ(coins, hands ? 10 : 5);
 
-        GameState::enablePickBox = false;  // a restart: the process's memory starts over
+        GameState::Current() = {};  // a restart: the run's memory starts over
         Boot(6);
         ASSERT_NE(driver.Find("ArmedGlow"), nullptr) << "the box is lit";
         Cell* hidden = nullptr;
@@ -312,11 +307,10 @@ TEST_F(PlayLevel, AnArmedPickBoxOutlastsARestartAndItsTapCostsNothingMore) {
         EXPECT_EQ(CurrencyController::GetBalance(), coins);
         EXPECT_EQ(LocalData::instance->totalLocalHands, 0);
 
-        GameState::enablePickBox = false;
+        GameState::Current() = {};
         Boot(6);
-        EXPECT_FALSE(GameState::enablePickBox) << "the tap spent it";
+        EXPECT_FALSE(GameState::Current().enablePickBox) << "the tap spent it";
         EXPECT_EQ(driver.Find("ArmedGlow"), nullptr);
-        Preferences().ResetInMemory();
     }
 }
 
@@ -368,8 +362,8 @@ TEST_F(PlayLevel, TheKeyboardPlaysTheLevelAndWorksTheDialogs) {
     driver.PressKey(Key::F2);
     EXPECT_EQ(LocalData::instance->totalLocalBulbs, bulbs - 1);
     driver.PressKey(Key::F3);
-    EXPECT_TRUE(GameState::enablePickBox);
-    GameState::enablePickBox = false;
+    EXPECT_TRUE(GameState::Current().enablePickBox);
+    GameState::Current().enablePickBox = false;
 
     driver.PressKey(Key::Escape);
     ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Pause));

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "game/flow/CPrefStore.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "platform/Crypto.h"
 
@@ -22,14 +23,6 @@ using Strings = std::vector<std::string>;
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
-    void TearDown() override {
-        CPrefStore::RestoreDefaults();
-        Preferences().ResetInMemory();
-    }
     // The salts the fixed vectors below were computed with.
     static void UseTestKeys() {
         CPrefStore::setSalt(12345);
@@ -190,8 +183,7 @@ TEST_F(PrefsTest, ScrambledValuesRoundTripInEveryMode) {
     };
     for (const Mode mode : {Mode{true, false, false}, Mode{true, true, false}, Mode{true, true, true},
                             Mode{false, false, true}}) {
-        CPrefStore::RestoreDefaults();
-        Preferences().ResetInMemory();
+        GameRun run;  // each mode from a fresh store and the wrapper's defaults
         CPrefStore::useXor(mode.xorOn);
         CPrefStore::useRijndael(mode.rijndael);
         CPrefStore::useHashKey(mode.hashKey);

@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include "engine/PreferenceStore.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
 
@@ -112,7 +111,6 @@ TEST_F(ProgramTest, PrefsListsAReadableSummaryAndChangesNothing) {
     const fs::path file = dir / "data" / "prefs.sqlite";
     engine::PreferenceStore& store = engine::Preferences();
     ASSERT_TRUE(store.Open(file));
-    CPrefStore::RestoreDefaults();
     Prefs::SetCurrentLevel(6);
     Prefs::SetUnlockedLevel(9);
     CurrencyController::SetBalance(42);  // saves

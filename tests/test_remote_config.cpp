@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "game/flow/GameRun.h"
 #include "platform/HttpClient.h"
 #include "services/GTil.h"
 
@@ -124,7 +125,6 @@ struct Fetch {
     Host* host = nullptr;
 
     Fetch() {
-        engine::Preferences().ResetInMemory();
         for (const auto& [key, value] : kOld) engine::Preferences().SetString(key, value);
         host = &engine.CreateObject("Host").AddComponent<Host>();
     }
@@ -212,7 +212,7 @@ TEST(RemoteConfig, EachMemberLeftOutAndEachDocumentRefusedIsToldTruly) {
         {"\xEF\xBB\xBF{\"ba\": 1e999, \"ia\": \"i\"}", 1, {"\"ba\" holds a number out of range"}},
     };
     for (const Case& c : cases) {
-        engine::Preferences().ResetInMemory();
+        GameRun run;  // each case from a fresh store
         engine::LogCapture log;
         EXPECT_EQ(GTil::StoreDocument(c.body), c.stored) << c.body;
         EXPECT_EQ(engine::Preferences().Entries().size(), static_cast<size_t>(c.stored)) << c.body;

@@ -12,8 +12,8 @@
 #include "engine/UI.h"
 #include "engine/headless/TestDriver.h"
 #include "FullDiskShim.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/MainController.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 #include "ui/SaveNotice.h"
@@ -71,8 +71,7 @@ TEST(SaveNotice, StaysOnScreenAndClearOfTheHomesButtons) {
     struct Case { int width, height; };
     for (const Case c : {Case{450, 800}, Case{1280, 720}, Case{760, 720}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
+        GameRun run;  // each size from a fresh store
         LogCapture log;
         TestDriver driver(scenes::RegisterAll, c.width, c.height);
         const auto blocked = driver.dataDir() / "in-the-way";
@@ -93,13 +92,10 @@ TEST(SaveNotice, StaysOnScreenAndClearOfTheHomesButtons) {
         ASSERT_TRUE(NoticeShown(driver));
         EXPECT_TRUE(OnScreen(driver, "SaveNoticePanel").Inside(w, h));
         std::filesystem::remove(blocked);
-        Preferences().ResetInMemory();
     }
 }
 
 TEST(SaveNotice, ShowsWhileTheStoreCannotBeWrittenAndThroughSceneChanges) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     LogCapture log;
     TestDriver driver(scenes::RegisterAll);
     const auto blocked = driver.dataDir() / "in-the-way";
@@ -129,15 +125,12 @@ TEST(SaveNotice, ShowsWhileTheStoreCannotBeWrittenAndThroughSceneChanges) {
     driver.Frame();
     EXPECT_FALSE(NoticeShown(driver));
     EXPECT_TRUE(log.Contains("saving works again"));
-    Preferences().ResetInMemory();
 }
 
 // While the stored progress cannot be read (the disk is full), the notice
 // says that nothing is being saved; once it can be read, the scene in play
 // starts again from it and the notice goes.
 TEST(SaveNotice, AStoreThatCannotBeReadIsToldAndPlayGoesOnFromItOnceRead) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     LogCapture log;
     TestDriver driver(scenes::RegisterAll);
     const auto file = driver.dataDir() / "full" / "prefs.sqlite";
@@ -172,12 +165,9 @@ TEST(SaveNotice, AStoreThatCannotBeReadIsToldAndPlayGoesOnFromItOnceRead) {
     EXPECT_EQ(MainController::instance->level, 14);
     EXPECT_FALSE(NoticeShown(driver));
     EXPECT_TRUE(log.Contains("scene game starts again from them"));
-    Preferences().ResetInMemory();
 }
 
 TEST(SaveNotice, ADamagedStoreSetAsideIsToldForAWhile) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     LogCapture log;
     TestDriver driver(scenes::RegisterAll);
     const auto file = driver.dataDir() / "damaged" / "prefs.sqlite";
@@ -205,7 +195,6 @@ TEST(SaveNotice, ADamagedStoreSetAsideIsToldForAWhile) {
     driver.engine().LoadScene(scenes::kHome);  // and is not told again
     driver.Frame(2);
     EXPECT_FALSE(NoticeShown(driver));
-    Preferences().ResetInMemory();
 }
 
 TEST(SaveNotice, LongPlacesAreShortenedFromTheLeftOnWholeCharacters) {

@@ -15,7 +15,6 @@
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/soft/SoftRenderer.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
 #include "scenes/Scenes.h"
@@ -273,8 +272,6 @@ namespace {
 class GameSceneDamage : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
         Prefs::SetCurrentLevel(700);  // seven letters
         Prefs::SetUnlockedLevel(700);
     }

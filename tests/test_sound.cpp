@@ -29,14 +29,7 @@ void AddToggle(Engine& e, const char* name) {
 
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
-    void TearDown() override {
-        driver.reset();
-        Preferences().ResetInMemory();
-    }
+    void TearDown() override { driver.reset(); }
 
     void Boot() {
         driver.reset();  // one engine at a time

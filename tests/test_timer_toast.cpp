@@ -170,7 +170,6 @@ struct CooldownClock {
 }  // namespace
 
 TEST(ClockTextCooldown, CountsDownTheRemainderAndCompletes) {
-    Preferences().ResetInMemory();
     WallClock::SetOverride(1'000'000.0);
     TestDriver driver;
     CooldownClock cooldown(driver);
@@ -190,7 +189,6 @@ TEST(ClockTextCooldown, CountsDownTheRemainderAndCompletes) {
     clock.ShowClockText();
     EXPECT_EQ(clock.remainingTime, INT32_MAX);
     EXPECT_EQ(completed, 1);
-    WallClock::SetOverride(std::nullopt);
 }
 
 namespace {
@@ -248,7 +246,6 @@ TEST(ToastQueue, VisibleForItsDurationThenHidesAndFitsTheText) {
 }
 
 TEST(ClockTextCooldown, ShowingAgainOrStoppingLeavesAtMostOneCount) {
-    Preferences().ResetInMemory();
     WallClock::SetOverride(1'000'000.0);
     CUtils::SetActionTime("rewarded_video", 1'000'000.0 - 297.5);  // 300 - 297 (truncated) = 3 s left
     struct Case { const char* name; bool stopFirst; bool showAgain; int completions; };
@@ -273,5 +270,4 @@ TEST(ClockTextCooldown, ShowingAgainOrStoppingLeavesAtMostOneCount) {
         EXPECT_EQ(label.text, k.completions ? "FREE" : "00:00:03");
         EXPECT_EQ(driver.engine().runningRoutines(), 0u);
     }
-    WallClock::SetOverride(std::nullopt);
 }

@@ -34,13 +34,6 @@ namespace {
 
 class Tutorial : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-        GameState::enablePickBox = false;
-    }
-    void TearDown() override { GameState::enablePickBox = false; }
-
     void Boot(int level) {
         Prefs::SetCurrentLevel(level);
         Prefs::SetUnlockedLevel(level);
@@ -144,13 +137,13 @@ TEST_F(Tutorial, ANewPlayerIsLedThroughEveryControlAndThenDrawsTheTwoWords) {
     Tap("PickBoxButton");
     EXPECT_EQ(GuidesShown(), (Names{"pickBoxGuide"}));
     EXPECT_EQ(guide().pickBoxText->GetComponent<Text>()->text, "Tap on a box to open it");
-    EXPECT_TRUE(GameState::enablePickBox);
+    EXPECT_TRUE(GameState::Current().enablePickBox);
 
     Cell* cell = CellOfTheOnly();
     ASSERT_NE(cell, nullptr);
     Tap(cell);
     EXPECT_TRUE(cell->IsShown());
-    EXPECT_FALSE(GameState::enablePickBox);
+    EXPECT_FALSE(GameState::Current().enablePickBox);
     EXPECT_EQ(GuidesShown(), (Names{"extrawordHand", "extraWordGuide"}));
 
     OpenExtraWords();
@@ -241,8 +234,6 @@ TEST_F(Tutorial, ReplayedAfterALevelWasCompletedTheSecondWordsHandStaysAway) {
 
 TEST(GuidePanel, ShownGuidesHideOnTheirOwnOnlyWithATime) {
     TestDriver driver;
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
     Engine& e = driver.engine();
     auto& controller = e.CreateObject("Guides").AddComponent<GuideController>();
     auto make = [&e](const char* name, Guide::Type type, float hideAfter) -> Guide& {

@@ -12,7 +12,6 @@
 #include "engine/UI.h"
 #include "engine/headless/TestDriver.h"
 #include "game/ObjectTemplates.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/HandAnimation.h"
@@ -38,15 +37,7 @@ void ExpectNear(Vec3 a, Vec3 b) {
 
 class WheelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
-    void TearDown() override {
-        driver.reset();
-        ConfigController::Install(GameConfig{});
-        Preferences().ResetInMemory();
-    }
+    void TearDown() override { driver.reset(); }
 
     // Boots a scene with the wheel and loads a level of these letters; a
     // given order is stored first.

@@ -22,7 +22,6 @@
 #include "engine/headless/TestDriver.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
-#include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
@@ -162,11 +161,6 @@ namespace {
 
 class GameSceneFit : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences().ResetInMemory();
-        CPrefStore::RestoreDefaults();
-    }
-
     void Boot(int level) {
         Prefs::SetCurrentLevel(level);
         Prefs::SetUnlockedLevel(level);

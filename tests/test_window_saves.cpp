@@ -18,7 +18,6 @@ TEST(WindowSaves, FocusLossAndMinimisingSaveAtOnce) {
     std::string pattern = (std::filesystem::temp_directory_path() / "window-saves-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(pattern.data());
     const auto file = dir / "prefs.sqlite";
-    Preferences().ResetInMemory();
     ASSERT_TRUE(Preferences().Open(file));
     {
         Engine engine;

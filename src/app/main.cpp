@@ -18,6 +18,7 @@
 #include "engine/WindowBackend.h"
 #include "engine/headless/Headless.h"
 #include "game/flow/Analytics.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
 #include "scenes/Scenes.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
         std::printf("wordgame %s\n", WORDGAME_VERSION);
         return 0;
     }
+    // The run's state, configuration and services, for as long as main runs.
+    GameRun run;
     if (options.quiet) engine::Log::SetEcho(false);
     engine::InstallTerminationHandlers();
     const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");

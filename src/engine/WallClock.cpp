@@ -5,14 +5,16 @@
 
 namespace engine {
 namespace {
-std::optional<double>& Override() {
+std::optional<double>& Value() {
     static std::optional<double> value;
     return value;
 }
 }  // namespace
 
+std::optional<double> WallClock::Override() { return Value(); }
+
 double WallClock::NowLocalSeconds() {
-    if (Override()) return *Override();
+    if (Value()) return *Value();
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
@@ -25,10 +27,10 @@ double WallClock::NowLocalSeconds() {
     return localAsUtc + fraction;
 }
 
-void WallClock::SetOverride(std::optional<double> seconds) { Override() = seconds; }
+void WallClock::SetOverride(std::optional<double> seconds) { Value() = seconds; }
 
 void WallClock::Advance(double seconds) {
-    if (Override()) *Override() += seconds;
+    if (Value()) *Value() += seconds;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ public:
     static double NowLocalSeconds();
     // Overrides the clock until cleared with std::nullopt.
     static void SetOverride(std::optional<double> seconds);
+    static std::optional<double> Override();
     static void Advance(double seconds);  // moves an override forward
 };
 

@@ -172,7 +172,7 @@ public:
 
 protected:
     void Update() override {
-        const bool armed = GameState::enablePickBox;
+        const bool armed = GameState::Current().enablePickBox;
         if (armed != armed_) {
             armed_ = armed;
             button->color = armed ? palette::kPickBoxArmed : palette::kButton;

@@ -78,7 +78,7 @@ protected:
         if (engine::Input::GetKeyDown(engine::Key::Escape) && counter->rewardPanelReady &&
             counter->rewardPanelReady->activeSelf() && !AdmobAds::FullScreenAdShowing())
             counter->CloseRewardPanel();
-        label->text = RealTimeCounter::isRewardReady ? "READY!" : RealTimeCounter::WaitText(counter->timer);
+        label->text = counter->isRewardReady ? "READY!" : RealTimeCounter::WaitText(counter->timer);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/DialogRequests.h"
+#include "game/flow/GameRun.h"
 #include "game/rewards/RewardedOffers.h"
 #include "services/AdmobController.h"
 
@@ -14,7 +15,6 @@
 #include <utility>
 
 namespace {
-platform::AdNetwork* gInstalled = nullptr;
 
 // An SDK amount as its own text would read: 10, 2.5.
 std::string FormatAmount(double amount) {
@@ -31,12 +31,12 @@ void LogFailed(const std::string& message) {
 }
 }  // namespace
 
-platform::HouseAdNetwork& AdmobAds::House() {
-    static platform::HouseAdNetwork network;
-    return network;
+platform::HouseAdNetwork& AdmobAds::House() { return GameRun::Current().HouseAds(); }
+platform::AdNetwork& AdmobAds::Network() {
+    platform::AdNetwork* installed = GameRun::Current().adNetwork;
+    return installed ? *installed : House();
 }
-platform::AdNetwork& AdmobAds::Network() { return gInstalled ? *gInstalled : House(); }
-void AdmobAds::Install(platform::AdNetwork* network) { gInstalled = network; }
+void AdmobAds::Install(platform::AdNetwork* network) { GameRun::Current().adNetwork = network; }
 
 void AdmobAds::Awake() {
     if (!IsRegisteredInstance()) {  // one controller per process

@@ -53,7 +53,8 @@ public:
     void testAdsEnabled();
 
 
-    // The network every controller uses; Install(nullptr) restores the house one.
+    // The network every controller uses; Install(nullptr) restores the house
+    // one. The house network and what is installed belong to the run (GameRun).
     static platform::AdNetwork& Network();
     static void Install(platform::AdNetwork* network);
     static platform::HouseAdNetwork& House();

@@ -27,7 +27,8 @@ public:
     // The player-facing number of the level in play (stored level + 1),
     // set when a level starts from the map and when the level-complete
     // screen moves on.
-    static inline int32_t& currentLevel = GameState::levelNumber;
+    // The run's (GameState::levelNumber).
+    static int32_t& currentLevel() { return GameState::Current().levelNumber; }
 
     // Shows the older rewarded video when one is loaded; the payee is told,
     // once, if it pays. Without a payee: the reward sequence.

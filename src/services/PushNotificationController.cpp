@@ -2,9 +2,9 @@
 
 #include "engine/Log.h"
 #include "game/flow/Analytics.h"
+#include "game/flow/GameRun.h"
 
 namespace {
-platform::PushClient* gInstalled = nullptr;
 
 // The sender comes from outside: control characters would break the log's
 // one-line-per-message shape.
@@ -20,8 +20,11 @@ platform::LocalPushClient& PushNotificationController::LocalClient() {
     return client;
 }
 
-platform::PushClient& PushNotificationController::Client() { return gInstalled ? *gInstalled : LocalClient(); }
-void PushNotificationController::Install(platform::PushClient* client) { gInstalled = client; }
+platform::PushClient& PushNotificationController::Client() {
+    platform::PushClient* installed = GameRun::Current().pushClient;
+    return installed ? *installed : LocalClient();
+}
+void PushNotificationController::Install(platform::PushClient* client) { GameRun::Current().pushClient = client; }
 
 void PushNotificationController::Start() {
     client_ = &Client();

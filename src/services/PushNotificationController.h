@@ -9,7 +9,8 @@
 
 class PushNotificationController : public engine::Component {
 public:
-    // The client every controller uses; Install(nullptr) restores the local one.
+    // The client every controller uses; Install(nullptr) restores the local
+    // one. What is installed lasts as long as the run (GameRun).
     static platform::PushClient& Client();
     static void Install(platform::PushClient* client);
     static platform::LocalPushClient& LocalClient();

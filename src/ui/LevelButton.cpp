@@ -41,7 +41,7 @@ void LevelButton::OnButtonClick() {
         }
         return;
     }
-    AdmobController::currentLevel = play + 1;
+    AdmobController::currentLevel() = play + 1;
     Analytics::LogGameLevel();
     engine::Engine::Current().UnloadUnusedAssets();
     CUtils::LoadScene(SceneIndex::Game, true);

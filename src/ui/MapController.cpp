@@ -5,6 +5,7 @@
 
 #include "game/flow/CUtils.h"
 #include "game/flow/Const.h"
+#include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
 #include "kit/Toast.h"
@@ -25,9 +26,10 @@ void MapController::Start() {
     // brought into view on the negative side.
     if (scrollRect) CUtils::ShowChildInScrollView(*scrollRect, unlocked, levelContent, 0);
     RefreshVisible();
-    if (!pendingMessage.empty()) {
-        if (Toast::instance) Toast::instance->ShowMessage(pendingMessage, 4);
-        pendingMessage.clear();
+    // What the game scene left to say, said once.
+    if (std::string& message = GameState::Current().mapMessage; !message.empty()) {
+        if (Toast::instance) Toast::instance->ShowMessage(message, 4);
+        message.clear();
     }
 }
 

@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "game/flow/BaseController.h"
-#include "game/flow/MapMessage.h"
 
 class MapController : public BaseController, public engine::SceneInstance<MapController> {
 public:
@@ -21,9 +20,6 @@ public:
     engine::GameObject* allSolvedBanner = nullptr;  // shown once every level is solved
     engine::GameObject* playButton = nullptr;       // hidden once every level is solved
     engine::Text* progressText = nullptr;
-
-    // Said on the map when it next starts (then forgotten).
-    static inline std::string& pendingMessage = MapMessage::pending;
 
     // The range of entries currently filled in and active.
     int firstVisible() const { return first_; }

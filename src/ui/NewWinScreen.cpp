@@ -31,7 +31,7 @@ void NewWinScreen::Update() {
 void NewWinScreen::Next() {
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
     const int scene = Progression::MoveToNextLevel();
-    AdmobController::currentLevel = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
+    AdmobController::currentLevel() = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
     CUtils::LoadScene(scene, true);
 }
 

@@ -54,7 +54,7 @@ void RewardedVideoDialog::Pay() {
 
 void RewardedVideoDialog::Claim() {
     // The sounds first: Close may destroy this dialog at once.
-    if (AdmobController::currentLevel % 5 == 0 && MainController::instance &&
+    if (AdmobController::currentLevel() % 5 == 0 && MainController::instance &&
         MainController::instance->ShowWinDialogAfterReceivingReward && Sound::instance)
         Sound::instance->Play(Sound::Others::Win, 1.0f);
     PlayButton();

@@ -22,6 +22,7 @@
 #include "engine/web/WebBackend.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/Const.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
@@ -36,6 +37,7 @@ constexpr const char* kStoragePlace = "this browser's storage for the page";
 constexpr const char* kWriteBackFailed = "the browser refused to store the progress";
 
 struct Game {
+    GameRun run;  // the game's state, configuration and services, made before the engine
     engine::Engine engine;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<ScriptGame> view = MakeSceneScriptGame();

@@ -8,13 +8,13 @@
 #include "game/wheel/Tutorail.h"
 
 Cell::~Cell() {
-    auto it = GameState::mainCells.find(position);
-    if (it != GameState::mainCells.end() && it->second == this) GameState::mainCells.erase(it);
+    auto it = GameState::Current().mainCells.find(position);
+    if (it != GameState::Current().mainCells.end() && it->second == this) GameState::Current().mainCells.erase(it);
 }
 
 Cell& Cell::MainCell() {
-    auto it = GameState::mainCells.find(position);
-    return it != GameState::mainCells.end() && it->second ? *it->second : *this;
+    auto it = GameState::Current().mainCells.find(position);
+    return it != GameState::Current().mainCells.end() && it->second ? *it->second : *this;
 }
 
 const Cell& Cell::MainCell() const { return const_cast<Cell*>(this)->MainCell(); }
@@ -52,11 +52,11 @@ void Cell::ShowAnswer() {
 }
 
 void Cell::OnCellClick() {
-    if (!GameState::enablePickBox || IsShown()) return;
+    if (!GameState::Current().enablePickBox || IsShown()) return;
     WordRegion* board = WordRegion::instance;
     if (Prefs::CurrentLevel() == 0)
         if (Tutorail* guide = board ? board->Tutorial() : Tutorail::instance) guide->CellOpened();
-    GameState::enablePickBox = false;
+    GameState::Current().enablePickBox = false;
     Prefs::SetPickBoxArmed(false);
     ShowAnswer();
     if (board) board->CheckGameComplete();

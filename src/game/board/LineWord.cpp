@@ -37,7 +37,7 @@ void LineWord::Build(bool rtl) {
     }
 
     for (Cell* cell : cells) {
-        auto [it, registered] = GameState::mainCells.try_emplace(cell->position, cell);
+        auto [it, registered] = GameState::Current().mainCells.try_emplace(cell->position, cell);
         if (!registered) cell->gameObject().SetActive(false);
     }
 }

@@ -76,7 +76,7 @@ void WordRegion::Load(const GameLevel& level) {
     for (const CrossedWord& placement : placements) wordList.push_back(placement.word);
 
     // A pick box paid for before a stop waits for its tap again.
-    if (Prefs::PickBoxArmed()) GameState::enablePickBox = true;
+    if (Prefs::PickBoxArmed()) GameState::Current().enablePickBox = true;
     std::vector<std::string> progress = GetLevelProgress();
     bool useProgress = false;
     if (!progress.empty()) {
@@ -238,7 +238,7 @@ void WordRegion::HintClick() {
 void WordRegion::PickBoxClick() {
     if (OnTutorialLevel()) {
         if (Tutorail* guide = Tutorial()) guide->PickBoxPressed();
-    } else if (GameState::enablePickBox) {
+    } else if (GameState::Current().enablePickBox) {
         if (Toast::instance) Toast::instance->ShowMessage(ToastText::kTapOnABox, 2);
         return;
     }
@@ -248,13 +248,13 @@ void WordRegion::PickBoxClick() {
 
     if (tokens && tokens->totalLocalHands >= 1) {
         tokens->UpdateLocalHand();
-        GameState::enablePickBox = true;
+        GameState::Current().enablePickBox = true;
         Prefs::SetPickBoxArmed(true);
     } else if (balance < cost) {
         DialogRequests::Show(DialogType::Shop, DialogShow::REPLACE_CURRENT);
     } else {
         CurrencyController::DebitBalance(cost);
-        GameState::enablePickBox = true;
+        GameState::Current().enablePickBox = true;
         Prefs::SetPickBoxArmed(true);
         if (tokens) tokens->PlayDeductionAnim("hand", DeductionText(cost));
     }

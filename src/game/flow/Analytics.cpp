@@ -4,19 +4,20 @@
 
 #include "engine/Math.h"
 #include "engine/PreferenceStore.h"
+#include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 
-namespace {
-platform::AnalyticsClient* gInstalled = nullptr;
-}
 
 platform::JsonlAnalytics& Analytics::LocalWriter() {
     static platform::JsonlAnalytics writer;
     return writer;
 }
 
-platform::AnalyticsClient& Analytics::Client() { return gInstalled ? *gInstalled : LocalWriter(); }
-void Analytics::Install(platform::AnalyticsClient* client) { gInstalled = client; }
+platform::AnalyticsClient& Analytics::Client() {
+    platform::AnalyticsClient* installed = GameRun::Current().analytics;
+    return installed ? *installed : LocalWriter();
+}
+void Analytics::Install(platform::AnalyticsClient* client) { GameRun::Current().analytics = client; }
 
 void Analytics::LogEvent(std::string_view event, std::string_view parameter, int32_t value) {
     Client().LogEvent(event, parameter, value);

@@ -38,6 +38,7 @@ public:
     static void EnableCollection();
 
     // The client events go to; Install(nullptr) restores the local writer.
+    // What is installed lasts as long as the run (GameRun).
     static platform::AnalyticsClient& Client();
     static void Install(platform::AnalyticsClient* client);
     static platform::JsonlAnalytics& LocalWriter();

@@ -2,21 +2,17 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/flow/GameRun.h"
 
-namespace {
-GameConfig gConfig;
-bool gLoaded = false;
-std::string gError;
-}  // namespace
-
-const GameConfig& ConfigController::Config() { return gConfig; }
-bool ConfigController::loaded() { return gLoaded; }
-const std::string& ConfigController::loadError() { return gError; }
+const GameConfig& ConfigController::Config() { return GameRun::Current().config; }
+bool ConfigController::loaded() { return GameRun::Current().configLoaded; }
+const std::string& ConfigController::loadError() { return GameRun::Current().configError; }
 
 void ConfigController::Install(const GameConfig& config) {
-    gConfig = config;
-    gLoaded = true;
-    gError.clear();
+    GameRun& run = GameRun::Current();
+    run.config = config;
+    run.configLoaded = true;
+    run.configError.clear();
 }
 
 bool ConfigController::Load(const std::string& name) {
@@ -28,9 +24,10 @@ bool ConfigController::Load(const std::string& name) {
             return true;
         }
     }
-    gLoaded = false;
-    gError = name + ": " + error;
-    engine::Log::Error("Cannot load the game configuration " + gError);
+    GameRun& run = GameRun::Current();
+    run.configLoaded = false;
+    run.configError = name + ": " + error;
+    engine::Log::Error("Cannot load the game configuration " + run.configError);
     return false;
 }
 

@@ -1,4 +1,4 @@
-// Holds the game configuration for the whole process. The component on the
+// The game configuration of the run (GameRun). The component on the
 // persistent root loads data/config.json when it is created; Config() is
 // valid from then on (and falls back to the built-in defaults before).
 #pragma once

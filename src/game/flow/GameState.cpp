@@ -1,4 +1,5 @@
 #include "game/flow/GameState.h"
 
-bool GameState::enablePickBox = false;
-std::unordered_map<Position, Cell*> GameState::mainCells;
+#include "game/flow/GameRun.h"
+
+GameState& GameState::Current() { return GameRun::Current().state; }

@@ -1,23 +1,29 @@
-// Process-wide game state that is not persisted.
+// What a run of the game holds that is not stored. The run (GameRun) owns
+// it and every test starts from a fresh one; Current() is the way in.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "game/board/Position.h"
 
 class Cell;
 
-class GameState {
-public:
-    GameState() = delete;
-
+struct GameState {
     // Pick-box mode is armed: the next tap on a hidden board cell reveals it.
-    static bool enablePickBox;
+    bool enablePickBox = false;
     // The one cell that owns the revealed state of each board position;
     // emptied when the game scene starts, filled as word lines are built.
-    static std::unordered_map<Position, Cell*> mainCells;
+    std::unordered_map<Position, Cell*> mainCells;
     // The player-facing number of the level in play (stored level + 1),
-    // set when a level starts from the map and when the level-complete
-    // screen moves on; the reward of every fifth level and the ads read it.
-    static inline int32_t levelNumber = 0;
+    // set when a level starts; the reward of every fifth level and the ads
+    // read it (AdmobController::currentLevel).
+    int32_t levelNumber = 0;
+    // A message for the level map to show when it next opens (a level that
+    // could not be loaded, every level solved); the map shows it once and
+    // clears it.
+    std::string mapMessage;
+
+    // The state of the run in progress.
+    static GameState& Current();
 };

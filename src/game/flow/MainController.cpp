@@ -14,7 +14,6 @@
 #include "game/flow/DialogRequests.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelLoader.h"
-#include "game/flow/MapMessage.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/wheel/LineDrawer.h"
@@ -32,9 +31,9 @@ void MainController::Start() {
     level = Prefs::CurrentLevel();
     // The ads and the fifth-level reward count the level being started,
     // however it started: the map, the next button, or an option.
-    GameState::levelNumber = engine::SaturatingAdd(level, 1);
+    GameState::Current().levelNumber = engine::SaturatingAdd(level, 1);
     ShowWinDialogAfterReceivingReward = false;
-    GameState::mainCells.clear();
+    GameState::Current().mainCells.clear();
     const GameConfig& config = ConfigController::Config();
     if (hintCostText) hintCostText->text = std::to_string(config.hintCost);
     if (pickBoxCostText) pickBoxCostText->text = std::to_string(config.pickBoxCost);
@@ -71,7 +70,7 @@ void MainController::FailLevelLoad() {
 }
 
 void MainController::LeaveForMap(const std::string& message) {
-    MapMessage::pending = message;
+    GameState::Current().mapMessage = message;
     CUtils::LoadScene(SceneIndex::Map, true);
 }
 
@@ -88,7 +87,7 @@ void MainController::CompletionStep() {
     const bool firstCompletion = Prefs::CurrentLevel() == Prefs::UnlockedLevel();
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
-    if (firstCompletion && GameState::levelNumber % 5 == 0) {
+    if (firstCompletion && GameState::Current().levelNumber % 5 == 0) {
         DialogRequests::ShowReward(ConfigController::Config().rewardedVideoAmount);
         ShowWinDialogAfterReceivingReward = true;
     }

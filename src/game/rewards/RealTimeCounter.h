@@ -48,7 +48,7 @@ public:
     std::array<std::string, 1> spriteRewards{};
     // Card faces: the look a card takes with a name (face k goes with "r" + (k + 1)).
     std::array<engine::Color, 3> defaultSprite{};
-    static inline bool isRewardReady = false;
+    bool isRewardReady = false;  // a gift is ready to be opened
     bool isRewardClaimed = false;
     bool isClaimed = false;
     int32_t rewardType = 0;
