@@ -22,12 +22,11 @@ if [ ! -x "$GAME" ]; then
     exit 1
 fi
 # The save notice and the already-running screen show the data folder's
-# path: it is the same in every set.
+# path: it is the same in every set, so runs of this script take turns
+# with it.
 FIXED=/tmp/wordgame-shots-$SIZE
-rm -rf "$FIXED"
-mkdir -p "$FIXED"
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK" "$FIXED"' EXIT
+trap 'rm -rf "$WORK"' EXIT
 
 # shot NAME "OPTIONS" "SCRIPT LINES; ..." — the script ends with the
 # screenshot, so its last step is what the picture shows.
@@ -90,6 +89,11 @@ while [ "$running" -gt 0 ]; do
     running=$((running - 1))
 done
 
+exec 9>"/tmp/wordgame-shots.lock"
+flock 9
+rm -rf "$FIXED"
+mkdir -p "$FIXED"
+
 # The save notice: a file lies where the data folder should be.
 echo "a file in the way of the data folder" >"$FIXED/blocked"
 "$GAME" --video-driver offscreen --size "$SIZE" --seed 1 --quiet --data-dir "$FIXED/blocked/data" --level 3 \
@@ -108,6 +112,8 @@ for _ in $(seq 100); do grep -q holding "$WORK/hold.log" && break; sleep 0.1; do
 kill "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true
 [ -s "$OUT/scene-in-use.png" ] || { echo "shots.sh: scene-in-use failed" >&2; status=1; }
+rm -rf "$FIXED"
+flock -u 9
 
 echo "shots.sh: $(find "$OUT" -maxdepth 1 -name '*.png' | wc -l) pictures at $SIZE in $OUT"
 exit $status
