@@ -5,7 +5,8 @@
 #     bash scripts/shots.sh OUTDIR [WxH]      # 450x800 when no size is given
 #
 # Each picture comes from a run of its own on a fresh data folder with a
-# fixed random seed and game time in fixed steps, so two sets taken from the
+# fixed random seed, a wall clock held still and game time in fixed steps
+# (a script's), so two sets taken from the
 # same code are equal byte for byte: `cmp` one set against another to see
 # what a change did to the screens. BUILD_DIR picks the build (build/).
 set -euo pipefail
@@ -17,6 +18,8 @@ fi
 OUT=$(mkdir -p "$1" && cd "$1" && pwd)
 SIZE=${2:-450x800}
 GAME=${BUILD_DIR:-build}/wordgame
+# 2025-06-15 12:00:00: a day in the middle of the daily puzzle's years.
+FIXED_RUN="--seed 1 --wall-clock 1749988800"
 if [ ! -x "$GAME" ]; then
     echo "shots.sh: no $GAME; build first (bash scripts/test.sh)" >&2
     exit 1
@@ -36,7 +39,7 @@ shot() {
     mkdir -p "$dir"
     printf '%s\n' "${steps//; /$'\n'}" "screenshot $OUT/$name.png" quit >"$dir/script.txt"
     # shellcheck disable=SC2086
-    if ! "$GAME" --video-driver offscreen --size "$SIZE" --seed 1 --quiet --data-dir "$dir/data" $options \
+    if ! "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$dir/data" $options \
         --script "$dir/script.txt" >"$dir/log" 2>&1; then
         echo "shots.sh: $name failed:" >&2
         cat "$dir/log" >&2
@@ -96,7 +99,7 @@ mkdir -p "$FIXED"
 
 # The save notice: a file lies where the data folder should be.
 echo "a file in the way of the data folder" >"$FIXED/blocked"
-"$GAME" --video-driver offscreen --size "$SIZE" --seed 1 --quiet --data-dir "$FIXED/blocked/data" --level 3 \
+"$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/blocked/data" --level 3 \
     --frames 150 --screenshot "$OUT/notice-cannot-save.png" >"$WORK/notice.log" 2>&1 || true
 [ -s "$OUT/notice-cannot-save.png" ] || { echo "shots.sh: notice-cannot-save failed" >&2; status=1; }
 
@@ -107,7 +110,7 @@ printf 'echo holding\nsleep 20\nquit\n' >"$WORK/hold.txt"
 "$GAME" --headless --quiet --data-dir "$FIXED/in-use" --script "$WORK/hold.txt" >"$WORK/hold.log" 2>&1 &
 holder=$!
 for _ in $(seq 100); do grep -q holding "$WORK/hold.log" && break; sleep 0.1; done
-"$GAME" --video-driver offscreen --size "$SIZE" --seed 1 --quiet --data-dir "$FIXED/in-use" --frames 30 \
+"$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/in-use" --frames 30 \
     --screenshot "$OUT/scene-in-use.png" >"$WORK/in-use.log" 2>&1 || true
 kill "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true

@@ -39,6 +39,8 @@ const char* UsageText() {
            "  --screenshot FILE   write a PNG of the last frame at exit\n"
            "  --seed N            make the run's random choices (card order, compliments)\n"
            "                      the same as another run with that seed\n"
+           "  --wall-clock S      hold the wall clock at S seconds (local time since 1970)\n"
+           "                      for the whole run: cooldowns and the daily gift read it\n"
            "  --quiet             print errors only\n"
            "keys: type a word and press Enter (Backspace takes a letter back, Escape drops\n"
            "  the word), Space shuffles, F2 hint, F3 pick box, Escape pauses; in a dialog\n"
@@ -103,6 +105,7 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         else if (a == "--all" && o.command == CliOptions::Command::Layout) o.all = true;
         else if (a == "--frames") { if (!number(a, 0, n)) return std::nullopt; o.frames = n; }
         else if (a == "--seed") { if (!number(a, 0, n)) return std::nullopt; o.seed = static_cast<unsigned long long>(n); }
+        else if (a == "--wall-clock") { if (!number(a, 0, n)) return std::nullopt; o.wallClock = n; }
         else if (a == "--level") {
             const std::string* v = value(a);
             if (!v || !levelNumber(*v, a, n)) return std::nullopt;

@@ -24,6 +24,7 @@ struct CliOptions {
     std::optional<std::string> dailyDate;  // daily YYYY-MM-DD; today without it
     bool quiet = false;
     std::optional<unsigned long long> seed;  // the random choices of a run, made again
+    std::optional<long long> wallClock;      // the wall clock held at these seconds
 };
 
 // Parses argv; on a bad option fills `error` and returns nothing.

@@ -15,6 +15,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Termination.h"
+#include "engine/WallClock.h"
 #include "engine/WindowBackend.h"
 #include "engine/headless/Headless.h"
 #include "game/flow/Analytics.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
         Analytics::LocalWriter().Open(dataDir / "analytics.jsonl");
         if (options.level) ApplyStartLevel(*options.level);
     }
+    if (options.wallClock) engine::WallClock::SetOverride(static_cast<double>(*options.wallClock));
     engine::Random::Shared().Seed(options.seed ? static_cast<uint64_t>(*options.seed)
                                                : static_cast<uint64_t>(std::random_device{}()));
 
