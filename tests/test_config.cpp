@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/Const.h"
 #include "game/flow/LevelLoader.h"
 
 TEST(GameConfigParse, AcceptsPartialRecordsAndRefusesBadOnes) {
@@ -99,7 +100,8 @@ TEST(LevelRecordParse, NeedsAllThreeTextFieldsAndAPlayableLevel) {
     engine.resources().SetRoot(engine::ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR"));
     EXPECT_TRUE(Tallowin::Utils::Load(0));
     EXPECT_TRUE(Tallowin::Utils::Load(720));
-    EXPECT_FALSE(Tallowin::Utils::Load(721));
+    EXPECT_FALSE(Tallowin::Utils::Load(-1));
+    EXPECT_FALSE(Tallowin::Utils::Load(Const::MAX_LEVELS));
 }
 
 // Game data is read no further than a limit: a file past it, or one that

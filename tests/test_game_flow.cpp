@@ -12,6 +12,7 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/MainController.h"
+#include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
@@ -156,19 +157,21 @@ TEST(GameFlow, CountersAndTheLevelStepStopAtTheInt32Limit) {
     EXPECT_EQ(Prefs::GetNumHint(3), INT32_MAX);
 }
 
-TEST(Progression, CompletingUnlocksOnlyFromTheNewestLevelAndTheLastLevelLeadsToTheMap) {
+TEST(Progression, CompletingUnlocksOnlyFromTheNewestLevelAndPlayGoesOnPastTheShippedLevels) {
     struct Case {
         int32_t current, unlocked;
         int32_t unlockedAfter;  // after CompleteLevel
         bool progressKept;      // the saved board survives the completion
         int nextScene;          // MoveToNextLevel's scene
+        bool allSolved;         // every shipped level
     };
     const Case cases[] = {
-        {4, 4, 5, false, SceneIndex::Game},      // the newest level: the next unlocks
-        {2, 4, 4, true, SceneIndex::Game},       // an older level again: nothing changes
-        {719, 719, 720, false, SceneIndex::Game},
-        {720, 720, 721, false, SceneIndex::Map},  // the last level: every level solved
-        {INT_MAX, INT_MAX, INT_MAX, false, SceneIndex::Map},
+        {4, 4, 5, false, SceneIndex::Game, false},      // the newest level: the next unlocks
+        {2, 4, 4, true, SceneIndex::Game, false},       // an older level again: nothing changes
+        {719, 719, 720, false, SceneIndex::Game, false},
+        {720, 720, 721, false, SceneIndex::Game, true},  // the last shipped level: made ones follow
+        {Const::MAX_LEVELS - 1, Const::MAX_LEVELS - 1, Const::MAX_LEVELS, false, SceneIndex::Map, true},
+        {INT_MAX, INT_MAX, INT_MAX, false, SceneIndex::Map, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.current << " of " << c.unlocked);
@@ -181,7 +184,7 @@ TEST(Progression, CompletingUnlocksOnlyFromTheNewestLevelAndTheLastLevelLeadsToT
         EXPECT_EQ(!Prefs::LevelProgress().empty(), c.progressKept);
         EXPECT_EQ(Progression::MoveToNextLevel(), c.nextScene);
         EXPECT_EQ(Prefs::CurrentLevel(), c.current == INT_MAX ? INT_MAX : c.current + 1);
-        EXPECT_EQ(Progression::AllSolved(), c.nextScene == SceneIndex::Map);
+        EXPECT_EQ(Progression::AllSolved(), c.allSolved);
     }
     GameRun rest;  // the rest from a fresh store
     Prefs::SetUnlockedLevel(3);

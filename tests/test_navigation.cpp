@@ -11,6 +11,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/CUtils.h"
+#include "game/flow/LaterLevels.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
@@ -153,39 +154,59 @@ TEST_F(Navigation, ALockedLevelSaysSoAndStays) {
     EXPECT_EQ(driver.Find("ToastMessage")->GetComponent<Text>()->text, "Solve the levels before 4 to open it");
 }
 
-TEST_F(Navigation, AfterTheLastLevelTheMapSaysEveryLevelIsSolved) {
+// Past the last shipped level play goes on with levels made as they are
+// reached, kept as they were made and listed on the map.
+TEST_F(Navigation, AfterTheLastShippedLevelNewLevelsKeepComingAndStayAsTheyWereMade) {
     Prefs::SetCurrentLevel(720);
     Prefs::SetUnlockedLevel(720);
     driver.Boot(scenes::kGame);
     SolveLevel();
     driver.Advance(MainController::kCompletionDelay + 0.1f);
     ASSERT_TRUE(NewWinScreen::IsUp());
-    PressAndFade(driver.Find("NextButton"), scenes::kMap);
-    EXPECT_EQ(Prefs::CurrentLevel(), 721);
+    PressAndFade(driver.Find("NextButton"), scenes::kGame);
+    ASSERT_EQ(MainController::instance->level, 721);
     EXPECT_EQ(Prefs::UnlockedLevel(), 721);
-    GameObject* banner = driver.Find("AllSolvedBanner");
-    ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(driver.Find("PlayButton"), nullptr);
-    EXPECT_EQ(Entry(720)->GetComponent<LevelButton>()->state(), LevelButton::State::Solved);
+    EXPECT_EQ(driver.Find("ToastMessage")->GetComponent<Text>()->text, ToastText::kNewLevelsComing);
+    const GameLevel made = MainController::instance->gameLevel;
+    EXPECT_EQ(made.word.size(), 7u);
+    EXPECT_TRUE(Preferences().HasKey(LaterLevels::StoreKey(721)));
 
-    // Any level plays again; the stored 721 never reaches the loader.
-    MapController::instance->scrollRect->SetNormalizedPosition({0, 0.9f});
-    driver.Frame(2);
-    PressAndFade(Entry(100), scenes::kGame);
-    EXPECT_EQ(MainController::instance->level, 100);
-}
+    // Played to its end it leads on to the next one.
+    SolveLevel();
+    driver.Advance(MainController::kCompletionDelay + 0.1f);
+    ASSERT_TRUE(NewWinScreen::IsUp());
+    PressAndFade(driver.Find("NextButton"), scenes::kGame);
+    EXPECT_EQ(MainController::instance->level, 722);
+    EXPECT_EQ(Prefs::UnlockedLevel(), 722);
+    EXPECT_NE(MainController::instance->gameLevel.word, made.word);
 
-TEST_F(Navigation, AStartPastTheLastLevelOpensNormally) {
-    Prefs::SetCurrentLevel(721);
-    Prefs::SetUnlockedLevel(721);
+    // The map lists both, the first solved; played again it is the level it was.
     driver.Boot(scenes::kHome);
     EXPECT_TRUE(driver.Find("AllSolvedText"));
-    // The game scene asked for level 721 hands over to the map at once.
+    driver.Boot(scenes::kMap);
+    driver.Frame(2);
+    EXPECT_EQ(driver.Find("Progress")->GetComponent<Text>()->text, "722 SOLVED");
+    EXPECT_EQ(driver.Find("PlayButton")->GetChild(0)->GetComponent<Text>()->text, "LEVEL 723");
+    ASSERT_NE(Entry(722), nullptr);
+    EXPECT_EQ(Entry(722)->GetComponent<LevelButton>()->state(), LevelButton::State::Newest);
+    EXPECT_EQ(driver.engine().FindIncludingInactive("Level_724"), nullptr);
+    ASSERT_NE(Entry(721), nullptr);
+    EXPECT_EQ(Entry(721)->GetComponent<LevelButton>()->state(), LevelButton::State::Solved);
+    PressAndFade(Entry(721), scenes::kGame);
+    EXPECT_EQ(MainController::instance->level, 721);
+    EXPECT_EQ(MainController::instance->gameLevel.word, made.word);
+    EXPECT_EQ(MainController::instance->gameLevel.answers, made.answers);
+    EXPECT_EQ(MainController::instance->gameLevel.validWords, made.validWords);
+}
+
+TEST_F(Navigation, AStoredLevelPastTheLevelsMadeResumesOnTheNewestReached) {
+    Prefs::SetCurrentLevel(5000);
+    Prefs::SetUnlockedLevel(5000);
     driver.Boot(scenes::kGame);
     EXPECT_EQ(driver.Find("ErrorText"), nullptr);
-    driver.Advance(ScreenFader::DURATION + 0.05f);
-    EXPECT_EQ(scene(), scenes::kMap);
-    EXPECT_EQ(driver.Find("ToastMessage")->GetComponent<Text>()->text, ToastText::kAllSolved);
+    EXPECT_EQ(MainController::instance->level, 721);
+    EXPECT_EQ(Prefs::UnlockedLevel(), 721);
+    EXPECT_FALSE(Preferences().HasKey(LaterLevels::StoreKey(722)));
 }
 
 TEST_F(Navigation, StoredLevelsOutOfRangeAreRepairedBeforeHomeAndTheMapShowThem) {

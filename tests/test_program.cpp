@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "engine/PreferenceStore.h"
+#include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
 
@@ -128,14 +129,14 @@ TEST_F(ProgramTest, PrefsListsAReadableSummaryAndChangesNothing) {
 
     // Out-of-range levels and an unreadable balance are told as such.
     ASSERT_TRUE(store.Open(file));
-    Prefs::SetCurrentLevel(99999);
-    Prefs::SetUnlockedLevel(721);
+    Prefs::SetCurrentLevel(Const::MAX_LEVELS + 1);
+    Prefs::SetUnlockedLevel(Const::MAX_LEVELS);
     store.SetString(PrefKeys::CURRENCY, "bm90IGNpcGhlciB0ZXh0");
     ASSERT_TRUE(store.Save());
     store.ResetInMemory();
     const Result odd = RunProgram("prefs " + DataDir());
     EXPECT_EQ(odd.status, 0) << odd.out;
-    EXPECT_NE(odd.out.find("Level in play: out of range (current_level 99999)"), std::string::npos) << odd.out;
+    EXPECT_NE(odd.out.find("Level in play: out of range (current_level 100001)"), std::string::npos) << odd.out;
     EXPECT_NE(odd.out.find("Highest level reached: every level solved"), std::string::npos) << odd.out;
     EXPECT_NE(odd.out.find("Coins: unreadable"), std::string::npos) << odd.out;
 }
@@ -290,10 +291,10 @@ TEST_F(ProgramTest, ScriptCasesRunOrFailWithAClearMessage) {
 TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {
     EXPECT_EQ(RunProgram("--frames many").status, 64);
     // Only levels that exist are accepted; nothing is stored otherwise.
-    for (const char* level : {"721", "99999", "2147483648", "-1", "4294967296", "1e3", "x"}) {
+    for (const char* level : {"100000", "2147483648", "-1", "4294967296", "1e3", "x"}) {
         const Result r = RunProgram("--headless --quiet --frames 10 --level " + std::string(level) + " " + DataDir());
         EXPECT_EQ(r.status, 64) << level;
-        EXPECT_NE(r.out.find("--level needs a level number from 0 to 720"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("--level needs a level number from 0 to 99999"), std::string::npos) << r.out;
         EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << level;
     }
     EXPECT_EQ(RunProgram("layout 721").status, 64);

@@ -26,7 +26,8 @@ const char* UsageText() {
            "  wordgame --help | --version\n"
            "options:\n"
            "  --frames N          stop after N frames of 1/60 s\n"
-           "  --level N           play level N (0 to 720, 0-based; also unlocks it)\n"
+           "  --level N           play level N (0-based; also unlocks it): 0 to 720 are the\n"
+           "                      shipped levels, later ones are made as they are reached\n"
            "  --scene NAME        start in the home, map or game scene, or show the icon\n"
            "                      (default: home, or game with --level)\n"
            "  --data-dir DIR      where progress is stored\n"
@@ -86,12 +87,13 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         }
         return true;
     };
-    // Level numbers are 0-based; only levels that exist are accepted.
-    constexpr long long kLastLevel = Const::TOTAL_LEVEL - 1;
+    // Level numbers are 0-based; only levels that exist (the shipped records
+    // for layout, any level the game can make for play) are accepted.
     auto levelNumber = [&](const std::string& text, const std::string& what, long long& out) {
-        if (!ToInt(text, out) || out < 0 || out > kLastLevel) {
-            error = what + " needs a level number from 0 to " + std::to_string(kLastLevel) +
-                    " (0-based: the player sees 1 to " + std::to_string(kLastLevel + 1) + "), not \"" + text + "\"";
+        const long long last = (what == "layout" ? Const::TOTAL_LEVEL : Const::MAX_LEVELS) - 1;
+        if (!ToInt(text, out) || out < 0 || out > last) {
+            error = what + " needs a level number from 0 to " + std::to_string(last) +
+                    " (0-based: the player sees 1 to " + std::to_string(last + 1) + "), not \"" + text + "\"";
             return false;
         }
         return true;

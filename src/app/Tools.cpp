@@ -24,8 +24,8 @@ namespace {
 
 std::string PlayerLevel(int32_t stored, const char* key) {
     const std::string raw = " (" + std::string(key) + " " + std::to_string(stored) + ")";
-    if (stored == Const::TOTAL_LEVEL) return "every level solved" + raw;
-    if (stored < 0 || stored > Const::TOTAL_LEVEL) return "out of range" + raw + "; the game repairs it when it starts";
+    if (stored == Const::MAX_LEVELS) return "every level solved" + raw;
+    if (stored < 0 || stored > Const::MAX_LEVELS) return "out of range" + raw + "; the game repairs it when it starts";
     return std::to_string(stored + 1) + raw;
 }
 

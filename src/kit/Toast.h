@@ -15,6 +15,7 @@ inline constexpr const char* kTapOnABox = "Tap on a box to open it";
 inline constexpr const char* kShareUnavailable =
     "Sharing needs a component that is not installed. See the log for how to set it up.";
 inline constexpr const char* kAllSolved = "Every level is solved! Pick any level to play it again.";
+inline constexpr const char* kNewLevelsComing = "All 721 levels solved! New levels keep coming.";
 inline std::string Locked(int level) {
     return "Solve the levels before " + std::to_string(level + 1) + " to open it";
 }

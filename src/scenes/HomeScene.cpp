@@ -114,7 +114,7 @@ void BuildHomeScene(engine::Engine& e) {
     GameObject& play = MakeButton(canvas, "PlayButton", "PLAY", {380, 130}, {0, -190}, palette::kPreviewAnswer,
                                   [&home] { home.OnClick(HomeController::PLAY); }, 60);
     home.levelText = Label(canvas, "HomeLevel", "", 34, {500, 60}, {0, -290}).GetComponent<engine::Text>();
-    GameObject& solved = Label(canvas, "AllSolvedText", "Every level is solved!\nPlay any of them again from the map.",
+    GameObject& solved = Label(canvas, "AllSolvedText", "All 721 levels are solved!\nNew levels keep coming.",
                                30, {640, 100}, {0, -310}, palette::kCoin);
     home.allSolvedText = &solved;
 

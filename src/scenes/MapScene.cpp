@@ -6,6 +6,7 @@
 
 #include "game/ObjectTemplates.h"
 #include "game/flow/Const.h"
+#include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Palette.h"
@@ -152,7 +153,9 @@ void BuildMapScene(engine::Engine& e) {
     content.transform.anchorMin = content.transform.anchorMax = {0, 1};
     content.transform.pivot = {0, 1};
     scroll.content = &content;
-    for (int level = 0; level < Const::TOTAL_LEVEL; ++level) {
+    // The shipped levels and every level made past them that was reached.
+    const int levels = Progression::LevelsOnMap();
+    for (int level = 0; level < levels; ++level) {
         GameObject& entry = content.CreateChild("Level_" + std::to_string(level + 1));
         entry.transform.EnableRect();
         entry.transform.anchorMin = entry.transform.anchorMax = {0, 1};

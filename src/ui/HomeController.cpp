@@ -11,6 +11,7 @@ void HomeController::Start() {
     // Stored level numbers are put in order before the screen shows them.
     Prefs::RepairLevels();
     BaseController::Start();
+    // Once the shipped levels are solved, the line says new ones keep coming.
     const bool allSolved = Progression::AllSolved();
     if (allSolvedText) allSolvedText->SetActive(allSolved);
     if (levelText) {

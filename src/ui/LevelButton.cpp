@@ -28,7 +28,7 @@ void LevelButton::Start() {
     MyButton::Start();
     if (level >= 0 || !LevelNo) return;
     const int current = Progression::ContinueLevel();
-    LevelNo->text = current >= Const::TOTAL_LEVEL ? "ALL SOLVED" : "LEVEL " + std::to_string(current + 1);
+    LevelNo->text = current >= Const::MAX_LEVELS ? "ALL SOLVED" : "LEVEL " + std::to_string(current + 1);
 }
 
 void LevelButton::OnButtonClick() {

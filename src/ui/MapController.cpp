@@ -16,12 +16,15 @@ void MapController::Start() {
     Prefs::RepairLevels();
     BaseController::Start();
     const int unlocked = Prefs::UnlockedLevel();
-    const bool allSolved = Progression::AllSolved();
-    if (allSolvedBanner) allSolvedBanner->SetActive(allSolved);
-    if (playButton) playButton->SetActive(!allSolved);
+    // Past the shipped levels play goes on; only past the very last the
+    // banner takes the play button's place.
+    const bool noneLeft = unlocked >= Const::MAX_LEVELS;
+    if (allSolvedBanner) allSolvedBanner->SetActive(noneLeft);
+    if (playButton) playButton->SetActive(!noneLeft);
     if (progressText)
-        progressText->text = std::to_string(std::clamp(unlocked, 0, Const::TOTAL_LEVEL)) + " / " +
-                             std::to_string(Const::TOTAL_LEVEL) + " SOLVED";
+        progressText->text = unlocked <= Const::TOTAL_LEVEL ? std::to_string(std::max(unlocked, 0)) + " / " +
+                                                                  std::to_string(Const::TOTAL_LEVEL) + " SOLVED"
+                                                            : std::to_string(unlocked) + " SOLVED";
     // The entries run down from the content's top edge, so the entry is
     // brought into view on the negative side.
     if (scrollRect) CUtils::ShowChildInScrollView(*scrollRect, unlocked, levelContent, 0);

@@ -1,5 +1,6 @@
 // The level map's controller: brings the newest unlocked level into view,
-// fills in only the entries that are in view (the list holds all 721), and
+// fills in only the entries that are in view (the list holds the 721 shipped
+// levels and every level reached past them), and
 // shows what the game scene left to say (a level that could not load, or
 // that every level is solved).
 #pragma once

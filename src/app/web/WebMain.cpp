@@ -111,7 +111,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     const bool refused = g.inUse || store.tooNew();
     if (!refused) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
     const int level = refused ? -1 : QueryInt("level", -1);
-    if (level >= 0 && level < Const::TOTAL_LEVEL) {
+    if (level >= 0 && level < Const::MAX_LEVELS) {
         Progression::StartAt(level);
         store.Save();
     }

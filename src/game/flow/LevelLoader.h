@@ -11,7 +11,7 @@ struct Utils {
     // The record "Level_" + level from data/levels/, or nothing when it is
     // missing, malformed or cannot be finished (no wheel letters, no answers,
     // an answer the wheel cannot spell), logged with the file name and the
-    // reason.
+    // reason. A level past the shipped ones is LaterLevels::Load's.
     static std::optional<GameLevel> Load(int32_t level);
     // The same, from JSON text; `error` says what is wrong.
     static std::optional<GameLevel> Parse(const std::string& json, std::string& error);

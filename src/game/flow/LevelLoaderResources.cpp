@@ -4,10 +4,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/flow/Const.h"
+#include "game/flow/LaterLevels.h"
 
 namespace Tallowin {
 
 std::optional<GameLevel> Utils::Load(int32_t level) {
+    if (level >= Const::TOTAL_LEVEL) return LaterLevels::Load(level);
     const std::string name = ResourceName(level);
     std::string error;
     const auto text = engine::Engine::Current().resources().LoadText(name, &error);

@@ -37,9 +37,9 @@ void MainController::Start() {
     const GameConfig& config = ConfigController::Config();
     if (hintCostText) hintCostText->text = std::to_string(config.hintCost);
     if (pickBoxCostText) pickBoxCostText->text = std::to_string(config.pickBoxCost);
-    if (level < 0 || level >= Const::TOTAL_LEVEL) {
-        // Every level is solved (the stored current level is past the last
-        // one): no record is loaded; the map says so and offers every level.
+    if (level < 0 || level >= Const::MAX_LEVELS) {
+        // Every level there can be is solved: no record is loaded; the map
+        // says so and offers every level.
         engine::Log::Info("Every level is solved; the level map offers them again");
         LeaveForMap(ToastText::kAllSolved);
         return;
@@ -50,6 +50,8 @@ void MainController::Start() {
         return;
     }
     gameLevel = *record;
+    // The first level past the shipped ones: they are all solved.
+    if (level == Const::TOTAL_LEVEL && Toast::instance) Toast::instance->ShowMessage(ToastText::kNewLevelsComing, 4);
     if (Pan::instance) Pan::instance->Load(gameLevel);
     if (WordRegion::instance) WordRegion::instance->Load(gameLevel);
     if (Music::instance) Music::instance->ChangeMusic();

@@ -9,6 +9,7 @@
 #include "game/flow/CPrefStore.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/Const.h"
+#include "game/flow/LaterLevels.h"
 
 namespace {
 
@@ -41,16 +42,24 @@ bool Prefs::RepairLevels() {
         const std::string shown = entry->value.size() > 20 ? entry->value.substr(0, 20) + "..." : entry->value;
         return "holds the text \"" + shown + "\", not a level number";
     };
-    const auto currentWrong = mistyped(PrefKeys::CURRENT_LEVEL);
+    auto currentWrong = mistyped(PrefKeys::CURRENT_LEVEL);
     const auto unlockedWrong = mistyped(PrefKeys::UNLOCKED_LEVEL);
     const int32_t storedCurrent = CurrentLevel();
     const int32_t storedUnlocked = UnlockedLevel();
-    auto inRange = [](int32_t level) { return level >= 0 && level <= Const::TOTAL_LEVEL; };
-    // An unlocked level beyond the range is held at its nearest end.
-    int32_t unlocked = std::clamp(storedUnlocked, 0, Const::TOTAL_LEVEL);
+    auto inRange = [](int32_t level) { return level >= 0 && level <= Const::MAX_LEVELS; };
+    // An unlocked level beyond the range is held at its nearest end; one
+    // past the shipped levels must be one the game can make (not too far
+    // past the levels made so far).
+    int32_t unlocked = std::clamp(storedUnlocked, 0, Const::MAX_LEVELS);
+    if (unlocked > Const::TOTAL_LEVEL && unlocked - LaterLevels::NewestMade(unlocked) > LaterLevels::kMaxMadeAtOnce)
+        unlocked = LaterLevels::NewestMade(unlocked) + 1;
+    const bool unlockedUnmade = unlocked < std::clamp(storedUnlocked, 0, Const::MAX_LEVELS);
+    // So was a current level past them, unless it is the newest level reached.
+    if (storedCurrent >= Const::TOTAL_LEVEL && storedCurrent > unlocked && !currentWrong)
+        currentWrong = std::to_string(storedCurrent) + " is past the newest level reached";
     // A current level beyond the range, or unreadable, resumes on the newest level reached.
     int32_t current = inRange(storedCurrent) && !currentWrong ? storedCurrent
-                                                              : std::min(unlocked, Const::TOTAL_LEVEL - 1);
+                                                              : std::min(unlocked, Const::MAX_LEVELS - 1);
     // The level in play has been reached.
     unlocked = std::max(unlocked, current);
 
@@ -59,17 +68,18 @@ bool Prefs::RepairLevels() {
         engine::Log::Error("Stored current_level " +
                            (currentWrong ? *currentWrong
                                          : std::to_string(storedCurrent) + " is outside 0.." +
-                                               std::to_string(Const::TOTAL_LEVEL)) +
+                                               std::to_string(Const::MAX_LEVELS)) +
                            "; repaired to " + std::to_string(current));
         SetCurrentLevel(current);
         repaired = true;
     }
     if (unlocked != storedUnlocked || unlockedWrong) {
         engine::Log::Error("Stored unlocked_level " +
-                           (unlockedWrong ? *unlockedWrong
+                           (unlockedWrong    ? *unlockedWrong
+                            : unlockedUnmade ? std::to_string(storedUnlocked) + " is past the levels made so far"
                             : inRange(storedUnlocked)
                                 ? std::to_string(storedUnlocked) + " is below current_level " + std::to_string(current)
-                                : std::to_string(storedUnlocked) + " is outside 0.." + std::to_string(Const::TOTAL_LEVEL)) +
+                                : std::to_string(storedUnlocked) + " is outside 0.." + std::to_string(Const::MAX_LEVELS)) +
                            "; repaired to " + std::to_string(unlocked));
         SetUnlockedLevel(unlocked);
         repaired = true;

@@ -27,8 +27,8 @@ public:
     static void SetUnlockedLevel(int32_t level);
     // The player is on the newest level reached.
     static bool IsLastLevel();
-    // Brings the two stored level numbers back into 0..TOTAL_LEVEL (721
-    // means every level is solved), with the unlocked level not below the
+    // Brings the two stored level numbers back into 0..MAX_LEVELS (levels
+    // past the shipped ones are made as they are reached), with the unlocked level not below the
     // current one. A level stored as text is left out like any stored value
     // that does not fit (a current level then resumes on the newest level
     // reached) and replaced by the repaired number. Each repair is logged;

@@ -16,17 +16,21 @@ void Progression::CompleteLevel() {
 int Progression::MoveToNextLevel() {
     const int32_t next = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
     Prefs::SetCurrentLevel(next);
-    return next <= Const::TOTAL_LEVEL - 1 ? SceneIndex::Game : SceneIndex::Map;
+    return next <= Const::MAX_LEVELS - 1 ? SceneIndex::Game : SceneIndex::Map;
 }
 
 bool Progression::IsPlayable(int32_t level) {
-    return level >= 0 && level < Const::TOTAL_LEVEL && !IsLocked(level);
+    return level >= 0 && level < Const::MAX_LEVELS && !IsLocked(level);
 }
 
 bool Progression::IsLocked(int32_t level) { return level > Prefs::UnlockedLevel(); }
 
 bool Progression::AllSolved() {
-    return Prefs::CurrentLevel() >= Const::TOTAL_LEVEL || Prefs::UnlockedLevel() >= Const::TOTAL_LEVEL;
+    return Prefs::UnlockedLevel() >= Const::TOTAL_LEVEL;
+}
+
+int32_t Progression::LevelsOnMap() {
+    return std::clamp(Prefs::UnlockedLevel() + 1, Const::TOTAL_LEVEL, Const::MAX_LEVELS);
 }
 
 bool Progression::Play(int32_t level) {

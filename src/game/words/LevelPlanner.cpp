@@ -300,7 +300,7 @@ std::vector<const DictWord*> LevelPlanner::PlaceableAnswers(Candidate& c, const 
 PlannedLevel LevelPlanner::PlanLevel(int number, int band, bool bonus, std::vector<Candidate>& candidates,
                                      AnswerHistory& history) const {
     const Band& b = kBands[static_cast<std::size_t>(band)];
-    const int target = TargetAnswers(static_cast<std::size_t>(band), number);
+    const int target = TargetAnswers(static_cast<std::size_t>(band), CurveLevel(number));
     const Vocabulary vocab = bonus ? VocabularyFor(0) : VocabularyFor(number);
     Candidate* chosen = nullptr;
     std::vector<const DictWord*> words;
@@ -410,6 +410,42 @@ std::vector<PlannedLevel> LevelPlanner::Plan() {
             levels.push_back(PlanLevel(number, static_cast<int>(b), bonus,
                                        candidatesFor(bonus ? kBonusLetters : band.letters), history));
         }
+    }
+    return levels;
+}
+
+int CurveLevel(int level) {
+    if (level < kLevelCount) return level;
+    const int first = FirstLevel(kBands.size() - 1);
+    const int length = kBands.back().lastLevel - first + 1;
+    return first + (level - kLevelCount) % length;
+}
+
+std::vector<PlannedLevel> LevelPlanner::PlanLater(int first, int last, const std::vector<PastLevel>& before) const {
+    if (first < kLevelCount || last < first) throw std::runtime_error("no levels past the shipped ones asked for");
+    const std::size_t band = kBands.size() - 1;
+    // The levels before, the nearest last: their answers and letter sets.
+    AnswerHistory history(dict_);
+    std::vector<LetterCounts> wheels;
+    int number = first - static_cast<int>(before.size());
+    for (const PastLevel& level : before) {
+        for (const std::string& a : level.answers) {
+            if (const DictWord* w = dict_.Find(Lower(a))) history.Use(*w, number);
+        }
+        wheels.push_back(LetterCounts::Of(Lower(level.wheel)));
+        ++number;
+    }
+    std::vector<Candidate> candidates = CandidatesFor(kBands[band].letters);
+    std::vector<PlannedLevel> levels;
+    for (number = first; number <= last; ++number) {
+        // No two levels of any kLevelCount in a row share their letters.
+        const std::size_t window = static_cast<std::size_t>(kLevelCount - 1);
+        const std::set<LetterCounts> taken(wheels.size() > window ? wheels.end() - window : wheels.begin(),
+                                           wheels.end());
+        for (Candidate& c : candidates) c.used = taken.count(c.letters) != 0;
+        PlannedLevel level = PlanLevel(number, static_cast<int>(band), false, candidates, history);
+        wheels.push_back(LetterCounts::Of(Lower(level.baseWord)));
+        levels.push_back(std::move(level));
     }
     return levels;
 }

@@ -129,6 +129,16 @@ struct PlannedLevel {
     std::vector<CrossedWord> layout;      // the board the game will build from `answers`
 };
 
+// A level planned before, as the planner looks back at it.
+struct PastLevel {
+    std::string wheel;                 // its letters, any order, upper case
+    std::vector<std::string> answers;  // upper case
+};
+
+// The level of the curve whose answer count `level` takes: itself for the
+// shipped levels; past them the last band's levels over again.
+int CurveLevel(int level);
+
 // Where each dictionary word was an answer, as the levels are planned in
 // order.
 class AnswerHistory {
@@ -156,6 +166,13 @@ public:
     // All levels 0..kLevelCount-1. Throws std::runtime_error if a band runs
     // out of base words.
     std::vector<PlannedLevel> Plan();
+
+    // Levels `first` to `last`, past the shipped ones, on the last band's
+    // curve (its answer counts again from its first level) with its rules:
+    // `before` are the levels just before `first`, in order, as many as the
+    // variety rules look back (kLevelCount). Throws std::runtime_error when
+    // no letter set is left.
+    std::vector<PlannedLevel> PlanLater(int first, int last, const std::vector<PastLevel>& before) const;
 
     // The six- and seven-letter base words that can carry a daily level:
     // their letters are no level's of `levels` and give at least
