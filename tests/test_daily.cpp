@@ -190,6 +190,7 @@ TEST(DailyLevel, TheGameMakesTodaysFromTheLocalDateAndTheProgramPrintsIt) {
     engine::WallClock::Advance(1);
     EXPECT_EQ(DailyLevel::Today().ToString(), "2025-06-16");
 
+#ifndef __EMSCRIPTEN__  // the browser build has no processes to run the program in
     const auto printed = testsupport::RunProgram("daily 2025-06-15");
     EXPECT_EQ(printed.status, 0) << printed.out;
     EXPECT_EQ(printed.out, stored);
@@ -201,6 +202,7 @@ TEST(DailyLevel, TheGameMakesTodaysFromTheLocalDateAndTheProgramPrintsIt) {
     const auto today = testsupport::RunProgram("daily");
     EXPECT_EQ(today.status, 0) << today.out;
     EXPECT_NE(today.out.find("\"validWords\""), std::string::npos) << today.out;
+#endif
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ struct LetterCounts {
     // letter of the pool at most as often as it occurs there.
     bool FitsIn(const LetterCounts& pool) const;
     friend bool operator==(const LetterCounts&, const LetterCounts&) = default;
-    friend auto operator<=>(const LetterCounts&, const LetterCounts&) = default;
+    // Counts first, a to z, then the mask (spelled out: not every standard
+    // library compares arrays with <=>).
+    friend bool operator<(const LetterCounts& a, const LetterCounts& b) {
+        if (a.count != b.count) return a.count < b.count;
+        return a.mask < b.mask;
+    }
 };
 
 inline constexpr int kMinWordLetters = 3;
