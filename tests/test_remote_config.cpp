@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Workers.h"
 #include "game/flow/GameRun.h"
 #include "platform/HttpClient.h"
 #include "services/GTil.h"
@@ -333,6 +334,36 @@ TEST(RemoteConfig, DestroyingTheHostCancelsTheRequest) {
     // Well under the 60 s limit: the transfer noticed the cancel.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     EXPECT_EQ(StoredEntries(), kOld);
+}
+
+TEST(RemoteConfig, LeavingTheSceneDuringAStalledFetchWaitsForNothing) {
+    SilentServer silent;
+    GameRun run;  // a fresh store
+    engine::Engine engine;
+    const std::string url = silent.Url();
+    engine.RegisterScene(2, "game", [url](engine::Engine& e) {
+        e.CreateObject("Host").AddComponent<Host>().StartRoutine(GTil::PushInfo(url, 60));
+    });
+    engine.RegisterScene(0, "home", [](engine::Engine& e) { e.CreateObject("Home"); });
+    engine.LoadScene(2);
+    engine.Step(1.0f / 60);
+    ASSERT_EQ(engine.runningRoutines(), 1u);
+
+    const platform::AbandonedTransfers before = platform::AbandonedSoFar();
+    engine.LoadScene(0);
+    const auto start = std::chrono::steady_clock::now();
+    engine.Step(1.0f / 60);
+    ::testing::Test::RecordProperty(
+        "leaving_frame_us",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                             .count()));
+    EXPECT_EQ(engine.runningRoutines(), 0u);
+    // The request went with the scene while its transfer still ran, and the
+    // transfer was left to its worker: the main thread waited for nothing.
+    EXPECT_EQ(platform::AbandonedSoFar().handedOff - before.handedOff, 1);
+    engine::Workers().WaitIdle();
+    EXPECT_EQ(platform::AbandonedSoFar().finished - before.finished, 1);
+    EXPECT_EQ(engine::Preferences().HasKey("ba"), false);
 }
 
 TEST(RemoteConfig, OnlyHttpsLeavesTheMachine) {

@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
             sdl.maxFrames = options.frames < 0 ? 0 : options.frames;
             sdl.fixedStep = script != nullptr;
             sdl.clips = scenes::SoundRecipes();
+            sdl.clipCache = engine::ResolveCacheDir("wordgame") / "clips";
             const engine::DisplayCheck display = window->checkDisplay(sdl.videoDriver);
             if (!display.ok) {
                 std::fprintf(stderr, "wordgame: %s\n", display.error.c_str());

@@ -48,4 +48,10 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& flag,
     return HomeDir() / ".local" / "share" / appName;
 }
 
+std::filesystem::path ResolveCacheDir(std::string_view appName) {
+    if (auto xdg = Env("XDG_CACHE_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
+        return std::filesystem::path(*xdg) / appName;
+    return HomeDir() / ".cache" / appName;
+}
+
 }  // namespace engine

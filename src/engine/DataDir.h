@@ -15,6 +15,10 @@ namespace engine {
 std::filesystem::path ResolveDataDir(const std::optional<std::string>& flag,
                                      std::string_view appName, std::string_view envVar = {});
 
+// Where a program keeps what it can make again: $XDG_CACHE_HOME/appName,
+// else ~/.cache/appName. Not created here.
+std::filesystem::path ResolveCacheDir(std::string_view appName);
+
 // appName upper-cased, other characters than letters and digits as '_',
 // followed by "_DATA_DIR".
 std::string DataDirEnvVar(std::string_view appName);

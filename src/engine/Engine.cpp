@@ -13,6 +13,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
+#include "engine/Workers.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,8 @@ Engine::~Engine() {
     routines_.clear();
     gPendingWake.clear();
     gConstructionDepth = 0;
+    // No background work outlives the engine it was done for.
+    Workers().Join();
     gCurrent = nullptr;
 }
 

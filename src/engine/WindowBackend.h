@@ -45,8 +45,11 @@ struct WindowOptions {
     std::filesystem::path assetsDir;
     std::string boldFont = "fonts/Quicksand-Bold.ttf";       // inside assetsDir
     std::string regularFont = "fonts/Quicksand-Medium.ttf";  // inside assetsDir
-    // Synthesised on worker threads once the window is open.
+    // Made on the engine's workers once the window is open.
     std::vector<ClipRecipe> clips;
+    // Where made clips are kept from one start to the next (the user's
+    // cache folder); empty: they are synthesised at every start.
+    std::filesystem::path clipCache;
 };
 
 struct DisplayCheck {
@@ -66,7 +69,7 @@ struct WindowApi {
     int (*runWindowed)(Engine& engine, const WindowOptions& options, const std::function<bool(double)>& beforeFrame,
                        const std::function<void()>& onStart);
 };
-constexpr int kWindowApiVersion = 1;
+constexpr int kWindowApiVersion = 2;
 
 // The module's entry point, by this name.
 using WindowApiEntry = const WindowApi* (*)();

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <memory>
 #include <mutex>
-#include <thread>
+
+#include "engine/Workers.h"
 
 namespace platform {
 namespace {
@@ -85,24 +87,35 @@ bool IsRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-class CurlRequest : public HttpRequest {
+std::atomic<int> gHandedOff{0};
+std::atomic<int> gFinishedAfter{0};
+
+// One fetch, run on one of the engine's workers; the request and the worker
+// each hold a share, so whichever is last frees it.
+class CurlTransfer {
 public:
-    explicit CurlRequest(HttpGetOptions options) : options_(std::move(options)) {
-        worker_ = std::thread([this] { Run(); });
-    }
-    ~CurlRequest() override {
-        // libcurl asks the progress callback at least once a second, even
-        // while it waits, so a cancelled transfer ends soon.
+    explicit CurlTransfer(HttpGetOptions options) : options_(std::move(options)) {}
+
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    const HttpResult& result() const { return result_; }
+    // The request is gone: the transfer stops at libcurl's next progress
+    // call (at least once a second, even while it waits) and ends on its
+    // worker. True when it was still running.
+    bool Abandon() {
+        abandoned_.store(true);
         cancelled_.store(true);
-        if (worker_.joinable()) worker_.join();
+        return !done();
     }
 
-    bool done() const override { return done_.load(std::memory_order_acquire); }
-    const HttpResult& result() const override { return result_; }
+    void Run() {
+        RunHops();
+        done_.store(true, std::memory_order_release);
+        if (abandoned_.load()) ++gFinishedAfter;
+    }
 
 private:
     static size_t OnData(char* data, size_t size, size_t count, void* self) {
-        auto& request = *static_cast<CurlRequest*>(self);
+        auto& request = *static_cast<CurlTransfer*>(self);
         const size_t bytes = size * count;
         if (request.result_.body.size() + bytes > request.options_.maxBodyBytes) {
             request.overLimit_ = true;
@@ -112,7 +125,7 @@ private:
         return bytes;
     }
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<CurlRequest*>(self)->cancelled_.load() ? 1 : 0;
+        return static_cast<CurlTransfer*>(self)->cancelled_.load() ? 1 : 0;
     }
 
     void Fail(std::string error) {
@@ -148,10 +161,10 @@ private:
         // A proxy from the environment is used, but never for this machine.
         Lib().easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         Lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-        Lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
+        Lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnData);
         Lib().easy_setopt(curl, CURLOPT_WRITEDATA, this);
         Lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        Lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
+        Lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
         Lib().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
         const CURLcode code = Lib().easy_perform(curl);
@@ -178,7 +191,7 @@ private:
         return true;
     }
 
-    void Run() {
+    void RunHops() {
         const auto deadline = std::chrono::steady_clock::now() + options_.totalTimeout;
         std::string url = options_.url;
         for (int hop = 0;; ++hop) {
@@ -213,15 +226,31 @@ private:
             if (!result_.ok) Fail("HTTP status " + std::to_string(result_.status));
             break;
         }
-        done_.store(true, std::memory_order_release);
     }
 
     HttpGetOptions options_;
     HttpResult result_;
     bool overLimit_ = false;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> abandoned_{false};
     std::atomic<bool> done_{false};
-    std::thread worker_;
+};
+
+class CurlRequest : public HttpRequest {
+public:
+    explicit CurlRequest(HttpGetOptions options) : transfer_(std::make_shared<CurlTransfer>(std::move(options))) {
+        engine::Workers().Post([transfer = transfer_] { transfer->Run(); });
+    }
+    // Never waits: a transfer still running is finished off on its worker.
+    ~CurlRequest() override {
+        if (transfer_->Abandon()) ++gHandedOff;
+    }
+
+    bool done() const override { return transfer_->done(); }
+    const HttpResult& result() const override { return transfer_->result(); }
+
+private:
+    std::shared_ptr<CurlTransfer> transfer_;
 };
 
 HttpClient* gInstalled = nullptr;
@@ -278,5 +307,7 @@ HttpClient& Http() {
 }
 
 void SetHttpClient(HttpClient* client) { gInstalled = client; }
+
+AbandonedTransfers AbandonedSoFar() { return {gHandedOff.load(), gFinishedAfter.load()}; }
 
 }  // namespace platform

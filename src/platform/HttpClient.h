@@ -1,6 +1,7 @@
 // One HTTP GET of a small text document, run off the main thread. The caller
 // polls done() from its frame loop and reads result() once it is true, so a
-// slow server never holds up a frame. Dropping a request cancels it.
+// slow server never holds up a frame. Dropping a request cancels it without
+// waiting: the transfer ends on its worker.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -41,7 +42,7 @@ public:
     virtual std::unique_ptr<HttpRequest> Get(const HttpGetOptions& options) = 0;
 };
 
-// libcurl on a worker thread per request. Only https addresses are fetched,
+// libcurl on the engine's workers, one transfer per request. Only https addresses are fetched,
 // with certificate and host name verification always on; plain http is
 // accepted for loopback hosts only (local tools and tests). Redirects are
 // followed by hand, each target checked by the same rule.
@@ -68,5 +69,14 @@ CurlTransferSettings TransferSettingsFor(const HttpGetOptions& options);
 HttpClient& Http();
 // Installs a client (not owned); nullptr restores libcurl.
 void SetHttpClient(HttpClient* client);
+
+// Requests dropped while their transfer ran, handed to the workers to
+// finish, and how many of those have finished since (counted over the
+// process; tests).
+struct AbandonedTransfers {
+    int handedOff = 0;
+    int finished = 0;
+};
+AbandonedTransfers AbandonedSoFar();
 
 }  // namespace platform

@@ -2,22 +2,26 @@
 // (16-bit stereo at 44.1 kHz) and every voice is one channel of a small mixer
 // that runs in the device's callback.
 #include <SDL.h>
-#include <sys/resource.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <atomic>
-#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "engine/AudioMix.h"
 #include "engine/Log.h"
+#include "engine/Workers.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace engine {
@@ -45,6 +49,84 @@ std::vector<Sint16> ToDeviceFormat(const synth::Pcm& pcm) {
     }
     return out;
 }
+// ---- made clips kept in the cache folder -------------------------------------
+
+// Names what made the clips: the program and this module, by size and time
+// of change. A rebuilt program makes its clips again once.
+std::string MakerKey() {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    auto file = [&mix](const char* path) {
+        struct stat st{};
+        if (!path || stat(path, &st) != 0) return;
+        mix(&st.st_size, sizeof st.st_size);
+        mix(&st.st_mtim, sizeof st.st_mtim);
+        mix(path, std::strlen(path));
+    };
+    file("/proc/self/exe");
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&MakerKey), &self) != 0) file(self.dli_fname);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// A kept clip: a header, then the samples in the device's format.
+struct KeptHeader {
+    char magic[8] = {'W', 'G', 'C', 'L', 'I', 'P', '1', 0};
+    uint64_t samples = 0;
+    double seconds = 0;
+};
+
+// Reads a kept clip; the samples only when `withSamples`. False when there
+// is none or it does not read whole.
+bool ReadKept(const std::filesystem::path& file, bool withSamples, double& seconds, std::vector<Sint16>& samples) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    KeptHeader header, expected;
+    bool ok = std::fread(&header, sizeof header, 1, f) == 1 &&
+              std::memcmp(header.magic, expected.magic, sizeof header.magic) == 0 && header.seconds >= 0 &&
+              header.samples < (1ull << 30);
+    if (ok && withSamples) {
+        samples.resize(header.samples);
+        ok = std::fread(samples.data(), sizeof(Sint16), samples.size(), f) == samples.size();
+    }
+    std::fclose(f);
+    if (ok) seconds = header.seconds;
+    return ok;
+}
+
+// Writes a kept clip whole or not at all (another copy of the program may
+// be writing the same one), and drops the clip's files of other makers.
+void WriteKept(const std::filesystem::path& dir, const std::string& name, const std::string& key, double seconds,
+               const std::vector<Sint16>& samples) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = dir / (name + "-" + key + ".pcm");
+    const std::filesystem::path part = dir / (name + "-" + key + "." + std::to_string(::getpid()) + ".part");
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return;
+    KeptHeader header;
+    header.samples = samples.size();
+    header.seconds = seconds;
+    bool ok = std::fwrite(&header, sizeof header, 1, f) == 1 &&
+              std::fwrite(samples.data(), sizeof(Sint16), samples.size(), f) == samples.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) std::filesystem::rename(part, file, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(part, ec);
+        return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string other = entry.path().filename().string();
+        if (other.rfind(name + "-", 0) == 0 && entry.path() != file && entry.path().extension() == ".pcm")
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -131,11 +213,20 @@ struct SdlAudio::Impl {
         std::shared_ptr<const std::vector<Sint16>> data;  // device format; null when silent
         double seconds = 0;
     };
-    // A clip being made on a worker thread. The worker owns a share of it,
-    // so an exit does not wait for the work.
+    // A clip being made on a worker. The worker owns a share of it, so it
+    // may finish after the device is gone.
     struct Making {
         std::atomic<bool> done{false};
         Clip clip;  // the worker's until done
+        std::promise<void> finished;
+        std::shared_future<void> ready = finished.get_future().share();
+    };
+    // The device's opening on a worker: waited for without spinning, and
+    // called off when the worker never took it up.
+    struct Opening {
+        std::mutex mutex;
+        std::condition_variable over;
+        bool started = false, done = false, calledOff = false;
     };
     struct Voice {
         int channel = -1;  // -1: silent device
@@ -151,23 +242,32 @@ struct SdlAudio::Impl {
     bool device = false;   // the device is open
     bool audioStarted = false;
     Mixer mixer;
-    // The device is opened on a thread of its own (a sound server can take a
-    // while to answer); until then voices keep time silently.
-    std::thread opener;
-    std::atomic<bool> openerDone{false};
-    bool openedOk = false;    // the opener's, until openerDone
-    std::string openMessage;  // the opener's, until openerDone
+    // The device is opened on a worker (a sound server can take a while to
+    // answer); until then voices keep time silently.
+    std::shared_ptr<Opening> opening;  // null once finished (or never asked for)
+    bool openedOk = false;    // the opener's, until it is done
+    std::string openMessage;  // the opener's, until it is done
     std::unordered_map<std::string, Clip> clips;
     std::unordered_map<std::string, std::shared_ptr<Making>> making;
+    std::filesystem::path keptDir;  // where made clips are kept; empty: nowhere
     std::map<int, Voice> voices;
     std::vector<int> channelVoice;  // voice playing on each channel
     int nextVoice = 0;
     double now = 0;
 
     ~Impl() {
-        if (opener.joinable()) opener.join();
+        if (opening) {
+            std::unique_lock lock(opening->mutex);
+            if (!opening->started) opening->calledOff = true;
+            else opening->over.wait(lock, [this] { return opening->done; });
+        }
         mixer.Close();
         if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool OpenerDone() const {
+        std::lock_guard lock(opening->mutex);
+        return opening->done;
     }
 
 
@@ -204,8 +304,14 @@ SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
     if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", ec))
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
     // Nothing else in the process starts or stops SDL subsystems while this
-    // runs: the window's are up already, and the destructor joins it.
-    impl_->opener = std::thread([m = impl_.get()] {
+    // runs: the window's are up already, and the destructor waits for it.
+    impl_->opening = std::make_shared<Impl::Opening>();
+    Workers().Post([m = impl_.get(), opening = impl_->opening] {
+        {
+            std::lock_guard lock(opening->mutex);
+            if (opening->calledOff) return;
+            opening->started = true;
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             m->openMessage = std::string("No audio output (") + SDL_GetError() + "); playing silently";
         } else {
@@ -221,12 +327,14 @@ SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
         // SDL keeps its error text per thread; a thread SDL did not start
         // frees it itself.
         SDL_TLSCleanup();
-        m->openerDone.store(true, std::memory_order_release);
+        std::lock_guard lock(opening->mutex);
+        opening->done = true;
+        opening->over.notify_all();
     });
 }
 
 void SdlAudio::Impl::FinishOpening() {
-    opener.join();
+    opening.reset();
     Log::Info(openMessage);
     if (!openedOk) return;
     device = true;
@@ -240,10 +348,13 @@ void SdlAudio::Impl::FinishOpening() {
 }
 
 void SdlAudio::WaitForDevice() {
-    if (impl_->opener.joinable()) {
-        while (!impl_->openerDone.load(std::memory_order_acquire)) std::this_thread::yield();
-        impl_->FinishOpening();
+    if (!impl_->opening) return;
+    {
+        Impl::Opening& o = *impl_->opening;
+        std::unique_lock lock(o.mutex);
+        o.over.wait(lock, [&o] { return o.done; });
     }
+    impl_->FinishOpening();
 }
 
 SdlAudio::~SdlAudio() = default;
@@ -282,28 +393,39 @@ void SdlAudio::AddClip(const std::string& name, const synth::Pcm& pcm) {
     impl_->Install(name, std::move(clip));
 }
 
+void SdlAudio::KeepClipsIn(const std::filesystem::path& dir) { impl_->keptDir = dir; }
+
 void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
     const bool device = impl_->enabled;
+    static const std::string key = MakerKey();
     for (const auto& [name, make] : recipes) {
         auto making = std::make_shared<Impl::Making>();
         impl_->making[name] = making;
-        std::thread([making, make = make, device] {
-            // Below the frames in priority: on a busy machine the first frames
-            // come first (on Linux this is the calling thread's own nice value).
-            setpriority(PRIO_PROCESS, 0, 10);
-            const synth::Pcm pcm = make();
-            making->clip.seconds = pcm.seconds();
-            if (device) making->clip.data = std::make_shared<const std::vector<Sint16>>(ToDeviceFormat(pcm));
+        Workers().Post([making, name = name, make = make, device, dir = impl_->keptDir] {
+            const std::filesystem::path kept = dir.empty() ? dir : dir / (name + "-" + key + ".pcm");
+            double seconds = 0;
+            std::vector<Sint16> samples;
+            if (!kept.empty() && ReadKept(kept, device, seconds, samples)) {
+                making->clip.seconds = seconds;
+                if (device) making->clip.data = std::make_shared<const std::vector<Sint16>>(std::move(samples));
+            } else {
+                const synth::Pcm pcm = make();
+                making->clip.seconds = pcm.seconds();
+                if (device || !dir.empty()) {
+                    std::vector<Sint16> converted = ToDeviceFormat(pcm);
+                    if (!dir.empty()) WriteKept(dir, name, key, pcm.seconds(), converted);
+                    if (device) making->clip.data = std::make_shared<const std::vector<Sint16>>(std::move(converted));
+                }
+            }
             making->done.store(true, std::memory_order_release);
-        }).detach();
+            making->finished.set_value();
+        });
     }
 }
 
 void SdlAudio::WaitForClips() {
-    while (!impl_->making.empty()) {
-        Update(impl_->now);
-        if (!impl_->making.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    for (const auto& [name, making] : impl_->making) making->ready.wait();
+    Update(impl_->now);
 }
 
 bool SdlAudio::HasClip(const std::string& name) const {
@@ -364,7 +486,7 @@ bool SdlAudio::IsPlaying(int voice) const {
 void SdlAudio::Update(double now) {
     Impl& m = *impl_;
     m.now = now;
-    if (m.opener.joinable() && m.openerDone.load(std::memory_order_acquire)) m.FinishOpening();
+    if (m.opening && m.OpenerDone()) m.FinishOpening();
     if (m.making.empty()) return;
     // Clips made since the last frame go in, and the voices waiting for them start.
     std::vector<std::string> done;

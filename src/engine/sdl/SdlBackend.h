@@ -118,15 +118,19 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // The output device is opened on a thread of its own; until an Update
-    // sees it open, voices keep time silently (music then moves to it).
+    // The output device is opened on a worker; until an Update sees it
+    // open, voices keep time silently (music then moves to it).
     bool hasDevice() const;
     void WaitForDevice();  // until the opening is over, open or not
     // Adds or replaces a clip.
     void AddClip(const std::string& name, const synth::Pcm& pcm);
-    // Synthesises the clips on worker threads and returns at once; each is
-    // added by the first Update after it is made, and a voice asked for
-    // before then starts at that Update. An exit does not wait for them.
+    // Where AddClips keeps the clips it made, to read them from there on
+    // the next start instead of making them again; by default nowhere.
+    void KeepClipsIn(const std::filesystem::path& dir);
+    // Makes the clips on the engine's workers (read from where they are
+    // kept, or synthesised) and returns at once; each is added by the first
+    // Update after it is made, and a voice asked for before then starts at
+    // that Update. An exit does not wait for clips not yet begun.
     using Recipe = ClipRecipe;
     void AddClips(const std::vector<Recipe>& recipes);
     // Until every clip handed to AddClips is added (benchmarks, tests).

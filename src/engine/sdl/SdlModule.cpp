@@ -8,6 +8,7 @@ namespace {
 int RunWindowedModule(engine::Engine& engine, const engine::WindowOptions& options,
                       const std::function<bool(double)>& beforeFrame, const std::function<void()>& onStart) {
     return engine::RunWindowed(engine, options, beforeFrame, [&](engine::SdlBackend& backend) {
+        if (!options.clipCache.empty()) backend.audio().KeepClipsIn(options.clipCache);
         if (!options.clips.empty()) backend.audio().AddClips(options.clips);
         if (onStart) onStart();
     });

@@ -37,6 +37,8 @@ CurlHttpClient::CurlHttpClient() = default;
 
 std::unique_ptr<HttpRequest> CurlHttpClient::Get(const HttpGetOptions&) { return std::make_unique<RefusedRequest>(); }
 
+AbandonedTransfers AbandonedSoFar() { return {}; }
+
 HttpClient& Http() {
     static CurlHttpClient refusing;
     return gInstalled ? *gInstalled : refusing;
