@@ -18,6 +18,7 @@
 #include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
+#include "engine/Workers.h"
 #include "engine/sdl/SdlBackend.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/Prefs.h"
@@ -68,6 +69,7 @@ void BM_StillSceneCpu(benchmark::State& state) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
+            WakeLoop();
         });
         const double cpu0 = CpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();

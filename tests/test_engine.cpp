@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -426,6 +428,100 @@ TEST(EngineAnimator, TriggersBooleansAndClipEnds) {
     anim.SetBool("open", false);
     driver.Frame();
     EXPECT_EQ(anim.CurrentStateName(), "Idle");
+}
+
+namespace {
+class WakesAt : public Component {
+public:
+    double at = -1;
+    bool ran = false;
+    Routine Wait(float seconds) {
+        co_await WaitForSeconds{seconds};
+        ran = true;
+    }
+protected:
+    void Update() override {
+        if (at >= 0) Engine::Current().RequestFrameAt(at);
+    }
+};
+}  // namespace
+
+// A scene where nothing moves asks for no frame; what moves, changes or is
+// due asks for one at once or at its time.
+TEST(EngineStillFrames, NothingMovingAsksForNoFrameAndWhatIsDueAsksAtItsTime) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    const double never = std::numeric_limits<double>::infinity();
+    GameObject& canvas = MakeCanvas(e, true);
+    GameObject& box = canvas.CreateChild("Box");
+    box.transform.EnableRect();
+    box.transform.SetSize({100, 100});
+    Image& image = box.AddComponent<Image>();
+    driver.Frame(2);
+    EXPECT_EQ(e.TimeToNextFrame(), never);
+
+    // A change on screen: one frame more to see whether it settled.
+    image.color = Color::Hex(0x336699);
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), 0);
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), never);
+
+    // A tween runs to its end.
+    Tween::Scale(box, {2, 2, 2}, 0.1f);
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), 0);
+    driver.Advance(0.2f);
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), never);
+
+    // A timer is due at its time, at half speed in twice the wall time.
+    auto& host = box.AddComponent<WakesAt>();
+    driver.Frame(2);  // started
+    host.StartRoutine(host.Wait(2));
+    driver.Frame();
+    EXPECT_NEAR(e.TimeToNextFrame(), 2 - TestDriver::kFrame, 1e-4);
+    e.timeScale = 0.5f;
+    EXPECT_NEAR(e.TimeToNextFrame(), 2 * (2 - TestDriver::kFrame), 1e-4);
+    e.timeScale = 1;
+    e.Step(static_cast<float>(e.TimeToNextFrame()));
+    EXPECT_TRUE(host.ran);
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), never);
+
+    // A component that follows time itself asks for its frame.
+    host.at = e.time() + 0.5;
+    driver.Frame();
+    EXPECT_NEAR(e.TimeToNextFrame(), 0.5 - TestDriver::kFrame, 1e-4);
+    host.at = -1;
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), never);
+
+    // Input that changes nothing leaves the scene still; a press that shows
+    // on screen does not.
+    driver.Tap({10, 10});
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), never);
+    box.AddComponent<Button>();
+    driver.Frame(2);
+    driver.Press({360, 640});
+    EXPECT_EQ(e.TimeToNextFrame(), 0) << "the pressed button shrinks";
+    driver.Release();
+
+    // A looping clip never settles; a clip that ends does.
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorLayer layer;
+    layer.states = {{"Spin", 0.5f, true, "", nullptr}, {"Once", 0.2f, false, "", nullptr}};
+    layer.transitions = {{"", "Once", "once", "", true}};
+    controller->layers.push_back(layer);
+    auto& animator = canvas.CreateChild("Animated").AddComponent<Animator>();
+    animator.SetController(controller);
+    driver.Advance(1);
+    EXPECT_EQ(e.TimeToNextFrame(), 0);
+    animator.SetTrigger("once");
+    driver.Advance(0.5f);
+    driver.Frame();
+    EXPECT_EQ(e.TimeToNextFrame(), never);
 }
 
 TEST(EngineRandom, SequenceIsFixedForASeed) {

@@ -251,6 +251,33 @@ TEST_F(Navigation, TheMapBringsTheNewestLevelIntoViewAndBuildsOnlyWhatIsVisible)
     EXPECT_EQ(Entry(720)->GetComponent<LevelButton>()->LevelNo->text, "721");
 }
 
+// Once their entrances are over, the home, the map and the game scene ask
+// for no frame until something is due: on the home screen that is the daily
+// gift's clock, once a second, and its frame shows the next second.
+TEST_F(Navigation, EveryScreenSettlesStillAndTheHomeClockWakesItOnceASecond) {
+    Prefs::SetCurrentLevel(20);
+    Prefs::SetUnlockedLevel(20);
+    for (const int index : {scenes::kHome, scenes::kMap, scenes::kGame}) {
+        driver.Boot(index);
+        driver.Advance(8);
+        EXPECT_GT(driver.engine().TimeToNextFrame(), 0) << "scene " << index;
+    }
+    driver.Boot(scenes::kHome);
+    driver.Advance(8);
+    Engine& e = driver.engine();
+    const Text* clock = driver.Find("GiftClock")->GetComponent<Text>();
+    for (int tick = 0; tick < 3; ++tick) {
+        const double wait = e.TimeToNextFrame();
+        ASSERT_GT(wait, 0);
+        ASSERT_LE(wait, 1.02);
+        const std::string before = clock->text;
+        e.Step(static_cast<float>(wait));
+        e.Draw();
+        EXPECT_NE(clock->text, before) << "tick " << tick;
+        driver.Frame();  // nothing else changed
+    }
+}
+
 TEST(ShowChildInScrollView, ClampsTheIndexAndTheOffset) {
     TestDriver driver;
     Engine& e = driver.engine();

@@ -138,6 +138,12 @@ async function main() {
     figures.loadWallMs = Date.now() - t0;
     await sleep(1500);  // the scene's entrance settles
     await page.screenshot({path: path.join(shots, "game-450x800.png")});
+    // A still scene asks the browser for no frames.
+    const settled = await state(page);
+    await sleep(1000);
+    const still = await state(page);
+    check(still.still && still.frames === settled.frames,
+          `a still scene draws no frames (${still.frames - settled.frames} in a second, waiting: ${still.still})`);
     const before = await state(page);
     check(before.width === 450 && before.height === 800, `the canvas is 450x800 pixels (${before.width}x${before.height})`);
     check(before.places.length >= 3, `the wheel has letters (${before.places.map((p) => p.letter).join("")})`);

@@ -70,6 +70,25 @@ void Animator::Enter(size_t layer, int state) {
     if (st.pose) st.pose(gameObject(), 0);
 }
 
+bool Animator::Settled() const {
+    if (!controller_) return true;
+    for (size_t l = 0; l < layers_.size() && l < controller_->layers.size(); ++l) {
+        const AnimatorLayer& layer = controller_->layers[l];
+        if (layer.states.empty()) continue;
+        const AnimatorState& st = layer.states[static_cast<size_t>(layers_[l].state)];
+        for (const auto& tr : layer.transitions) {
+            if (!tr.from.empty() && tr.from != st.name) continue;
+            if (tr.from.empty() && tr.to == st.name) continue;
+            if (tr.trigger.empty() && tr.boolName.empty()) continue;
+            bool ok = tr.trigger.empty() || HasTrigger(tr.trigger);
+            if (ok && !tr.boolName.empty()) ok = GetBool(tr.boolName) == tr.boolValue;
+            if (ok && IndexOf(l, tr.to) >= 0) return false;
+        }
+        if (st.length > 0 && (st.loop || layers_[l].time < st.length)) return false;
+    }
+    return true;
+}
+
 void Animator::Step(float dt) {
     if (!controller_) return;
     for (size_t l = 0; l < layers_.size(); ++l) {

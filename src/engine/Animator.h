@@ -61,6 +61,9 @@ public:
 
     // Advances every layer; called by the engine once per frame.
     void Step(float dt);
+    // Whether a Step would change nothing: no transition to take, and every
+    // layer in a still pose or at the end of a clip that does not loop.
+    bool Settled() const;
 
 protected:
     void OnEnable() override;

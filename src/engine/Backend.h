@@ -55,6 +55,9 @@ public:
     virtual void DrawText(const TextDraw& text) = 0;
     virtual void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color) = 0;
     virtual void EndFrame() = 0;
+    // Whether the last frame's picture differed from the one before; a
+    // renderer that cannot tell says it did.
+    virtual bool lastFrameChanged() const { return true; }
     // Writes the last presented frame as PNG; false when not possible.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "engine/Animator.h"
@@ -443,6 +445,8 @@ void Engine::Step(float dt) {
     // Saves asked for during the frame join its one commit at the end.
     Preferences().HoldSaves(true);
     inFrame_ = true;
+    frameRequested_ = false;
+    requestedAt_ = kNever;
     ++frameCount_;
     deltaTime_ = dt * timeScale;
     time_ += deltaTime_;
@@ -484,8 +488,35 @@ void Engine::RestartFromStore() {
 }
 
 void Engine::Draw() {
-    if (!renderer_) return;
+    if (!renderer_) {
+        drawChanged_ = false;
+        return;
+    }
     DrawScene(*this, *renderer_);
+    drawChanged_ = renderer_->lastFrameChanged();
+}
+
+double Engine::TimeToNextFrame() const {
+    if (drawChanged_ || frameRequested_ || !tweens_.empty() || pendingScene_ >= 0) return 0;
+    for (const Animator* a : animators_)
+        if (a->isActiveAndEnabled() && !a->Settled()) return 0;
+    for (const Component* c : components_)
+        if (c && !c->started_ && c->isActiveAndEnabled()) return 0;
+    double due = requestedAt_;
+    for (const RunningRoutine& r : routines_) {
+        if (r.dead || !r.handle) continue;
+        const auto& p = r.handle.promise();
+        if (p.until) continue;
+        due = std::min(due, p.wakeAt);
+    }
+    double wait = kNever;
+    if (due < kNever) {
+        if (due <= time_ + 1e-6) return 0;
+        if (timeScale > 0) wait = (due - time_) / timeScale;
+    }
+    // A save that failed is tried again when its pause is over.
+    if (const std::optional<double> retry = Preferences().SecondsUntilRetry()) wait = std::min(wait, std::max(0.0, *retry));
+    return wait >= kNever ? std::numeric_limits<double>::infinity() : wait;
 }
 
 void Engine::SetApplicationPaused(bool paused) {

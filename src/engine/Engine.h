@@ -2,6 +2,7 @@
 // index and keeps the game clock. Exactly one engine exists at a time;
 // Engine::Current() reaches it.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +100,22 @@ public:
     // with one commit of every preference change it made.
     void Step(float dt);
     void Draw();
+
+    // How long a frame loop may wait before the next frame, in seconds of
+    // wall time, read after Step and Draw: 0 when something moves or has
+    // just changed (a tween, an animator, a component not yet started, a
+    // routine due at the next frame, a frame that drew something new, an
+    // asked-for frame); the time until the earliest timer, routine or
+    // asked-for frame is due; infinity when only an event can change
+    // anything (input, a window change, a worker's end: those wake the
+    // loop). A routine waiting on a condition is asked at every frame that
+    // runs; whatever makes the condition true from another thread wakes it.
+    double TimeToNextFrame() const;
+    // For a component whose Update follows time on its own: the next frame
+    // at once (it moves), or a frame no later than game time `time` (a
+    // countdown's next tick). Asked again at each frame that needs it.
+    void RequestFrame() { frameRequested_ = true; }
+    void RequestFrameAt(double time) { requestedAt_ = std::min(requestedAt_, time); }
     // Tells the components, then saves the preferences.
     void SetApplicationPaused(bool paused);
     bool quitRequested() const { return quitRequested_; }
@@ -183,6 +200,10 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool componentsDirty_ = false;
+    bool frameRequested_ = false;
+    double requestedAt_ = kNever;
+    bool drawChanged_ = true;  // the last Draw differed from the one before
+    static constexpr double kNever = 1e300;
 };
 
 // The game clock, read anywhere.

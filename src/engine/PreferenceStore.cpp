@@ -735,6 +735,11 @@ bool PreferenceStore::Save() {
     return Commit();
 }
 
+std::optional<double> PreferenceStore::SecondsUntilRetry() const {
+    if (!path_ || lockedByOther_ || !retryAt_ || !HasUnsavedChanges()) return std::nullopt;
+    return std::chrono::duration<double>(*retryAt_ - Clock::now()).count();
+}
+
 bool PreferenceStore::SaveIfDue() {
     if (!path_) return true;
     // A copy refused for another's lock stays refused; only an explicit

@@ -154,6 +154,9 @@ public:
     // is not writable yet, but after a failure only once kRetryInterval has
     // passed, and never while another program holds the lock.
     bool SaveIfDue();
+    // Seconds until SaveIfDue() would try a failed save again, while one
+    // waits for its retry; none otherwise.
+    std::optional<double> SecondsUntilRetry() const;
     // While held, Save() waits for SaveIfDue(); the engine holds saves for
     // the length of a frame.
     void HoldSaves(bool hold) { held_ = hold; }

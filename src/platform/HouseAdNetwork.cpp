@@ -31,6 +31,17 @@ void HouseAdNetwork::RequestLoad(AdUnit& unit) {
 
 void HouseAdNetwork::Update() {
     const double now = Now();
+    // The frame loop wakes when the next load is due.
+    if (!loads_.empty() && engine::Engine::Exists()) {
+        engine::Engine& engine = engine::Engine::Current();
+        if (clock) {
+            engine.RequestFrame();
+        } else {
+            double due = loads_.front().due;
+            for (const PendingLoad& l : loads_) due = std::min(due, l.due);
+            engine.RequestFrameAt(due);
+        }
+    }
     std::vector<PendingLoad> due;
     for (auto it = loads_.begin(); it != loads_.end();) {
         if (it->due <= now) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/UI.h"
 #include "platform/HouseAdNetwork.h"
@@ -131,6 +132,7 @@ protected:
                 }
             }
             Refresh();
+            if (remaining_ > 0) engine::Engine::Current().RequestFrame();  // the card counts down
         }
         if (engine::Input::GetKeyDown(engine::Key::Escape) && Closable()) Finish(true);
     }

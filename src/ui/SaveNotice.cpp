@@ -53,6 +53,7 @@ void SaveNotice::Refresh() {
     if (setAside && visible_ && shown_ == store.setAside()->string()) {
         setAsideShownFor_ += engine::Time::deltaTime();
         if (setAsideShownFor_ >= kSetAsideSeconds) store.ForgetSetAside();
+        else engine::Engine::Current().RequestFrameAt(engine::Time::time() + kSetAsideSeconds - setAsideShownFor_);
     }
     const bool show = !problem.empty() || store.setAside();
     if (show) Place();

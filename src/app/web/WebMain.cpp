@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Workers.h"
 #include "engine/Random.h"
 #include "engine/Utf8.h"
 #include "engine/web/WebBackend.h"
@@ -144,10 +145,11 @@ EMSCRIPTEN_KEEPALIVE void WordgameSynced(int failed) {
         g.again = false;
         WriteBack();
     }
+    engine::WakeLoop();  // a still scene shows what saving says now
 }
 
 // The game as the page's tests see it, as JSON: frames drawn, the last
-// frame's time, the canvas size, the wheel's places (canvas pixels) with
+// frame's time, whether the frames wait for an event, the canvas size, the wheel's places (canvas pixels) with
 // their letters, the answers not shown yet, and what saving says.
 EMSCRIPTEN_KEEPALIVE const char* WordgameState() {
     Game& g = *gGame;
@@ -162,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* WordgameState() {
     std::string json = "{\"frames\":" + std::to_string(g.backend->frames()) +
                        ",\"lastFrameMs\":" + std::to_string(g.backend->lastFrameMs()) +
                        ",\"lastFramePixels\":" + std::to_string(g.backend->lastFramePixels()) +
+                       ",\"still\":" + (g.backend->still() ? "true" : "false") +
                        ",\"width\":" + std::to_string(g.engine.screenWidth()) +
                        ",\"height\":" + std::to_string(g.engine.screenHeight()) + ",\"places\":[";
     const auto places = g.view->PlaceScreenPositions();

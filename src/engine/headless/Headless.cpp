@@ -6,9 +6,17 @@
 namespace engine {
 
 void HeadlessRenderer::BeginFrame(int, int, Color) {
+    shapes.swap(shapesBefore_);
+    texts.swap(textsBefore_);
+    lines.swap(linesBefore_);
     shapes.clear();
     texts.clear();
     lines.clear();
+}
+
+void HeadlessRenderer::EndFrame() {
+    ++frames;
+    changed_ = frames == 1 || shapes != shapesBefore_ || texts != textsBefore_ || lines != linesBefore_;
 }
 
 void HeadlessRenderer::DrawPolyline(const std::vector<Vec2>& points, float, Color) { lines.push_back(points); }

@@ -17,14 +17,22 @@ public:
     void DrawShape(const ShapeDraw& shape) override { shapes.push_back(shape); }
     void DrawText(const TextDraw& text) override { texts.push_back(text); }
     void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color) override;
-    void EndFrame() override { ++frames; }
+    void EndFrame() override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    bool lastFrameChanged() const override { return changed_; }
 
     // What the last frame drew.
     std::vector<ShapeDraw> shapes;
     std::vector<TextDraw> texts;
     std::vector<std::vector<Vec2>> lines;
     long long frames = 0;
+
+private:
+    // The frame before, to tell whether the last one differed.
+    std::vector<ShapeDraw> shapesBefore_;
+    std::vector<TextDraw> textsBefore_;
+    std::vector<std::vector<Vec2>> linesBefore_;
+    bool changed_ = true;
 };
 
 class HeadlessFontMetrics final : public FontMetrics {

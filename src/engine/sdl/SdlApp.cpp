@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -13,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Termination.h"
+#include "engine/Workers.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace engine {
@@ -408,11 +411,30 @@ int SdlBackend::Run(Engine& engine, const std::function<bool(double dt)>& before
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
+    double idled = 0;  // how long the loop chose to wait before this frame
+    // Any event that reaches SDL's queue, from the window system or pushed
+    // by any thread, ends a wait; workers wake the loop with one of its own.
+    SDL_AddEventWatch(&SdlBackend::OnQueued, this);
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    SetLoopWaker([this, wakeEvent] {
+        SDL_Event e{};
+        e.type = wakeEvent;
+        if (wakeEvent == static_cast<Uint32>(-1) || SDL_PushEvent(&e) < 0) OnQueued(this, nullptr);
+    });
     while (PumpEvents(engine) && !app_.quitRequested() && !engine.quitRequested() && !TerminationSignal()) {
+        {
+            // Whatever woke the loop is in the queue just read.
+            std::lock_guard lock(wakeMutex_);
+            woken_ = false;
+        }
         const Uint64 start = SDL_GetPerformanceCounter();
         double dt = kFixedStep;
-        if (!options_.fixedStep) dt = std::clamp(static_cast<double>(start - last) / frequency, 0.0, kLongestStep);
+        // A stall does not become one huge step; a wait the loop chose does,
+        // so the game clock keeps up with the wall clock.
+        if (!options_.fixedStep)
+            dt = std::clamp(static_cast<double>(start - last) / frequency, 0.0, kLongestStep + idled);
         last = start;
+        idled = 0;
         if (beforeFrame && !beforeFrame(dt)) break;
         engine.Step(static_cast<float>(dt));
         engine.Draw();  // the renderer presents at the end of the frame
@@ -421,12 +443,57 @@ int SdlBackend::Run(Engine& engine, const std::function<bool(double dt)>& before
         // Pace to the target rate; a vsync'd present may already have waited.
         const int fps = app_.targetFrameRate() > 0 ? app_.targetFrameRate() : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        const double wait = 1.0 / fps - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        // A run of a given number of frames makes them all.
+        const double still = options_.maxFrames > 0 ? 0 : engine.TimeToNextFrame();
+        const double wait = std::max(1.0 / fps - spent, still);
+        if (still > 0) idled = WaitForEvent(wait);
+        else if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
+    SetLoopWaker(nullptr);
+    SDL_DelEventWatch(&SdlBackend::OnQueued, this);
     if (!options_.screenshotOnExit.empty()) renderer_->SaveScreenshot(options_.screenshotOnExit);
     RememberPlace();
     return 0;
+}
+
+int SdlBackend::OnQueued(void* self, SDL_Event*) {
+    auto& backend = *static_cast<SdlBackend*>(self);
+    {
+        std::lock_guard lock(backend.wakeMutex_);
+        backend.woken_ = true;
+    }
+    backend.wakeSignal_.notify_all();
+    return 0;
+}
+
+double SdlBackend::WaitForEvent(double seconds) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
+    // Window systems whose events SDL can wait for; the others (offscreen,
+    // dummy) have none but what is pushed into the queue.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool sdlWaits = driver && (std::string_view(driver) == "x11" || std::string_view(driver) == "wayland");
+    // In slices, so a termination signal is seen soon.
+    constexpr double kSlice = 0.25;
+    for (;;) {
+        {
+            std::lock_guard lock(wakeMutex_);
+            if (std::exchange(woken_, false)) break;
+        }
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || TerminationSignal()) break;
+        const double left = seconds - elapsed();
+        if (left <= 0) break;
+        const double slice = std::min(left, kSlice);
+        if (sdlWaits) {
+            SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(slice * 1000)));
+        } else {
+            std::unique_lock lock(wakeMutex_);
+            wakeSignal_.wait_for(lock, std::chrono::duration<double>(slice), [this] { return woken_; });
+        }
+    }
+    return elapsed();
 }
 
 int RunWindowed(Engine& engine, const SdlOptions& options, std::function<bool(double dt)> beforeFrame,

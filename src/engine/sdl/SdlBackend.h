@@ -4,10 +4,12 @@
 // dummy video drivers, which need no display).
 #pragma once
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +21,7 @@
 
 struct SDL_Renderer;
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -96,6 +99,7 @@ public:
     void EndFrame() override;  // draws and presents what changed
     // Writes the last presented frame.
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    bool lastFrameChanged() const override;
     // The window lost what was shown: the next frame is drawn and presented whole.
     void Invalidate();
 
@@ -181,7 +185,9 @@ public:
 
     // Frames until the window closes, a quit is requested, beforeFrame
     // returns false or maxFrames have run: events, beforeFrame(dt),
-    // Step(dt), Draw, present. Writes the exit screenshot if asked for.
+    // Step(dt), Draw, present. While the scene is still (the engine's
+    // TimeToNextFrame) the loop waits for an event, a wake or the next due
+    // time, and makes no frame (unless maxFrames asks for a number of them). Writes the exit screenshot if asked for.
     // Returns the exit status.
     int Run(Engine& engine, const std::function<bool(double dt)>& beforeFrame);
     // Moves pending window events into the engine's input queue and applies
@@ -198,6 +204,11 @@ public:
 
 private:
     Vec2 ToDrawable(float windowX, float windowY) const;
+    // Until an event arrives, the loop is woken or `seconds` pass; returns
+    // the seconds waited.
+    double WaitForEvent(double seconds);
+    // SDL's event watch: an event reached the queue (any thread).
+    static int OnQueued(void* self, SDL_Event* event);
     // Writes the window's size (points), position and maximised state to
     // the preference store; a maximised window keeps its last normal size.
     void RememberPlace();
@@ -216,6 +227,9 @@ private:
     long long touchFinger_ = -1;  // the finger that acts as the pointer
     bool paused_ = false;
     float scale_ = 1;  // pixels per point that the backend applies itself
+    std::mutex wakeMutex_;
+    std::condition_variable wakeSignal_;
+    bool woken_ = false;
 };
 
 // Opens the window, attaches it, calls onStart (register clips, load the

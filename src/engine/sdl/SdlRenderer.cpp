@@ -264,6 +264,7 @@ struct SdlRenderer::Impl {
     Frame frame, shown;
     bool hasFrame = false;
     bool invalid = true;
+    bool changed = true;  // the last frame differed from the one before
 
     struct Coverage {
         SDL_Texture* texture = nullptr;
@@ -650,12 +651,17 @@ void SdlRenderer::EndFrame() {
     Impl& m = *impl_;
     if (m.soft) return m.soft->EndFrame();
     // The same picture as on screen: nothing to draw or present.
-    if (m.hasFrame && !m.invalid && m.frame == m.shown) return;
+    m.changed = !(m.hasFrame && !m.invalid && m.frame == m.shown);
+    if (!m.changed) return;
     m.DrawFrame(m.frame);
     SDL_RenderPresent(m.r);
     std::swap(m.frame, m.shown);
     m.hasFrame = true;
     m.invalid = false;
+}
+
+bool SdlRenderer::lastFrameChanged() const {
+    return impl_->soft ? impl_->soft->lastFrameChanged() : impl_->changed;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {

@@ -81,6 +81,7 @@ struct SoftRenderer::Impl {
     bool hasFrame = false;     // a frame is on the buffer
     bool wholeNext = true;     // the next frame is drawn whole
     bool alwaysFull = false;
+    bool changed = true;  // the last frame differed from the one before
     FrameStats stats;
 
     // Reused per frame.
@@ -500,6 +501,7 @@ struct SoftRenderer::Impl {
         const SoftPlatform::Buffer buffer = platform.Acquire();
         if (!buffer.pixels) {
             wholeNext = true;
+            changed = true;  // not shown yet: asked for again
             current = 1 - current;
             return;
         }
@@ -521,6 +523,7 @@ struct SoftRenderer::Impl {
         for (const IntRect& r : damage) stats.pixelsDrawn += r.area();
         stats.rects = static_cast<int>(damage.size());
         stats.presented = !damage.empty();
+        changed = stats.presented;
         if (!damage.empty()) platform.Present(damage);
         hasFrame = true;
         wholeNext = false;
@@ -568,6 +571,7 @@ void SoftRenderer::SetReference(bool reference) {
     impl_->canvas.SetPlain(reference);
 }
 const SoftRenderer::FrameStats& SoftRenderer::lastFrame() const { return impl_->stats; }
+bool SoftRenderer::lastFrameChanged() const { return impl_->changed; }
 size_t SoftRenderer::cachedTexts() const { return impl_->textImages.size(); }
 size_t SoftRenderer::cachedShapes() const { return impl_->coverages.size() + impl_->rasters.size(); }
 const SoftCanvas& SoftRenderer::canvas() const { return impl_->canvas; }

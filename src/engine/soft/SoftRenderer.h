@@ -77,6 +77,8 @@ public:
     void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color) override;
     void EndFrame() override;  // draws what changed and presents it
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    // False when the frame presented nothing (it was the same picture).
+    bool lastFrameChanged() const override;
 
     // The next frame is drawn whole (the buffer's contents were lost).
     void Invalidate();

@@ -2,6 +2,7 @@
 #include "engine/web/WebBackend.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Utf8.h"
+#include "engine/Workers.h"
 #include "engine/soft/SoftRenderer.h"
 #include "engine/web/WebInternal.h"
 
@@ -252,6 +254,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     WebBackend* b = gBackend;
     if (!b || e->button != 0) return EM_FALSE;
     const Vec2 at = ToCanvas("#canvas", e->clientX, e->clientY);
+    b->Wake();
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         b->mouseDown_ = true;
         Input::QueuePointerDown(at);
@@ -264,6 +267,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
     if (!gBackend) return EM_FALSE;
+    gBackend->Wake();
     Input::QueuePointerMove(ToCanvas("#canvas", e->clientX, e->clientY));
     return EM_FALSE;
 }
@@ -273,6 +277,7 @@ EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     WebBackend* b = gBackend;
     if (!b) return EM_FALSE;
+    b->Wake();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -312,10 +317,12 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const bool typed = key == Key::Count && !e->ctrlKey && !e->altKey && !e->metaKey && !name.empty() &&
                        utf8::Length(name) == 1 && name != " ";
     if (typed) {
+        if (gBackend) gBackend->Wake();
         if (type == EMSCRIPTEN_EVENT_KEYDOWN) Input::QueueText(name);
         return EM_TRUE;
     }
     if (key == Key::Count) return EM_FALSE;
+    if (gBackend) gBackend->Wake();
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
         if (!e->repeat) Input::QueueKeyDown(key);
     } else {
@@ -326,9 +333,20 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 // Hidden: what the player did is written back and the game pauses.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (gBackend) gBackend->SetPaused(e->hidden != 0);
+    if (gBackend) {
+        gBackend->SetPaused(e->hidden != 0);
+        gBackend->Wake();
+    }
     return EM_FALSE;
 }
+
+// The page's size or zoom changed: the next frame fits the canvas again.
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    if (gBackend) gBackend->Wake();
+    return EM_FALSE;
+}
+
+void WakeThunk(void* backend) { static_cast<WebBackend*>(backend)->Wake(); }
 
 const char* OnUnload(int, const void*, void*) {
     if (gBackend) gBackend->SetPaused(true);
@@ -348,7 +366,11 @@ WebBackend::WebBackend(WebOptions options) : options_(std::move(options)) {
 }
 
 WebBackend::~WebBackend() {
-    if (gBackend == this) gBackend = nullptr;
+    if (gBackend == this) {
+        gBackend = nullptr;
+        SetLoopWaker(nullptr);
+    }
+    if (wakeTimer_) emscripten_clear_timeout(wakeTimer_);
 }
 
 SoftRenderer& WebBackend::renderer() { return *renderer_; }
@@ -401,15 +423,29 @@ void WebBackend::Start(Engine& engine, std::function<void()> afterFrame) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     emscripten_set_beforeunload_callback(nullptr, OnUnload);
+    SetLoopWaker([this] { Wake(); });
     last_ = emscripten_get_now();
     emscripten_set_main_loop_arg(FrameThunk, this, 0, 0);
+}
+
+void WebBackend::Wake() {
+    if (wakeTimer_) emscripten_clear_timeout(wakeTimer_);
+    wakeTimer_ = 0;
+    if (!still_) return;
+    still_ = false;
+    idled_ = (emscripten_get_now() - stillSince_) / 1000.0;
+    emscripten_resume_main_loop();
 }
 
 void WebBackend::Frame() {
     if (!engine_) return;
     const double start = emscripten_get_now();
-    const double dt = std::clamp((start - last_) / 1000.0, 0.0, kLongestStep);
+    // A stall does not become one huge step; a wait the loop chose does,
+    // so the game clock keeps up with the wall clock.
+    const double dt = std::clamp((start - last_) / 1000.0, 0.0, kLongestStep + idled_);
+    idled_ = 0;
     last_ = start;
     Resize();
     engine_->Step(static_cast<float>(dt));
@@ -430,9 +466,19 @@ void WebBackend::Frame() {
     lastFramePixels_ = renderer_->lastFrame().presented ? renderer_->lastFrame().pixelsDrawn : 0;
     if (afterFrame_) afterFrame_();
     // The sounds are made after the first frame is on screen, one a frame.
-    if (frames_ > 1 && nextClip_ < options_.clips.size()) {
+    const bool clipsLeft = nextClip_ < options_.clips.size();
+    if (frames_ > 1 && clipsLeft) {
         const ClipRecipe& recipe = options_.clips[nextClip_++];
         if (recipe.second) audio_.AddClip(recipe.first, recipe.second());
+    }
+    // Nothing moves: no animation frame is asked for until an event, or
+    // the next timer that is due.
+    const double still = clipsLeft ? 0 : engine_->TimeToNextFrame();
+    if (still > 0 && !still_) {
+        still_ = true;
+        stillSince_ = emscripten_get_now();
+        emscripten_pause_main_loop();
+        if (std::isfinite(still)) wakeTimer_ = emscripten_set_timeout(WakeThunk, still * 1000, this);
     }
 }
 

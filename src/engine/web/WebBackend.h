@@ -83,7 +83,13 @@ public:
     // afterFrame runs at the end of each frame (storage write-back).
     void Start(Engine& engine, std::function<void()> afterFrame);
     // One frame: resize, events, step, draw, blit. Public for the page's tests.
+    // After a frame that leaves the scene still, the browser is asked for
+    // no more frames until Wake.
     void Frame();
+    // An event arrived or a timer is due: frames run again.
+    void Wake();
+    // Whether the frames wait for an event (the scene is still).
+    bool still() const { return still_; }
 
     SoftRenderer& renderer();
     // Frames drawn, and the time the last one took (milliseconds).
@@ -110,6 +116,10 @@ private:
     long long lastFramePixels_ = 0;
     int width_ = 0, height_ = 0;
     bool paused_ = false;
+    bool still_ = false;
+    double stillSince_ = 0;  // ms
+    double idled_ = 0;       // seconds the frames waited before this one
+    long wakeTimer_ = 0;
 
 public:
     // Input arriving from the browser, in canvas pixels.

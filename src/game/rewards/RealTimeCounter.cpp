@@ -103,6 +103,11 @@ void RealTimeCounter::Update() {
     timer = kWaitSeconds - RewardSystem::instance->CheckDate();
     if (timer > 0) {
         SetActive(notification, !PanelOpen() && Turn() != 0);
+        // The clock shows whole seconds: the next frame is due just after
+        // the next one is reached (a little after: a float of a day's
+        // seconds is only that exact).
+        if (timer > 0)
+            engine::Engine::Current().RequestFrameAt(engine::Time::time() + (timer - std::floor(timer)) + 0.01);
         return;
     }
     SetTurn(0, 0);  // a new gift ends what was left of the last one
