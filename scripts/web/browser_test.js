@@ -36,9 +36,10 @@ async function waitFor(page, fn, what, timeout = 20000) {
 
 const state = (page) => page.evaluate(() => window.gameState());
 
-// Until the game runs and has drawn a few frames.
+// Until the game runs and has drawn a few frames (or settled still sooner).
 async function loaded(page) {
-  return waitFor(page, () => window.gameStarted && window.gameState().frames > 10, "the game starts");
+  return waitFor(page, () => window.gameStarted && (window.gameState().frames > 10 || window.gameState().still),
+                 "the game starts");
 }
 
 // The wheel places (canvas pixels) that spell the word, each used once.
