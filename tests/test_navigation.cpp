@@ -7,6 +7,7 @@
 #include "WheelSupport.h"
 
 #include "engine/PreferenceStore.h"
+#include "engine/WallClock.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
@@ -255,6 +256,8 @@ TEST_F(Navigation, TheMapBringsTheNewestLevelIntoViewAndBuildsOnlyWhatIsVisible)
 // for no frame until something is due: on the home screen that is the daily
 // gift's clock, once a second, and its frame shows the next second.
 TEST_F(Navigation, EveryScreenSettlesStillAndTheHomeClockWakesItOnceASecond) {
+    // The wall clock moves on with the game's, as in a window.
+    WallClock::SetOverride(1.7e9 + 0.25);
     Prefs::SetCurrentLevel(20);
     Prefs::SetUnlockedLevel(20);
     for (const int index : {scenes::kHome, scenes::kMap, scenes::kGame}) {
@@ -263,7 +266,8 @@ TEST_F(Navigation, EveryScreenSettlesStillAndTheHomeClockWakesItOnceASecond) {
         EXPECT_GT(driver.engine().TimeToNextFrame(), 0) << "scene " << index;
     }
     driver.Boot(scenes::kHome);
-    driver.Advance(8);
+    driver.Advance(1);
+    WallClock::Advance(1);
     Engine& e = driver.engine();
     const Text* clock = driver.Find("GiftClock")->GetComponent<Text>();
     for (int tick = 0; tick < 3; ++tick) {
@@ -271,11 +275,14 @@ TEST_F(Navigation, EveryScreenSettlesStillAndTheHomeClockWakesItOnceASecond) {
         ASSERT_GT(wait, 0);
         ASSERT_LE(wait, 1.02);
         const std::string before = clock->text;
+        WallClock::Advance(wait);
         e.Step(static_cast<float>(wait));
         e.Draw();
         EXPECT_NE(clock->text, before) << "tick " << tick;
+        WallClock::Advance(TestDriver::kFrame);
         driver.Frame();  // nothing else changed
     }
+    WallClock::SetOverride(std::nullopt);
 }
 
 TEST(ShowChildInScrollView, ClampsTheIndexAndTheOffset) {
