@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -60,6 +61,14 @@ void StartGame(SdlBackend& backend, Engine& engine) {
 }
 
 void Frame(Engine& engine) {
+    engine.Step(kFrame);
+    engine.Draw();
+}
+
+// One frame of the drag with the finger at `at` (apart, so a profiler can
+// count the frames alone).
+[[gnu::noinline]] void MovingFrame(Engine& engine, Vec2 at) {
+    Input::QueuePointerMove(at);
     engine.Step(kFrame);
     engine.Draw();
 }
@@ -116,14 +125,15 @@ void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
         const float radius = 0.45f * (places[0] - centre).Length();
         const float step = 15.0f * static_cast<float>(state.range(0)) / 720 / radius;  // radians a frame
         const float start = std::atan2(loose.y - centre.y, loose.x - centre.x);
-        long long frame = 0;
+        long long frame = 0, pixels = 0, rects = 0;
         for (auto _ : state) {
             ++frame;
             const float a = start + step * static_cast<float>(frame);
-            Input::QueuePointerMove({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
-            engine.Step(kFrame);
-            engine.Draw();
+            MovingFrame(engine, {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+            if (soft) pixels += soft->lastFrame().pixelsDrawn, rects += soft->lastFrame().rects;
         }
+        state.counters["pixels"] = static_cast<double>(pixels) / static_cast<double>(std::max(1LL, frame));
+        state.counters["rects"] = static_cast<double>(rects) / static_cast<double>(std::max(1LL, frame));
         state.counters["selected"] = static_cast<double>(LineDrawer::instance->currentIndexes.size());
         Input::QueuePointerUp(loose);
         Frame(engine);

@@ -262,6 +262,21 @@ TEST(SoftRenderer, AnUnchangedFrameDrawsAndPresentsNothingAndAMoveOnlyItsBoxes) 
     EXPECT_EQ(pixels.presents, 3);
     EXPECT_EQ(r.lastFrame().pixelsDrawn, 15 * 10);  // [45, 60) x [45, 55), the two boxes joined
 
+    // A long slanted line whose end moves: thin boxes along the line, a
+    // small part of its bounding box.
+    Item line;
+    line.key = 100;
+    line.kind = 2;
+    line.points = {{20, 20}, {380, 280}};
+    line.width = 8;
+    line.color = {1, 1, 1, 1};
+    items.push_back(line);
+    Issue(r, items, 400, 300, {0, 0, 0, 1});
+    items.back().points.back() = {376, 284};
+    Issue(r, items, 400, 300, {0, 0, 0, 1});
+    EXPECT_GT(r.lastFrame().pixelsDrawn, 0);
+    EXPECT_LT(r.lastFrame().pixelsDrawn, 370 * 275 / 4);
+
     // A new background colour is a whole new picture.
     Issue(r, items, 400, 300, {0.5f, 0, 0, 1});
     EXPECT_EQ(r.lastFrame().pixelsDrawn, 400 * 300);
@@ -306,6 +321,14 @@ TEST_F(GameSceneDamage, ADragAndItsAnswerDrawnByDamageMatchAFullRedrawAndIdleFra
         driver.MoveToWorld(places[k]);
         expectSame("on a letter");
     }
+    // The finger sweeps on round the wheel, moving every frame.
+    const Vec3 centre = (places[0] + places[3]) * 0.5f;
+    for (int f = 0; f < 24; ++f) {
+        const float a = static_cast<float>(f) * 0.26f;
+        driver.MoveToWorld(centre + Vec3{0.6f * std::cos(a), 0.6f * std::sin(a), 0});
+        expectSame("sweeping");
+    }
+    driver.MoveToWorld(places[3]);
     driver.Release();
     for (int f = 0; f < 90; ++f) {
         driver.Frame();

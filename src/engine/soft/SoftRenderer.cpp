@@ -24,6 +24,9 @@ SoftColor ToSoft(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByt
 // the canvas the frame is drawn whole.
 constexpr size_t kMaxRects = 12;
 constexpr double kWholeShare = 0.6;
+// Rows of a moved line's damage band: thinner bands follow a slanted line
+// more closely, but each is one more rectangle to draw.
+constexpr int kLineBand = 48;
 
 // The box a stretch of a line reaches: its points' box grown by the half
 // width and a pixel of anti-aliasing, as the rasteriser covers it.
@@ -85,6 +88,11 @@ struct SoftRenderer::Impl {
     FrameStats stats;
 
     // Reused per frame.
+    struct ChangedSegment {
+        Vec2 a, b;
+        IntRect box;  // what it reaches of the line's drawn box
+    };
+    std::vector<ChangedSegment> changedSegments;
     std::unordered_map<uint64_t, size_t> previousIndex;
     std::vector<long> matched;  // previous command -> current one, or -1
     std::vector<size_t> newOrder;
@@ -363,21 +371,52 @@ struct SoftRenderer::Impl {
 
     // A line that kept its width and colour: only the segments whose ends
     // moved, came or went change pixels (a pixel's coverage is the largest
-    // any segment gives it).
+    // any segment gives it). Their rows are cut in bands, and each band is
+    // damaged only where the changed segments reach into it, so a long
+    // slanted segment damages a chain of thin boxes along it, not its whole
+    // bounding box; the bands share no pixel, so none is drawn twice.
     void AddLineDamage(const Command& before, const Command& after) {
-        const auto& a = before.points;
-        const auto& b = after.points;
+        changedSegments.clear();
+        const float reach = before.width / 2 + 1;  // as LineBox grows a line
         IntRect changed;
         auto segments = [&](const std::vector<Vec2>& own, const std::vector<Vec2>& other, const IntRect& drawn) {
             if (own.size() < 2 || drawn.empty()) return;
             for (size_t k = 0; k + 1 < own.size(); ++k) {
                 const bool same = k + 1 < other.size() && own[k] == other[k] && own[k + 1] == other[k + 1];
-                if (!same) changed = changed.Union(LineBox(own.data() + k, 2, before.width).Intersection(drawn));
+                if (same) continue;
+                const IntRect box = LineBox(own.data() + k, 2, before.width).Intersection(drawn);
+                if (box.empty()) continue;
+                changedSegments.push_back({own[k], own[k + 1], box});
+                changed = changed.Union(box);
             }
         };
-        segments(a, b, before.bounds);
-        segments(b, a, after.bounds);
-        AddDamage(changed);
+        segments(before.points, after.points, before.bounds);
+        segments(after.points, before.points, after.bounds);
+        for (int y0 = changed.y; y0 < changed.bottom(); y0 += kLineBand) {
+            const int y1 = std::min(y0 + kLineBand, changed.bottom());
+            // A pixel of these rows that a segment covers lies within reach
+            // of a point of it whose y is within reach of the rows.
+            const float top = static_cast<float>(y0) - reach, bottom = static_cast<float>(y1) + reach;
+            IntRect band;
+            for (const ChangedSegment& s : changedSegments) {
+                if (s.box.bottom() <= y0 || s.box.y >= y1) continue;
+                float t0 = 0, t1 = 1;
+                const float dy = s.b.y - s.a.y;
+                if (std::fabs(dy) > 1e-6f) {
+                    t0 = (top - s.a.y) / dy, t1 = (bottom - s.a.y) / dy;
+                    if (t0 > t1) std::swap(t0, t1);
+                    t0 = std::max(t0, 0.f), t1 = std::min(t1, 1.f);
+                    if (t0 > t1) continue;
+                } else if (s.a.y < top || s.a.y > bottom) {
+                    continue;
+                }
+                const float xa = s.a.x + (s.b.x - s.a.x) * t0, xb = s.a.x + (s.b.x - s.a.x) * t1;
+                const int x0 = static_cast<int>(std::floor(std::min(xa, xb) - reach));
+                const int x1 = static_cast<int>(std::ceil(std::max(xa, xb) + reach));
+                band = band.Union(IntRect{x0, y0, x1 - x0, y1 - y0}.Intersection(s.box));
+            }
+            AddDamage(band);
+        }
     }
 
     // Overlapping rectangles become one; past kMaxRects the pair that
