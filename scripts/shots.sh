@@ -75,6 +75,14 @@ jobs_list() {
     echo "ad-rewarded|$IN_GAME|wait 2.5; dialog Shop; wait 1; press FreeCoinsTab; press WatchButton; wait 2"
     echo "ad-rewarded-paid|$IN_GAME|wait 2.5; dialog Shop; wait 1; press FreeCoinsTab; press WatchButton; wait 11; press AdCloseButton; wait 1"
     echo "ad-interstitial|$IN_GAME|wait 2.5; set-pref ShowFirstAdOn5 4; key escape; wait 1; press MenuButton; wait 1.5; press PlayButton; wait 1.5; press PlayButton; wait 2.5"
+    # The keyboard's focus ring on every screen (a Tab shows it).
+    echo "focus-home|--scene home|wait 1; key tab; wait 0.3"
+    echo "focus-map|--scene map|wait 1; key tab; key down; wait 0.3"
+    echo "focus-game|$IN_GAME|wait 2.5; key tab; key tab; wait 0.3"
+    echo "focus-pick-box|$IN_GAME|wait 2.5; key f3; wait 0.3; key right; wait 0.3"
+    for d in $DIALOGS; do echo "focus-dialog-$d|$IN_GAME|wait 2.5; dialog $d; wait 1; key tab; wait 0.3"; done
+    echo "focus-card-level-complete|$IN_GAME|wait 1; solve; wait 3; key tab; wait 0.3"
+    echo "focus-card-daily-gift|--scene home|set-pref isTimeRunning 1; wait 0.5; press GiftButton; wait 1.5; key tab; key right; wait 0.3"
 }
 
 status=0

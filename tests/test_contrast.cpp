@@ -186,7 +186,9 @@ const GameObject* ObjectOf(const std::map<uint64_t, const GameObject*>& owners, 
 }
 
 // An icon is built under an object named "Icon"; its parts are its glyph.
-// The keyboard's focus ring is one too.
+// The keyboard's focus ring is one too: two lines, a light one outside a
+// dark one, so that one of them stands out from any face; it counts by the
+// better of the two.
 constexpr const char* kFocusRing = "FocusRing";
 const GameObject* IconOf(const GameObject* o) {
     for (; o; o = o->parent())
@@ -229,18 +231,20 @@ std::vector<Point> TextPoints(const TextDraw& t, int w, int h) {
     return points;
 }
 
-// Inside a shape: around its middle, or along its band for a ring or an
-// outline; a halo behind a button shows only at its edge.
-std::vector<Point> ShapePoints(const ShapeDraw& s, bool halo, int w, int h) {
+// Inside a shape: around its middle, or along the middle of its band for a
+// ring or an outline.
+std::vector<Point> ShapePoints(const ShapeDraw& s, int w, int h) {
     std::vector<Point> points;
     const float hx = s.size.x / 2, hy = s.size.y / 2;
-    const bool band = s.shape == Shape::Ring || s.outline || halo;
+    const bool band = s.shape == Shape::Ring || s.outline;
     if (!band) {
         for (float fx : {-0.3f, 0.f, 0.3f})
             for (float fy : {-0.3f, 0.f, 0.3f}) AddPoint(points, s.center, fx * hx, fy * hy, s.rotation, w, h);
         return points;
     }
-    const float t = halo ? 3.f : s.cornerRadius > 0 ? s.cornerRadius : std::min(hx, hy) / 10;
+    const float t = s.outline && s.outlineWidth > 0 ? s.outlineWidth
+                    : s.cornerRadius > 0                ? s.cornerRadius
+                                                        : std::min(hx, hy) / 10;
     AddPoint(points, s.center, 0, -(hy - t / 2), s.rotation, w, h);
     AddPoint(points, s.center, 0, hy - t / 2, s.rotation, w, h);
     AddPoint(points, s.center, -(hx - t / 2), 0, s.rotation, w, h);
@@ -297,7 +301,7 @@ Pair WorstOnScreen(TestDriver& driver, std::vector<Pair>& below) {
             if (!icon || c.shape.color.a < 0.05f) continue;
             const auto [first, last] = icons[icon];
             items.push_back({Describe(icon, ""), i, i, last + 1, first, c.shape.color,
-                             ShapePoints(c.shape, icon->name() == kFocusRing, w, h)});
+                             ShapePoints(c.shape, w, h)});
         }
     }
 
@@ -348,6 +352,7 @@ Pair WorstOnScreen(TestDriver& driver, std::vector<Pair>& below) {
     auto topAt = [&](const Point& p) -> size_t { return soft.canvas().row(p.y)[p.x] & 0xFFFFFF; };
 
     Pair worst;
+    std::map<std::string, Pair> rings;  // the better line of each ring
     for (const Item& item : items) {
         Pair pair;
         for (const Point& p : item.points) {
@@ -363,6 +368,15 @@ Pair WorstOnScreen(TestDriver& driver, std::vector<Pair>& below) {
             const double r = Ratio(fg, bg);
             if (r < pair.ratio) pair = {r, item.what, fg, bg};
         }
+        if (item.what == kFocusRing) {
+            auto [it, first] = rings.try_emplace(item.what, pair);
+            if (!first && pair.ratio < 1e9 && (it->second.ratio >= 1e9 || pair.ratio > it->second.ratio)) it->second = pair;
+            continue;
+        }
+        if (pair.ratio < kMinimumRatio) below.push_back(pair);
+        if (pair.ratio < worst.ratio) worst = pair;
+    }
+    for (const auto& [what, pair] : rings) {
         if (pair.ratio < kMinimumRatio) below.push_back(pair);
         if (pair.ratio < worst.ratio) worst = pair;
     }
@@ -488,6 +502,12 @@ std::vector<Screen> Screens() {
              Game(d, 3), OpenDialog(d, "Pause");
              d.PressKey(Key::Tab), d.PressKey(Key::Tab), d.Frame();
          }},
+        {"focus in game", [](TestDriver& d) { Game(d, 3), d.PressKey(Key::Tab), d.Frame(); }},
+        {"focus on map", [](TestDriver& d) {
+             d.Boot(scenes::kMap);
+             d.PressKey(Key::Tab), d.PressKey(Key::Down), d.Frame();
+         }},
+        {"focus on a cell", [](TestDriver& d) { Game(d, 3), d.PressKey(Key::F3), d.Frame(2); }},
         {"save notice", [](TestDriver& d) {
              const auto blocked = d.dataDir() / "in-the-way";
              std::ofstream(blocked) << "a file where the data folder should be";

@@ -543,20 +543,30 @@ TEST(EngineRandom, SequenceIsFixedForASeed) {
     EXPECT_EQ(Random(7).Range(5, 5), 5);
 }
 
-TEST(EngineScrollView, DragsContentAndSettlesInsideItsBounds) {
-    TestDriver driver;
-    Engine& e = driver.engine();
-    GameObject& canvas = MakeCanvas(e, true);
+namespace {
+
+// A vertical scroll view of that size on the canvas, with its content
+// hanging from the top.
+ScrollView& MakeScrollView(GameObject& canvas, Vec2 viewSize, Vec2 contentSize) {
     auto& view = canvas.CreateChild("View");
     view.transform.EnableRect();
-    view.transform.SetSize({720, 1280});
+    view.transform.SetSize(viewSize);
     view.AddComponent<Image>();
     auto& scroll = view.AddComponent<ScrollView>();
     auto& content = view.CreateChild("Content");
     content.transform.EnableRect();
     content.transform.anchorMin = content.transform.anchorMax = content.transform.pivot = {0, 1};
-    content.transform.SetSize({720, 3840});
+    content.transform.SetSize(contentSize);
     scroll.content = &content;
+    return scroll;
+}
+
+}  // namespace
+
+TEST(EngineScrollView, DragsContentAndSettlesInsideItsBounds) {
+    TestDriver driver;
+    ScrollView& scroll = MakeScrollView(MakeCanvas(driver.engine(), true), {720, 1280}, {720, 3840});
+    GameObject& content = *scroll.content;
     int begins = 0, ends = 0;
     scroll.onBeginDrag.ConnectForLifetime([&](const PointerEvent&) { ++begins; });
     scroll.onEndDrag.ConnectForLifetime([&](const PointerEvent&) { ++ends; });
@@ -582,6 +592,34 @@ TEST(EngineScrollView, DragsContentAndSettlesInsideItsBounds) {
     EXPECT_NEAR(content.transform.anchoredPosition.y, 0, 1);
     scroll.SetNormalizedPosition({0, 0});
     EXPECT_FLOAT_EQ(content.transform.anchoredPosition.y, 2560);
+}
+
+// Bringing an object of the content into view moves the content the least
+// that shows it whole, clear of the edges by the margin, and never past
+// the content's ends; a box taller than the view shows its top.
+TEST(EngineScrollView, ScrollIntoViewMovesTheLeastAndStaysInBounds) {
+    TestDriver driver;
+    ScrollView& scroll = MakeScrollView(MakeCanvas(driver.engine(), true), {720, 1000}, {720, 5000});
+    GameObject& content = *scroll.content;
+    auto& item = content.CreateChild("Item");
+    item.transform.EnableRect();
+    item.transform.anchorMin = item.transform.anchorMax = {0, 1};
+    struct Case { float top; float height; float offsetBefore; float offsetAfter; };
+    const Case cases[] = {
+        {100, 100, 0, 0},         // in view: no move
+        {1500, 100, 0, 620},      // below: its bottom 20 over the view's
+        {1500, 100, 1550, 1480},  // above: its top 20 under the view's
+        {4950, 50, 0, 4000},      // at the end: the content's end, not past it
+        {10, 50, 300, 0},         // at the start: the content's start
+        {2000, 1500, 0, 1980},    // taller than the view: its top
+    };
+    for (const Case& c : cases) {
+        item.transform.SetSize({100, c.height});
+        item.transform.anchoredPosition = {100, -(c.top + c.height / 2)};
+        content.transform.anchoredPosition.y = c.offsetBefore;
+        scroll.ScrollIntoView(item, 20);
+        EXPECT_FLOAT_EQ(content.transform.anchoredPosition.y, c.offsetAfter) << c.top;
+    }
 }
 
 namespace {

@@ -44,8 +44,10 @@ const char* UsageText() {
            "                      for the whole run: cooldowns and the daily gift read it\n"
            "  --quiet             print errors only\n"
            "keys: type a word and press Enter (Backspace takes a letter back, Escape drops\n"
-           "  the word), Space shuffles, F2 hint, F3 pick box, Escape pauses; in a dialog\n"
-           "  Tab moves between buttons and Enter presses the marked one.\n";
+           "  the word), Space shuffles, F2 hint, F3 pick box, Escape pauses. On every\n"
+           "  screen Tab, Shift+Tab and the arrows move the focus ring between controls\n"
+           "  and Enter or Space presses the one in focus; with the pick box armed the\n"
+           "  arrows pick a cell and Enter opens it.\n";
 }
 
 std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::string& error) {

@@ -18,7 +18,8 @@ std::optional<std::string> CheckArguments(const ScriptCommand& c) {
         for (const auto& a : c.args)
             if (!ScriptParser::ToFloat(a, v)) return c.name + " needs X Y in pixels, not \"" + a + "\"";
     }
-    if (c.name == "key" && engine::KeyFromName(c.args[0]) == engine::Key::Count)
+    bool shift = false;
+    if (c.name == "key" && ScriptParser::KeyOf(c.args[0], shift) == engine::Key::Count)
         return "unknown key \"" + c.args[0] + "\"";
     if (c.name == "sleep") {
         double seconds = 0;
@@ -99,4 +100,11 @@ bool ScriptParser::Parse(const std::string& text, std::vector<ScriptCommand>& ou
         out.push_back(std::move(c));
     }
     return true;
+}
+
+engine::Key ScriptParser::KeyOf(const std::string& name, bool& shift) {
+    constexpr size_t kPrefix = 6;  // "shift+"
+    shift = name.size() > kPrefix && name[kPrefix - 1] == '+' &&
+            engine::KeyFromName(std::string_view(name).substr(0, kPrefix - 1)) == engine::Key::Shift;
+    return engine::KeyFromName(std::string_view(name).substr(shift ? kPrefix : 0));
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
+
 struct ScriptCommand {
     int line;
     std::string name;
@@ -32,4 +34,7 @@ public:
     static std::optional<long long> WaitFrames(const std::string& text);
     // A finite float written as the whole text.
     static bool ToFloat(const std::string& text, float& out);
+    // The key a script names ("tab"), or with "shift+" before it the key
+    // pressed while Shift is held; Key::Count when there is none.
+    static engine::Key KeyOf(const std::string& name, bool& shift);
 };

@@ -128,11 +128,14 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
         return true;
     }
     if (c.name == "key") {
-        const engine::Key key = engine::KeyFromName(a[0]);
+        bool shift = false;
+        const engine::Key key = ScriptParser::KeyOf(a[0], shift);
         if (key == engine::Key::Count) return Fail(c.line, "unknown key \"" + a[0] + "\"");
+        if (shift) engine::Input::QueueKeyDown(engine::Key::Shift);
         engine::Input::QueueKeyDown(key);
-        pending_.push_back([key](engine::Engine&) {
+        pending_.push_back([key, shift](engine::Engine&) {
             engine::Input::QueueKeyUp(key);
+            if (shift) engine::Input::QueueKeyUp(engine::Key::Shift);
             return true;
         });
         return true;

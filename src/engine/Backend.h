@@ -28,6 +28,7 @@ struct ShapeDraw {
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
     bool outline = false;   // draw only the border, cornerRadius thick
+    float outlineWidth = 0; // pixels; above 0 the border's own width, apart from the corners
     bool operator==(const ShapeDraw&) const = default;
 };
 

@@ -21,6 +21,7 @@ struct State {
     std::deque<Event> queue;
     Vec2 position;
     bool held = false, down = false, up = false;
+    bool keyboardLast = false;
     std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{};
     std::u32string typed;
 };
@@ -37,7 +38,7 @@ Key KeyFromName(std::string_view name) {
         {"escape", Key::Escape}, {"back", Key::Escape}, {"space", Key::Space},   {"return", Key::Return},
         {"enter", Key::Return},  {"backspace", Key::Backspace}, {"tab", Key::Tab}, {"left", Key::Left}, {"right", Key::Right},
         {"up", Key::Up},         {"down", Key::Down},   {"f1", Key::F1},         {"f2", Key::F2},
-        {"f3", Key::F3},         {"f12", Key::F12}};
+        {"f3", Key::F3},         {"f12", Key::F12},     {"shift", Key::Shift}};
     std::string lower(name);
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [n, k] : names)
@@ -51,6 +52,10 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 Vec2 Input::mousePosition() { return S().position; }
 bool Input::GetKeyDown(Key key) { return key < Key::Count && S().keyDown[static_cast<size_t>(key)]; }
 bool Input::GetKey(Key key) { return key < Key::Count && S().keyHeld[static_cast<size_t>(key)]; }
+void Input::UseKeyDown(Key key) {
+    if (key < Key::Count) S().keyDown[static_cast<size_t>(key)] = false;
+}
+bool Input::keyboardLast() { return S().keyboardLast; }
 
 void Input::QueuePointerDown(Vec2 screen) { S().queue.push_back({EventKind::Down, screen, Key::Count, {}}); }
 void Input::QueuePointerMove(Vec2 screen) { S().queue.push_back({EventKind::Move, screen, Key::Count, {}}); }
@@ -83,6 +88,7 @@ void Input::BeginFrame() {
                 s.position = e.position;
                 if (!s.held) s.down = true;
                 s.held = true;
+                s.keyboardLast = false;
                 break;
             case EventKind::Move:
                 s.position = e.position;
@@ -95,12 +101,14 @@ void Input::BeginFrame() {
             case EventKind::KeyDown:
                 if (!s.keyHeld[static_cast<size_t>(e.key)]) s.keyDown[static_cast<size_t>(e.key)] = true;
                 s.keyHeld[static_cast<size_t>(e.key)] = true;
+                s.keyboardLast = true;
                 break;
             case EventKind::KeyUp:
                 s.keyHeld[static_cast<size_t>(e.key)] = false;
                 break;
             case EventKind::Text:
                 s.typed += e.text;
+                s.keyboardLast = true;
                 break;
         }
     }

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class Key { Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, F1, F2, F3, F12, Count };
+// Shift stands for either shift key (held with Tab it moves backwards).
+enum class Key { Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, F1, F2, F3, F12, Shift, Count };
 
 // Name of a key as scripts write it ("escape", "space", ...); Key::Count if unknown.
 Key KeyFromName(std::string_view name);
@@ -23,6 +24,12 @@ public:
     static Vec2 mousePosition();  // screen pixels, origin top-left
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
+    // Uses up this frame's press of the key: GetKeyDown says false for it
+    // to every later reader in the frame (a press has one meaning).
+    static void UseKeyDown(Key key);
+    // Whether the keyboard was used more lately than the pointer (a key or
+    // typed text after the last press): false until either is used.
+    static bool keyboardLast();
     // The text typed this frame, as code points in typing order (letters,
     // digits, punctuation and the space; no control characters). It comes
     // from the keyboard layout and input method, so it holds what the

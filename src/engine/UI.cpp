@@ -31,6 +31,7 @@ void Image::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
     s.fillMethod = fillMethod;
     s.fillAmount = fillAmount;
     s.outline = outline;
+    s.outlineWidth = outlineWidth * unit;
     ctx.renderer.DrawShape(s);
 }
 
@@ -127,6 +128,40 @@ void ScrollView::SetNormalizedPosition(Vec2 position) {
     if (vertical) p.y = (1 - Clamp01(position.y)) * range.y;
     velocity = {};
     onValueChanged.Emit(normalizedPosition());
+}
+
+void ScrollView::ScrollIntoView(const GameObject& object, float margin) {
+    if (!content || !object.IsChildOf(*content) || !object.transform.hasRect()) return;
+    // The object's box in the viewport's own units.
+    const Rect r = object.transform.rect();
+    const Affine toView = transform().LocalToWorld().Inverse() * object.transform.LocalToWorld();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y + r.height}, Vec2{r.x, r.y + r.height},
+                              Vec2{r.x + r.width, r.y}}) {
+        const Vec3 p = toView.Apply(Vec3(corner));
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Rect view = transform().rect();
+    // How far the content must move on one axis to bring [a, b] inside
+    // [from, to]; a box larger than the view shows its start.
+    auto shift = [margin](float a, float b, float from, float to) {
+        from += margin;
+        to -= margin;
+        if (b - a > to - from) return from - a;
+        if (a < from) return from - a;
+        if (b > to) return to - b;
+        return 0.f;
+    };
+    const Vec2 range = Range();
+    Vec2& p = content->transform.anchoredPosition;
+    const Vec2 before = p;
+    if (horizontal) p.x = std::clamp(p.x + shift(lo.x, hi.x, view.x, view.x + view.width), -range.x, 0.f);
+    // The top of the view first: y runs up, the content's offset grows as it moves up.
+    if (vertical)
+        p.y = std::clamp(p.y - shift(-hi.y, -lo.y, -(view.y + view.height), -view.y), 0.f, range.y);
+    velocity = {};
+    if (!(before == p)) onValueChanged.Emit(normalizedPosition());
 }
 
 void ScrollView::OnBeginDrag(const PointerEvent& e) {

@@ -70,6 +70,7 @@ public:
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
     bool outline = false;
+    float outlineWidth = 0;  // layout units; 0: the outline is cornerRadius wide
     void Draw(const DrawContext& ctx, const Affine& world, float alpha) override;
 };
 
@@ -130,6 +131,10 @@ public:
     // 0..1 per axis: 0 = left / bottom edge, 1 = right / top edge.
     Vec2 normalizedPosition() const;
     void SetNormalizedPosition(Vec2 position);
+    // Moves the content the least that brings the object (inside it) wholly
+    // into the viewport, `margin` layout units clear of its edges where the
+    // content reaches that far.
+    void ScrollIntoView(const GameObject& object, float margin = 0);
     bool dragging() const { return dragging_; }
 
     Signal<const PointerEvent&> onBeginDrag, onDrag, onEndDrag;

@@ -180,11 +180,14 @@ protected:
             glow->SetActive(armed);
         }
         if (!WordRegion::instance) return;
+        // A cell it may open is ringed, and only such a cell can be pressed
+        // (and reached by the keyboard's cell cursor).
         for (const LineWord* line : WordRegion::instance->lines)
             for (Cell* cell : line->cells) {
                 GameObject* invite = cell->gameObject().FindChild(kInviteName);
                 const bool wanted = armed && &cell->MainCell() == cell && !cell->IsShown();
                 if (invite && invite->activeSelf() != wanted) invite->SetActive(wanted);
+                if (auto* button = cell->gameObject().GetComponent<engine::Button>()) button->interactable = wanted;
             }
     }
 
@@ -261,6 +264,10 @@ void BuildBoardView(GameSceneContext& ctx) {
     AddImage(panelLook, palette::kPanel, engine::Shape::RoundedRect, 28);
     GameObject& lineWords = MakeUi(panel, "LineWords", {0, 0});
 
+    // While the pick box waits for a cell the keys work the board: the
+    // arrows move a cursor over the cells it may open, Enter opens one.
+    panel.AddComponent<FocusScope>().claims = [] { return GameState::Current().enablePickBox; };
+    panel.AddComponent<FocusGroup>();
     auto& board = panel.AddComponent<WordRegion>();
     board.lineWordsTr = &lineWords;
     board.parentTr = &panel;

@@ -25,6 +25,7 @@
 #include "ui/Buttons.h"
 #include "game/flow/DialogType.h"
 #include "ui/GameDialogs.h"
+#include "ui/KeyboardControls.h"
 #include "ui/RewardedVideoDialog.h"
 
 using engine::Color;
@@ -115,6 +116,7 @@ void YesNo(GameObject& o, D& dialog, const std::string& title, const std::string
 void YesNoTemplate(GameObject& o, YesNoDialog& dialog) { YesNo(o, dialog, "", "", "YES", "NO"); }
 void QuitTemplate(GameObject& o, QuitGameDialog& dialog) {
     YesNo(o, dialog, "QUIT", "Do you want to quit the game?", "QUIT", "STAY");
+    o.FindChild("NoButton")->AddComponent<FocusStart>();  // Enter stays
 }
 void RateTemplate(GameObject& o, RateDialog& dialog) {
     YesNo(o, dialog, "RATE US", "Enjoying the game? A rating in the store helps a lot.", "RATE", "LATER");
@@ -193,7 +195,7 @@ void HowToPlayTemplate(GameObject& o, Dialog& dialog) {
         AddImage(MakeUi(p, "Bulb", {64, 64}), palette::kButton, engine::Shape::Circle);
         BulbIcon(p, 44, palette::kText);
     });
-    HowToRow(card, 4, "The pick box (F3) opens any hidden cell you tap next.", [](GameObject& p) {
+    HowToRow(card, 4, "The pick box (F3) opens a hidden cell you tap, or pick with the arrows and Enter.", [](GameObject& p) {
         AddImage(MakeUi(p, "Box", {64, 64}), palette::kButton, engine::Shape::Circle);
         HandIcon(p, 44, palette::kText);
     });

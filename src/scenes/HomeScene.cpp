@@ -14,6 +14,7 @@
 #include "scenes/WheelView.h"
 #include "ui/Buttons.h"
 #include "ui/HomeController.h"
+#include "ui/KeyboardControls.h"
 #include "ui/SaveNotice.h"
 
 using engine::GameObject;
@@ -113,6 +114,7 @@ void BuildHomeScene(engine::Engine& e) {
 
     GameObject& play = MakeButton(canvas, "PlayButton", "PLAY", {380, 130}, {0, -190}, palette::kPreviewAnswer,
                                   [&home] { home.OnClick(HomeController::PLAY); }, 60);
+    play.AddComponent<FocusStart>();
     home.levelText = Label(canvas, "HomeLevel", "", 34, {500, 60}, {0, -290}).GetComponent<engine::Text>();
     GameObject& solved = Label(canvas, "AllSolvedText", "All 721 levels are solved!\nNew levels keep coming.",
                                30, {640, 100}, {0, -310}, palette::kCoin);

@@ -14,6 +14,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/WheelView.h"
 #include "ui/Buttons.h"
+#include "ui/KeyboardControls.h"
 #include "ui/LevelButton.h"
 #include "ui/MapController.h"
 
@@ -98,6 +99,7 @@ void LevelEntryTemplate(GameObject& o) {
     o.transform.SetSize({kEntrySize, kEntrySize});
     auto& button = o.AddComponent<LevelButton>();
     o.AddComponent<engine::Button>();
+    o.AddComponent<FocusStart>().SetEnabled(false);  // the newest level's entry turns it on
 
     GameObject& solved = MakeUi(o, "Solved", {kEntrySize, kEntrySize});
     AddImage(solved, palette::kPreviewDefault, engine::Shape::Circle);
@@ -153,6 +155,7 @@ void BuildMapScene(engine::Engine& e) {
     content.transform.anchorMin = content.transform.anchorMax = {0, 1};
     content.transform.pivot = {0, 1};
     scroll.content = &content;
+    content.AddComponent<FocusGroup>();  // the arrows go through the levels, Tab past them
     // The shipped levels and every level made past them that was reached.
     const int levels = Progression::LevelsOnMap();
     for (int level = 0; level < levels; ++level) {

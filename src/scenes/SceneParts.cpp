@@ -88,6 +88,11 @@ GameObject& BuildCameraAndCanvas(engine::Engine& e, float bottomStrip) {
     canvas.transform.SetSize({GameSceneContext::kDesignWidth, GameSceneContext::kDesignHeight});
     canvas.transform.SetLocalScale(0.01f);
     canvas.AddComponent<CanvasRefiner>().bottomInset = bottomStrip;
+    // The keyboard's focus, before anything else that hears keys.
+    auto& focus = canvas.AddComponent<KeyboardFocus>();
+    focus.ringColor = palette::kFocusRingOuter;
+    focus.ringInnerColor = palette::kFocusRing;
+    focus.ringOrder = kFocusOrder;
     return canvas;
 }
 
@@ -212,8 +217,6 @@ void BuildDialogLayer(GameObject& canvas) {
 
     auto& controller = root.AddComponent<DialogController>();
     controller.baseDialogs = GameDialogs();
-    // Tab and Enter reach the buttons of the open dialog.
-    root.AddComponent<KeyboardFocus>().ringColor = palette::kFocusRing;
 }
 
 void BuildScreenFader(GameObject& root) {

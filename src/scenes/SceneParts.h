@@ -18,6 +18,7 @@ inline constexpr int kCoverOrder = 30;    // the letterbox bars
 inline constexpr int kOverlayOrder = 50;  // the dim layer behind dialogs
 inline constexpr int kDialogOrder = 60;   // dialogs
 inline constexpr int kToastOrder = 80;    // messages, over dialogs
+inline constexpr int kFocusOrder = 95;    // the keyboard's focus ring, over cards and ads
 inline constexpr int kFaderOrder = 100;   // the scene-change cover
 
 // The background pictures the game scene cycles through, level by level.

@@ -1,76 +1,365 @@
 #include "ui/KeyboardControls.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "ui/DialogController.h"
 
+using engine::Button;
+using engine::GameObject;
+using engine::Key;
+using engine::Vec2;
+
 void KeyShortcut::Update() {
     if (!engine::Input::GetKeyDown(key) || DialogController::AnyShowing() || engine::ModalLayer::AnyActive()) return;
     if (allowed && !allowed()) return;
-    if (auto* button = gameObject().GetComponent<engine::Button>()) button->Click();
+    if (auto* button = gameObject().GetComponent<Button>()) button->Click();
 }
 
-engine::Button* KeyboardFocus::focused() const {
-    return dynamic_cast<engine::Button*>(engine::Engine::Current().ComponentById(focusedId_));
+// ---- scopes and groups ------------------------------------------------------
+
+namespace {
+
+std::vector<FocusScope*>& Scopes() {
+    static std::vector<FocusScope*> scopes;
+    return scopes;
 }
 
-engine::GameObject* KeyboardFocus::Scope() const {
-    if (DialogController::instance && DialogController::instance->current)
-        return &DialogController::instance->current->gameObject();
-    if (const engine::ModalLayer* layer = engine::ModalLayer::Top()) return &layer->gameObject();
+FocusGroup* GroupOf(const Button& button) {
+    for (const GameObject* o = &button.gameObject(); o; o = o->parent())
+        if (auto* group = o->GetComponent<FocusGroup>(); group && group->isActiveAndEnabled()) return group;
     return nullptr;
 }
 
-void KeyboardFocus::FocusOn(engine::Button* button) {
-    engine::Engine& engine = engine::Engine::Current();
-    if (engine::GameObject* ring = engine.ObjectById(ringId_)) engine.Destroy(*ring);
-    ringId_ = 0;
-    focusedId_ = button ? button->id() : 0;
-    if (!button) return;
-    // The ring is a halo just behind the button, in its shape and a little
-    // larger: a sibling drawn before it, made and gone with its dialog.
-    engine::GameObject& target = button->gameObject();
-    engine::GameObject* parent = target.parent();
-    if (!parent) return;
-    engine::GameObject& ring = parent->CreateChild("FocusRing");
+bool IsStart(const Button& button) {
+    const auto* start = button.gameObject().GetComponent<FocusStart>();
+    return start && start->enabled();
+}
+
+// Whether the button can take the focus within the scope: on, and neither
+// in a group that passes no presses nor in a part of the scene that claims
+// the keys for itself (unless that part is the scope).
+bool Reachable(const Button& button, const GameObject& root) {
+    if (!button.interactable || !button.isActiveAndEnabled()) return false;
+    for (const GameObject* o = &button.gameObject(); o && o != &root; o = o->parent()) {
+        if (const auto* group = o->GetComponent<engine::CanvasGroup>(); group && (!group->interactable || !group->blocksRaycasts))
+            return false;
+        if (o->GetComponent<FocusScope>()) return false;
+        if (!o->parent()) return false;  // not under the scope at all
+    }
+    return true;
+}
+
+Vec2 Centre(const Button& button) {
+    const engine::Transform& t = button.transform();
+    const engine::Rect r = t.hasRect() ? t.rect() : engine::Rect{};
+    return t.TransformPoint(engine::Vec3(r.center())).xy();
+}
+
+// The buttons of a group in reading order: rows from the top, each from
+// the left; a row holds the centres within half a button's height.
+std::vector<Button*> ReadingOrder(std::vector<Button*> members) {
+    if (members.empty()) return members;
+    const engine::Transform& t = members.front()->transform();
+    const float rowHeight = std::max(1e-4f, t.lossyScale().y * (t.hasRect() ? t.size().y : 1));
+    auto row = [rowHeight](const Button* b) { return static_cast<long>(std::lround(-Centre(*b).y / rowHeight)); };
+    std::stable_sort(members.begin(), members.end(), [&](const Button* a, const Button* b) {
+        const long ra = row(a), rb = row(b);
+        return ra != rb ? ra < rb : Centre(*a).x < Centre(*b).x;
+    });
+    return members;
+}
+
+// The graphic that shows a button's shape: its own image, else a child's
+// image that covers most of it (a level entry's disc).
+const engine::Image* LookOf(const Button& button) {
+    const GameObject& o = button.gameObject();
+    if (const auto* own = o.GetComponent<engine::Image>()) return own;
+    if (!o.transform.hasRect()) return nullptr;
+    const Vec2 size = o.transform.size();
+    std::vector<engine::Image*> images;
+    o.GetComponentsInChildren(images);
+    for (const engine::Image* image : images) {
+        const engine::Transform& t = image->transform();
+        if (t.hasRect() && t.size().x >= 0.9f * size.x && t.size().y >= 0.9f * size.y) return image;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FocusScope* FocusScope::Claimant() {
+    for (FocusScope* scope : Scopes())
+        if (scope->Claiming()) return scope;
+    return nullptr;
+}
+
+void FocusScope::OnEnable() {
+    if (std::find(Scopes().begin(), Scopes().end(), this) == Scopes().end()) Scopes().push_back(this);
+}
+
+void FocusScope::OnDisable() { std::erase(Scopes(), this); }
+
+// ---- the focus ---------------------------------------------------------------
+
+Button* KeyboardFocus::focused() const {
+    return focusedId_ ? dynamic_cast<Button*>(engine::Engine::Current().ComponentById(focusedId_)) : nullptr;
+}
+
+GameObject* KeyboardFocus::ring() const { return engine::Engine::Current().ObjectById(ringId_); }
+
+void KeyboardFocus::Awake() {
+    // The ring: two outlines around the focused button, a dark one next to
+    // its edge (seen on light faces) and a bright one outside (on dark ones).
+    GameObject& ring = gameObject().CreateChild("FocusRing");
     ring.transform.EnableRect();
-    ring.transform.anchorMin = target.transform.anchorMin;
-    ring.transform.anchorMax = target.transform.anchorMax;
-    ring.transform.pivot = target.transform.pivot;
-    ring.transform.anchoredPosition = target.transform.anchoredPosition;
-    ring.transform.SetSize(target.transform.size() + engine::Vec2{2 * ringWidth, 2 * ringWidth});
-    ring.SetSiblingIndex(target.GetSiblingIndex());
-    auto& image = ring.AddComponent<engine::Image>();
-    image.color = ringColor;
-    image.raycast = false;
-    const auto* look = target.GetComponent<engine::Image>();
-    image.shape = look ? look->shape : engine::Shape::RoundedRect;
-    image.cornerRadius = (look ? look->cornerRadius : 0) + ringWidth;
-    image.order = look ? look->order : 0;
+    for (const char* name : {"FocusRingOuter", "FocusRingInner"}) {
+        GameObject& line = ring.CreateChild(name);
+        line.transform.EnableRect();
+        line.transform.anchorMin = {0, 0};
+        line.transform.anchorMax = {1, 1};
+        auto& image = line.AddComponent<engine::Image>();
+        image.outline = true;
+        image.raycast = false;
+    }
+    ring.SetActive(false);
     ringId_ = ring.id();
 }
 
-void KeyboardFocus::Update() {
-    engine::GameObject* scope = Scope();
-    const uint64_t scopeId = scope ? scope->id() : 0;
-    if (scopeId != scopeId_) {
-        scopeId_ = scopeId;
-        FocusOn(nullptr);
+KeyboardFocus::Scope KeyboardFocus::CurrentScope() const {
+    // What is on top: the open dialog or the modal layer drawn over the
+    // other (an ad over a dialog, a dialog over the level-complete card).
+    GameObject* dialog = DialogController::instance && DialogController::instance->current
+                             ? &DialogController::instance->current->gameObject()
+                             : nullptr;
+    const engine::ModalLayer* modal = engine::ModalLayer::Top();
+    GameObject* layer = modal ? &modal->gameObject() : nullptr;
+    if (dialog && layer) {
+        auto order = [](const GameObject* o) {
+            const auto* g = o->GetComponentInChildren<engine::Graphic>();
+            return g ? g->order : 0;
+        };
+        return {order(layer) > order(dialog) ? layer : dialog, true};
     }
-    if (!scope) return;
-    engine::Button* current = focused();
-    if (current && !current->isActiveAndEnabled()) FocusOn(current = nullptr);
+    if (dialog || layer) return {dialog ? dialog : layer, true};
+    if (FocusScope* claimant = FocusScope::Claimant()) return {&claimant->gameObject(), true};
+    return {&gameObject(), false};
+}
 
-    if (engine::Input::GetKeyDown(engine::Key::Tab)) {
-        std::vector<engine::Button*> buttons;
-        scope->GetComponentsInChildren(buttons);
-        std::erase_if(buttons, [](engine::Button* b) { return !b->interactable || !b->isActiveAndEnabled(); });
-        if (buttons.empty()) return;
-        auto it = std::find(buttons.begin(), buttons.end(), current);
-        FocusOn(it == buttons.end() || ++it == buttons.end() ? buttons.front() : *it);
-    } else if (engine::Input::GetKeyDown(engine::Key::Return) && current) {
-        current->Click();
+std::vector<Button*> KeyboardFocus::Focusables(const Scope& scope) const {
+    std::vector<Button*> buttons;
+    scope.root->GetComponentsInChildren(buttons);
+    std::erase_if(buttons, [&](const Button* b) { return !Reachable(*b, *scope.root); });
+    return buttons;
+}
+
+std::vector<Button*> KeyboardFocus::Stops(const std::vector<Button*>& buttons) const {
+    std::vector<Button*> stops;
+    std::vector<const FocusGroup*> seen;
+    for (Button* b : buttons) {
+        const FocusGroup* group = GroupOf(*b);
+        if (!group) {
+            stops.push_back(b);
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), group) != seen.end()) continue;
+        seen.push_back(group);
+        std::vector<Button*> members;
+        for (Button* m : buttons)
+            if (GroupOf(*m) == group) members.push_back(m);
+        Button* pick = nullptr;
+        if (auto it = groupFocus_.find(group->gameObject().id()); it != groupFocus_.end())
+            for (Button* m : members)
+                if (m->id() == it->second) pick = m;
+        for (Button* m : members)
+            if (!pick && IsStart(*m)) pick = m;
+        stops.push_back(pick ? pick : ReadingOrder(members).front());
+    }
+    return stops;
+}
+
+Button* KeyboardFocus::StartOf(const Scope& scope, const std::vector<Button*>& buttons, bool any) const {
+    for (Button* b : buttons)
+        if (IsStart(*b)) return b;
+    if (!scope.layer && !any) return nullptr;
+    const std::vector<Button*> stops = Stops(buttons);
+    return stops.empty() ? nullptr : stops.front();
+}
+
+Button* KeyboardFocus::Step(const std::vector<Button*>& buttons, Button* from, bool back) const {
+    const std::vector<Button*> stops = Stops(buttons);
+    if (stops.empty()) return nullptr;
+    const FocusGroup* group = GroupOf(*from);
+    const auto at = std::find_if(stops.begin(), stops.end(),
+                                 [&](const Button* s) { return s == from || (group && GroupOf(*s) == group); });
+    if (at == stops.end()) return stops.front();
+    const auto n = static_cast<long>(stops.size());
+    const long i = ((at - stops.begin()) + (back ? n - 1 : 1)) % n;
+    return stops[static_cast<size_t>(i)];
+}
+
+Button* KeyboardFocus::Toward(const std::vector<Button*>& buttons, Button* from, Direction d) const {
+    const Vec2 dir = d == Direction::Left ? Vec2{-1, 0} : d == Direction::Right ? Vec2{1, 0}
+                   : d == Direction::Up   ? Vec2{0, 1}
+                                          : Vec2{0, -1};
+    const Vec2 origin = Centre(*from);
+    // The nearest button that way, within 60 degrees either side; one in
+    // line counts nearer than one off to the side.
+    auto best = [&](auto&& allowed) -> Button* {
+        Button* pick = nullptr;
+        float pickScore = std::numeric_limits<float>::max();
+        for (Button* b : buttons) {
+            if (b == from || !allowed(*b)) continue;
+            const Vec2 v = Centre(*b) - origin;
+            const float along = v.x * dir.x + v.y * dir.y;
+            const float aside = std::fabs(v.x * dir.y - v.y * dir.x);
+            if (along <= 1e-5f || aside > 2 * along) continue;
+            const float score = along + 2 * aside;
+            if (score < pickScore) pickScore = score, pick = b;
+        }
+        return pick;
+    };
+    const FocusGroup* group = GroupOf(*from);
+    if (!group) return best([](const Button&) { return true; });
+    if (Button* inside = best([&](const Button& b) { return GroupOf(b) == group; })) return inside;
+    // At a row's end the group goes on in reading order (the next level).
+    if (d == Direction::Left || d == Direction::Right) {
+        std::vector<Button*> members;
+        for (Button* b : buttons)
+            if (GroupOf(*b) == group) members.push_back(b);
+        const std::vector<Button*> order = ReadingOrder(members);
+        const auto at = std::find(order.begin(), order.end(), from);
+        if (at != order.end()) {
+            if (d == Direction::Right && at + 1 != order.end()) return *(at + 1);
+            if (d == Direction::Left && at != order.begin()) return *(at - 1);
+        }
+    }
+    return best([&](const Button& b) { return GroupOf(b) != group; });
+}
+
+void KeyboardFocus::FocusOn(Button* button) {
+    focusedId_ = button ? button->id() : 0;
+    if (button) {
+        if (const FocusGroup* group = GroupOf(*button)) groupFocus_[group->gameObject().id()] = button->id();
+        // A button in a scroll view comes into view.
+        for (GameObject* o = button->gameObject().parent(); o; o = o->parent())
+            if (auto* scroll = o->GetComponent<engine::ScrollView>()) {
+                scroll->ScrollIntoView(button->gameObject(), scrollMargin);
+                break;
+            }
+    }
+    PlaceRing();
+}
+
+void KeyboardFocus::Update() {
+    using engine::Input;
+    const Scope scope = CurrentScope();
+    const uint64_t scopeId = scope.root->id();
+    if (scopeId != scopeId_) {
+        // A layer came up or went: the scene keeps what it had focused.
+        if (scopeId_ == gameObject().id()) sceneFocus_ = focusedId_;
+        scopeId_ = scopeId;
+        focusedId_ = 0;
+        if (Input::keyboardLast()) {
+            const std::vector<Button*> buttons = Focusables(scope);
+            Button* back = nullptr;
+            if (!scope.layer)
+                for (Button* b : buttons)
+                    if (b->id() == sceneFocus_) back = b;
+            FocusOn(back ? back : StartOf(scope, buttons, false));
+        }
+    }
+
+    Button* current = focused();
+    if (current && !Reachable(*current, *scope.root)) current = nullptr;
+    // The pointer, and letters typed for the wheel, put the ring away.
+    if (Input::GetMouseButtonDown(0)) current = nullptr;
+    for (char32_t ch : Input::typedText())
+        if (ch != U' ') current = nullptr;
+    focusedId_ = current ? current->id() : 0;
+
+    const bool shift = Input::GetKey(Key::Shift);
+    const Key moves[] = {Key::Tab, Key::Left, Key::Right, Key::Up, Key::Down};
+    for (const Key key : moves) {
+        if (!Input::GetKeyDown(key)) continue;
+        Input::UseKeyDown(key);
+        const std::vector<Button*> buttons = Focusables(scope);
+        if (!current) FocusOn(StartOf(scope, buttons, true));
+        else if (key == Key::Tab) FocusOn(Step(buttons, current, shift));
+        else if (Button* next = Toward(buttons, current, key == Key::Left    ? Direction::Left
+                                                         : key == Key::Right ? Direction::Right
+                                                         : key == Key::Up    ? Direction::Up
+                                                                             : Direction::Down))
+            FocusOn(next);
+        PlaceRing();
+        return;
+    }
+    for (const Key key : {Key::Return, Key::Space}) {
+        if (!Input::GetKeyDown(key)) continue;
+        if (current) {
+            Input::UseKeyDown(key);
+            current->Click();
+        } else if (Button* start = StartOf(scope, Focusables(scope), false)) {
+            Input::UseKeyDown(key);
+            FocusOn(start);
+        }
+        break;
+    }
+    PlaceRing();
+}
+
+void KeyboardFocus::PlaceRing() {
+    GameObject* ringObject = ring();
+    if (!ringObject) return;
+    Button* button = focused();
+    if (!button) {
+        if (ringObject->activeSelf()) ringObject->SetActive(false);
+        return;
+    }
+    if (!ringObject->activeSelf()) ringObject->SetActive(true);
+
+    // The look's box, in the ring's units (the screen root's).
+    const engine::Image* look = LookOf(*button);
+    const engine::Transform& shape = look ? look->transform() : button->transform();
+    const engine::Rect r = shape.hasRect() ? shape.rect() : engine::Rect{};
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 hi = -lo;
+    for (const Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.yMax()}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.y}}) {
+        const Vec2 p = transform().InverseTransformPoint(shape.TransformPoint(engine::Vec3(corner))).xy();
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const float k = r.width > 0 ? (hi.x - lo.x) / r.width : 1;  // the look's units to the ring's
+    ringObject->transform.SetSize(hi - lo);
+    ringObject->transform.SetLocalPosition(engine::Vec3((lo + hi) * 0.5f));
+
+    // It fades with the button (a dialog opening or closing).
+    float alpha = 1;
+    for (const GameObject* o = &button->gameObject(); o; o = o->parent())
+        if (const auto* group = o->GetComponent<engine::CanvasGroup>()) alpha *= group->alpha;
+
+    const engine::Shape kind = look && look->shape == engine::Shape::Circle ? engine::Shape::Circle
+                                                                              : engine::Shape::RoundedRect;
+    const float corner = look ? look->cornerRadius * k : 0;
+    struct Line {
+        const char* name;
+        float reach, width;
+        engine::Color color;
+    };
+    const Line lines[] = {{"FocusRingInner", ringInnerWidth, ringInnerWidth, ringInnerColor},
+                          {"FocusRingOuter", ringInnerWidth + ringWidth, ringWidth, ringColor}};
+    for (const Line& line : lines) {
+        GameObject* o = ringObject->FindChild(line.name);
+        if (!o) continue;
+        o->transform.sizeDelta = {2 * line.reach * k, 2 * line.reach * k};
+        auto* image = o->GetComponent<engine::Image>();
+        image->shape = kind;
+        image->cornerRadius = corner + line.reach * k;
+        image->outlineWidth = line.width * k;
+        image->color = line.color.WithAlpha(line.color.a * alpha);
+        image->order = ringOrder;
     }
 }

@@ -1,10 +1,13 @@
-// Keyboard access to buttons: a key that clicks one button of the scene, and
-// Tab / Enter focus inside whatever covers the scene (the open dialog, or
-// the level-complete card). Both wait while something covers their own
-// place: a shortcut under a dialog does nothing.
+// Keyboard access to every control: a key that clicks one button of the
+// scene, and the focus that Tab, Shift+Tab and the arrows move over the
+// buttons of whatever is on top (the open dialog, a full-screen card, a part
+// of the scene that claims the keys, else the scene itself), Enter or Space
+// pressing the focused one.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/UI.h"
@@ -20,22 +23,79 @@ protected:
     void Update() override;
 };
 
-// One per scene. While a dialog is open (or else a modal layer is on), Tab
-// moves a focus ring over its active buttons in tree order, wrapping
-// around, and Enter clicks the focused one. A focus left behind by a closed
-// dialog is forgotten.
-class KeyboardFocus : public engine::Component, public engine::SceneInstance<KeyboardFocus> {
-public:
-    engine::Color ringColor{1, 1, 1, 1};
-    float ringWidth = 7;  // layout units, outside the button's edge
+// On a button's object: the focus starts there in its scope (the home's
+// PLAY, the map's newest level). Only while enabled.
+class FocusStart : public engine::Component {};
 
-    engine::Button* focused() const;
+// Its buttons are one stop of Tab, at the one focused last (else the
+// start, else the first in reading order); the arrows move among them
+// before they leave the group.
+class FocusGroup : public engine::Component {};
+
+// A part of the scene that takes the keyboard's focus while `claims` says
+// so (the board while the pick box waits for a cell); its buttons are
+// reached only then.
+class FocusScope : public engine::Component {
+public:
+    std::function<bool()> claims;
+    bool Claiming() const { return isActiveAndEnabled() && claims && claims(); }
+    // The first enabled scope that claims the keys now, or null.
+    static FocusScope* Claimant();
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
+};
+
+// One per scene, on the screen root, made first so that it hears the keys
+// before anything else does. Tab and Shift+Tab go round the scope's stops
+// in tree order; an arrow goes to the nearest button that way; Enter or
+// Space clicks the focused button and is used up. The focus is shown by a
+// ring around the button, over everything but the scene fader.
+//
+// The focus shows only for the keyboard: a press of the pointer, or typed
+// letters (they go to the wheel), hide it. With nothing focused, the first
+// Tab or arrow shows it on the scope's start (a FocusStart, or the first
+// stop), as Enter or Space do where there is a start to show: over a
+// dialog, a card or a claiming part, or on a screen with a FocusStart;
+// elsewhere (a level) they keep their own meaning. A scope that comes up
+// while the keyboard was used last is focused on its start at once, and
+// the scene gets back the focus it had when a dialog closes.
+class KeyboardFocus : public engine::Component, public engine::SceneInstance<KeyboardFocus> {
+public:
+    engine::Color ringColor{1, 1, 1, 1};       // the outer line, for dark faces
+    engine::Color ringInnerColor{0, 0, 0, 1};  // the inner line, for light faces
+    float ringWidth = 8, ringInnerWidth = 5;   // layout units, outside the button's edge
+    int ringOrder = 0;                         // the ring's draw order
+    float scrollMargin = 24;  // a focused button in a scroll view is brought this far inside
+
+    engine::Button* focused() const;
+    engine::GameObject* ring() const;
+    // Focuses the button (null: nothing) as the keys would, showing the
+    // ring and bringing it into view.
+    void FocusOn(engine::Button* button);
+
+protected:
+    void Awake() override;
     void Update() override;
 
 private:
-    engine::GameObject* Scope() const;
-    void FocusOn(engine::Button* button);
-    uint64_t focusedId_ = 0, ringId_ = 0, scopeId_ = 0;
+    enum class Direction { Left, Right, Up, Down };
+    struct Scope {
+        engine::GameObject* root = nullptr;
+        bool layer = false;  // a dialog, a card or a claiming part: it has a start
+    };
+    Scope CurrentScope() const;
+    std::vector<engine::Button*> Focusables(const Scope& scope) const;
+    // The stops of Tab: one per button, one per group.
+    std::vector<engine::Button*> Stops(const std::vector<engine::Button*>& buttons) const;
+    engine::Button* StartOf(const Scope& scope, const std::vector<engine::Button*>& buttons, bool any) const;
+    engine::Button* Step(const std::vector<engine::Button*>& buttons, engine::Button* from, bool back) const;
+    engine::Button* Toward(const std::vector<engine::Button*>& buttons, engine::Button* from, Direction d) const;
+    void PlaceRing();
+
+    uint64_t focusedId_ = 0, scopeId_ = 0, ringId_ = 0;
+    uint64_t sceneFocus_ = 0;                   // what the scene had focused under the last layer
+    std::map<uint64_t, uint64_t> groupFocus_;  // group object -> the button focused last in it
 };

@@ -8,6 +8,7 @@
 #include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
 #include "kit/Toast.h"
+#include "ui/KeyboardControls.h"
 #include "services/AdmobController.h"
 
 LevelButton::State LevelButton::StateOf(int level, int unlockedLevel) {
@@ -22,6 +23,7 @@ void LevelButton::SetLevel(int value) {
     if (lockedLook) lockedLook->SetActive(state_ == State::Locked);
     if (solvedLook) solvedLook->SetActive(state_ == State::Solved);
     if (newestLook) newestLook->SetActive(state_ == State::Newest);
+    if (auto* start = gameObject().GetComponent<FocusStart>()) start->SetEnabled(state_ == State::Newest);
 }
 
 void LevelButton::Start() {

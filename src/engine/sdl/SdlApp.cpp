@@ -58,6 +58,8 @@ Key KeyOf(SDL_Keycode key) {
         case SDLK_F2: return Key::F2;
         case SDLK_F3: return Key::F3;
         case SDLK_F12: return Key::F12;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         default: return Key::Count;
     }
 }

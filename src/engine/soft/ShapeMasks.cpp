@@ -67,18 +67,19 @@ void BuildCoverage(const MaskSpec& spec, CoverageMask& made) {
 
 Outline ResolveOutline(const ShapeDraw& s, float w, float h) {
     const float smaller = std::min(w, h);
+    const float border = !s.outline ? 0 : s.outlineWidth > 0 ? s.outlineWidth : s.cornerRadius;
     Outline o;
     switch (s.shape) {
         case Shape::Rect:
-            o.thickness = s.outline ? s.cornerRadius : 0;
+            o.thickness = border;
             break;
         case Shape::RoundedRect:
             o.radius = s.cornerRadius;
-            o.thickness = s.outline ? s.cornerRadius : 0;
+            o.thickness = border;
             break;
         case Shape::Circle:
             o.disc = true;
-            o.thickness = s.outline ? s.cornerRadius : 0;
+            o.thickness = border;
             break;
         case Shape::Ring:
             o.disc = true;

@@ -232,7 +232,8 @@ struct SoftRenderer::Impl {
         const float smaller = std::min(params.halfWidth, params.halfHeight);
         params.ellipse = s.shape == Shape::Circle || s.shape == Shape::Ring;
         if (s.shape == Shape::RoundedRect) params.radius = Quantize(std::min(s.cornerRadius, smaller));
-        if (s.outline || s.shape == Shape::Ring)
+        if (s.outline && s.outlineWidth > 0 && s.shape != Shape::Ring) params.thickness = Quantize(s.outlineWidth);
+        else if (s.outline || s.shape == Shape::Ring)
             params.thickness = Quantize(s.cornerRadius > 0 ? s.cornerRadius : smaller / 5);
         if (params.thickness >= smaller - 0.25f) params.thickness = 0;
         params.rotation = std::round(std::remainder(s.rotation, 360.f) * 10) / 10;

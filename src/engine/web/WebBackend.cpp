@@ -313,6 +313,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     else if (name == "F1") key = Key::F1;
     else if (name == "F2") key = Key::F2;
     else if (name == "F3") key = Key::F3;
+    else if (name == "Shift") key = Key::Shift;
     // A typed letter: one code point, no modifier but Shift.
     const bool typed = key == Key::Count && !e->ctrlKey && !e->altKey && !e->metaKey && !name.empty() &&
                        utf8::Length(name) == 1 && name != " ";
