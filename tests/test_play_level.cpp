@@ -25,6 +25,7 @@
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "kit/Toast.h"
 #include "scenes/Scenes.h"
 #include "game/flow/GameState.h"
 #include "ui/DialogController.h"
@@ -334,6 +335,25 @@ TEST_F(PlayLevel, TappingTheLettersPlaysAWord) {
     driver.Tap(driver.ToScreen(positions[testsupport::PlacesSpelling(TextPreview::instance->word, "HIS")->back()]));
     driver.Frame();
     EXPECT_EQ(ShownLines(), std::vector<std::string>{"HIS"});
+}
+
+// What a player with a screen reader must know is said: each word's
+// outcome, the level's completion and a toast.
+TEST_F(PlayLevel, WordsTheirOutcomeAndTheCompletionAreAnnounced) {
+    Boot(6);  // THIS, HIS, SIT; extra words hit, hits, its
+    std::vector<std::string>& said = driver.app().announcements;
+    said.clear();
+    for (const char* word : {"HIS", "HIS", "TSI", "HIT", "HIT"}) Spell(word);
+    EXPECT_EQ(said, (std::vector<std::string>{"Found HIS.", "HIS is already found.", "TSI is not a word of this level.",
+                                              "HIT is an extra word.", "HIT is already an extra word."}));
+    said.clear();
+    Spell("THIS");
+    Spell("SIT");
+    driver.Advance(MainController::kCompletionDelay + 0.5f);
+    EXPECT_EQ(said, (std::vector<std::string>{"Found THIS.", "Found SIT.", "LEVEL COMPLETE LEVEL 7 Well played!"}));
+    said.clear();
+    Toast::instance->ShowMessage("A message", 1);
+    EXPECT_EQ(said, std::vector<std::string>{"A message"});
 }
 
 // The keyboard alone: letters and Enter spell, Escape drops a word before it

@@ -118,6 +118,9 @@ TEST_F(Tutorial, ANewPlayerIsLedThroughEveryControlAndThenDrawsTheTwoWords) {
 
     Tap("HintButton");
     EXPECT_EQ(GuidesShown(), (Names{"shuffleHand", "shuffleGuide"}));
+    // Each guide is said as it comes, for a player who cannot see it.
+    ASSERT_FALSE(driver.app().announcements.empty());
+    EXPECT_EQ(driver.app().announcements.back(), "Tap the middle of the wheel to shuffle the letters.");
     EXPECT_EQ(LocalData::instance->totalLocalBulbs, 1);
     EXPECT_EQ(guide().hintButton->GetSiblingIndex(), Tutorail::kTutorialPosition);
 

@@ -1,8 +1,10 @@
 // The page played in headless Chromium through the DevTools protocol:
 //   node browser_test.js SITE_DIR SHOTS_DIR
 // Serves SITE_DIR on 127.0.0.1, loads the page, drags across the wheel to
-// spell an answer, checks that its cells opened and that a reload keeps
-// them, checks the notice of a browser that refuses storage, and writes
+// spell an answer, checks that its cells opened, that the live region said
+// so and that a reload keeps them, types a second answer on the keyboard,
+// checks the canvas's label and the notice of a browser that refuses
+// storage, and writes
 // screenshots and figures (time to first frame, drag frame times) to
 // SHOTS_DIR. Exits 1 on a failed check.
 "use strict";
@@ -150,12 +152,24 @@ async function main() {
     check(before.places.length >= 3, `the wheel has letters (${before.places.map((p) => p.letter).join("")})`);
     const answer = before.unshown.find((w) => placesFor(before, w));
     check(!!answer, `an answer the wheel spells (${answer})`);
+    const page0 = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const region = document.getElementById("announcer");
+      return {label: canvas.getAttribute("aria-label") || "", role: canvas.getAttribute("role"),
+              live: region && region.getAttribute("aria-live"), focused: document.activeElement === canvas};
+    });
+    check(page0.label.length > 20 && page0.role === "application", `the canvas has a label ("${page0.label}")`);
+    check(page0.live === "polite", "the page has a live region for screen readers");
+    check(page0.focused, "the canvas has the keyboard's focus");
+    const said = () => page.evaluate(() => document.getElementById("announcer").textContent);
     const commitsBefore = before.commits;
     const frames = await drag(page, placesFor(before, answer), 1);
     figures.dragFrameMs450 = {median: median(frames), max: Math.max(...frames), frames: frames.length};
     await sleep(1200);
     const after = await state(page);
     check(!after.unshown.includes(answer), `the drag opened the cells of ${answer}`);
+    const heard = await said();
+    check(heard.includes(`Found ${answer}`), `the live region says the word was found ("${heard}")`);
     check(after.commits > commitsBefore, "the found word was saved");
     await waitFor(page, () => !window.gameState().syncing, "the data folder is written back");
     await page.screenshot({path: path.join(shots, "game-450x800-after.png")});
@@ -167,6 +181,19 @@ async function main() {
       check(reloaded.currentLevel === 5, `the reloaded page plays the same level (${reloaded.currentLevel})`);
       check(!reloaded.unshown.includes(answer), `after a reload ${answer} is still open`);
       check(reloaded.saveProblem === "", `saving works (${reloaded.saveProblem})`);
+      // The keyboard plays in the page: a word typed and sent with Enter;
+      // Tab stays with the game.
+      const typed = reloaded.unshown.find((w) => placesFor(reloaded, w));
+      await page.keyboard.press("Tab");
+      await sleep(100);
+      check(await page.evaluate(() => document.activeElement === document.getElementById("canvas")),
+            "Tab moves the game's focus, not the page's");
+      await page.keyboard.type(typed.toLowerCase(), {delay: 30});
+      await page.keyboard.press("Enter");
+      await sleep(1200);
+      check(!(await state(page)).unshown.includes(typed), `the typed word ${typed} opened its cells`);
+      const heardTyped = await said();
+      check(heardTyped.includes(`Found ${typed}`), `the live region says so ("${heardTyped}")`);
     }
 
     // A second tab on the same storage is refused while the first is open.

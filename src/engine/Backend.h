@@ -87,6 +87,10 @@ public:
     virtual void Quit() = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
     virtual void OpenUrl(const std::string& url) = 0;
+    // Says a message to a player who uses a screen reader (a word found,
+    // a level complete, a notice): the page's live region in a browser;
+    // nothing where the platform has no such channel.
+    virtual void Announce(const std::string& message) { (void)message; }
 };
 
 }  // namespace engine

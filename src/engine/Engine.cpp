@@ -111,6 +111,10 @@ AudioDevice& Engine::audio() {
     static NullAudio fallback;
     return audio_ ? *audio_ : fallback;
 }
+void Announce(const std::string& message) {
+    if (Engine::Exists() && !message.empty()) Engine::Current().app().Announce(message);
+}
+
 AppServices& Engine::app() {
     static NullApp fallback;
     return app_ ? *app_ : fallback;

@@ -206,6 +206,10 @@ private:
     static constexpr double kNever = 1e300;
 };
 
+// Says the message to a screen reader user through the backend (see
+// AppServices::Announce); no engine, nothing.
+void Announce(const std::string& message);
+
 // The game clock, read anywhere.
 struct Time {
     static double time() { return Engine::Current().time(); }

@@ -25,6 +25,7 @@ void Toast::SetChildrenActive(bool active) {
 void Toast::Show(const AToast& request) {
     SetChildrenActive(true);
     SetMessage(request.msg);
+    engine::Announce(request.msg);
     if (animator) animator->SetBool("show", true);
     Timer::Schedule(*this, request.duration, [this] { Hide(); });
     isShowing = true;

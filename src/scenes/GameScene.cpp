@@ -13,6 +13,7 @@
 #include "game/flow/JobWorker.h"
 #include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
+#include "kit/Announcer.h"
 #include "kit/Toast.h"
 #include "presentation/CCamera.h"
 #include "presentation/CanvasRefiner.h"
@@ -86,10 +87,13 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, GameLayout::kWinCardRise}, palette::kCard, 44);
     card.AddComponent<FitScale>();
     GameObject& ribbon = Panel(card, "WinRibbon", {400, 84}, {0, 250}, palette::kCellShown, 42);
-    Label(ribbon, "WinHeading", "LEVEL COMPLETE", 40, {400, 84}, {}, palette::kCellLetter);
+    GameObject& heading = Label(ribbon, "WinHeading", "LEVEL COMPLETE", 40, {400, 84}, {}, palette::kCellLetter);
     win.title =
         Label(card, "WinTitle", "LEVEL", 80, {520, 110}, {0, 100}, palette::kTextDark).GetComponent<engine::Text>();
-    Label(card, "WinMessage", "Well played!", 36, {520, 60}, {0, 10}, palette::kTextMuted);
+    GameObject& message = Label(card, "WinMessage", "Well played!", 36, {520, 60}, {0, 10}, palette::kTextMuted);
+    // Said when the screen comes, after it has put the level's number in.
+    screen.AddComponent<Announcer>().texts = {heading.GetComponent<engine::Text>(), win.title,
+                                              message.GetComponent<engine::Text>()};
     GameObject& next = Panel(card, "NextButton", {300, 110}, {0, -140}, palette::kPreviewAnswer, 55);
     Label(next, "NextLabel", "NEXT", 48, {300, 110}, {});
     next.AddComponent<engine::Button>().onClick.ConnectForLifetime([&win] { win.Next(); });

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "kit/Announcer.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -44,6 +45,7 @@ void BuildSaveNotice(GameObject& root) {
                           .GetComponent<engine::Text>();
     component.fitReason = [](const std::string& text) { return WrapText(text, kReasonSize, kTextWidth, false); };
     for (engine::Text* text : {component.headline, component.reason, component.place}) text->bold = text == component.headline;
+    panel.AddComponent<Announcer>().texts = {component.headline, component.reason};
     SetOrder(notice, kNoticeOrder);
     panel.SetActive(false);
 }
@@ -56,16 +58,18 @@ void BuildInUseScene(engine::Engine& e) {
 
     const bool newer = engine::Preferences().tooNew();
     GameObject& card = Panel(canvas, "InUseCard", {620, 620}, {0, 40}, palette::kCard, 44);
-    Label(card, "InUseTitle", newer ? "NEWER PROGRESS" : "ALREADY RUNNING", 48, {580, 70}, {0, 230},
-          palette::kTextDark);
+    GameObject& title = Label(card, "InUseTitle", newer ? "NEWER PROGRESS" : "ALREADY RUNNING", 48, {580, 70},
+                              {0, 230}, palette::kTextDark);
     const std::string message =
         newer ? "The progress stored in this folder was saved by a newer version of the game. It is left as it "
                 "is: play on in that version, or give this one another data folder."
               : "Another copy of the game is open and uses the progress stored in this folder. Close it, then "
                 "start the game again: two copies would overwrite each other's progress.";
-    Label(card, "InUseMessage", WrapText(message, 28, 540, false), 28, {560, 300}, {0, 50}, palette::kTextMuted)
-        .GetComponent<engine::Text>()
-        ->bold = false;
+    auto& text =
+        *Label(card, "InUseMessage", WrapText(message, 28, 540, false), 28, {560, 300}, {0, 50}, palette::kTextMuted)
+             .GetComponent<engine::Text>();
+    text.bold = false;
+    card.AddComponent<Announcer>().texts = {title.GetComponent<engine::Text>(), &text};
     Label(card, "InUseFolder", SaveNotice::PlaceText(folder, 40), 24, {560, 40}, {0, -130}, palette::kTextDark)
         .GetComponent<engine::Text>()
         ->bold = false;

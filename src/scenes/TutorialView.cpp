@@ -10,6 +10,7 @@
 #include "game/wheel/HandAnimation.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Tutorail.h"
+#include "kit/Announcer.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/WheelView.h"
@@ -125,6 +126,7 @@ GuidePanel MakeGuide(GameObject& canvas, const std::string& name, const std::str
     AddImage(MakeUi(root, "Card", {kGuideWidth, kHeight}), palette::kCard, engine::Shape::RoundedRect, 30);
     GameObject& label = MakeUi(root, "Text", {kGuideWidth - 50, kHeight});
     AddText(label, WrapText(text, kGuideFontSize, kGuideWidth - 60), kGuideFontSize, palette::kTextDark);
+    root.AddComponent<Announcer>();
     return {&root, &label, &pointer};
 }
 
@@ -193,6 +195,7 @@ void BuildTutorialView(GameSceneContext& ctx) {
     AddImage(closing, palette::kButtonDark, engine::Shape::RoundedRect, 40);
     AddText(MakeUi(closing, "Text", {kGuideWidth - 40, kClosingTextHeight}),
             WrapText(kClosingText, kClosingFontSize, kGuideWidth - 60), kClosingFontSize, palette::kText);
+    closing.AddComponent<Announcer>();
     closing.SetActive(false);
     tutorial.tutoralComepleteText = &closing;
 

@@ -81,9 +81,11 @@ public:
     void Quit() override { quitRequests++; }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+    void Announce(const std::string& message) override { announcements.push_back(message); }
     int quitRequests = 0;
     int targetFrameRate = 0;
     std::vector<std::string> openedUrls;
+    std::vector<std::string> announcements;
 };
 
 // All four headless parts, attached to an engine together. Detach before

@@ -118,6 +118,23 @@ EM_JS(void, web_audio_gain, (int voice, double gain), {
 
 EM_JS(void, web_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
+// A live region reads out a change of its text: it is emptied at once and
+// given the messages of this moment a little later, so that a message said
+// twice in a row is read twice.
+EM_JS(void, web_announce, (const char* id, const char* text), {
+    var region = document.getElementById(UTF8ToString(id));
+    if (!region) return;
+    var say = Module.webAnnounce || (Module.webAnnounce = {pending: [], timer: 0});
+    say.pending.push(UTF8ToString(text));
+    if (say.timer) return;
+    region.textContent = "";
+    say.timer = setTimeout(function() {
+        region.textContent = say.pending.join(" ");
+        say.pending = [];
+        say.timer = 0;
+    }, 100);
+});
+
 namespace engine {
 
 // ---- the renderer's pixels ----------------------------------------------------
@@ -230,6 +247,8 @@ void WebApp::OpenUrl(const std::string& url) {
     web_open_url(url.c_str());
     Log::Info("Opened " + url);
 }
+
+void WebApp::Announce(const std::string& message) { web_announce(announcerId.c_str(), message.c_str()); }
 
 // ---- input ----------------------------------------------------------------------
 

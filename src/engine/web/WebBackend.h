@@ -59,6 +59,10 @@ public:
     void Quit() override {}  // the engine's own quit request stops the frames (Frame)
     void SetTargetFrameRate(int) override {}  // the browser paces frames
     void OpenUrl(const std::string& url) override;
+    // Into the page's live region (the element of this id), which screen
+    // readers read out.
+    void Announce(const std::string& message) override;
+    std::string announcerId = "announcer";
 };
 
 struct WebOptions {

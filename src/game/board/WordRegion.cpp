@@ -165,12 +165,14 @@ void WordRegion::CheckAnswer(std::string_view checkWord) {
         const std::string lower = engine::utf8::ToLower(word);
         if (std::find(validWords.begin(), validWords.end(), lower) != validWords.end()) {
             if (ExtraWord* extra = extraWord ? extraWord : ExtraWord::instance) extra->ProcessWorld(word);
-        } else if (preview) {
-            preview->SetWrongColor();
+        } else {
+            if (preview) preview->SetWrongColor();
+            if (!word.empty()) engine::Announce(word + " is not a word of this level.");
         }
     } else if ((*found)->IsShown()) {
         if (preview) preview->SetExistColor();
         (*found)->Pulse();
+        engine::Announce(word + " is already found.");
     } else if (!OnTutorialLevel()) {
         Accept(**found);
     } else if (word == "THE" && !isFirstWordCompleted) {
@@ -185,6 +187,7 @@ void WordRegion::CheckAnswer(std::string_view checkWord) {
 
 void WordRegion::Accept(LineWord& line) {
     if (TextPreview* preview = Preview(textPreview)) preview->SetAnswerColor();
+    engine::Announce("Found " + line.answer + ".");
     line.ShowAnswer();
     CheckGameComplete();
     if (Sound::instance) Sound::instance->Play(Sound::Others::Match, 1.0f);

@@ -44,12 +44,14 @@ void ExtraWord::UpdateUI() {
 
 void ExtraWord::ProcessWorld(const std::string& word) {
     if (std::find(extraWords.begin(), extraWords.end(), word) != extraWords.end()) {
+        engine::Announce(word + " is already an extra word.");
         if (!isMessageShowing) {
             isMessageShowing = true;
             ShowMessage();
         }
         return;
     }
+    engine::Announce(word + " is an extra word.");
     StartRoutine(DoFlyText(word));
     AddNewExtraWord(word);
     const float letters = static_cast<float>(engine::utf8::Length(word));
