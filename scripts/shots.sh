@@ -2,7 +2,12 @@
 # Writes a PNG of every scene, every dialog, and the cards and notices a
 # player can reach, at one window size, with the offscreen video driver:
 #
-#     bash scripts/shots.sh OUTDIR [WxH]      # 450x800 when no size is given
+#     bash scripts/shots.sh OUTDIR [WxH] [KEY=VALUE ...]
+#
+# 450x800 when no size is given. Each KEY=VALUE is stored before every
+# picture is taken (as the script command set-pref does), so a set can be
+# taken with a setting on, e.g. high_contrast=1, larger_text=1 or
+# reduce_motion=1.
 #
 # Each picture comes from a run of its own on a fresh data folder with a
 # fixed random seed, a wall clock held still and game time in fixed steps
@@ -11,12 +16,24 @@
 # what a change did to the screens. BUILD_DIR picks the build (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    echo "usage: bash scripts/shots.sh OUTDIR [WxH]" >&2
+usage() {
+    echo "usage: bash scripts/shots.sh OUTDIR [WxH] [KEY=VALUE ...]" >&2
     exit 64
-fi
+}
+[ $# -ge 1 ] || usage
 OUT=$(mkdir -p "$1" && cd "$1" && pwd)
-SIZE=${2:-450x800}
+shift
+SIZE=450x800
+if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+x[0-9]+$ ]]; then
+    SIZE=$1
+    shift
+fi
+# The stored settings, as the first lines of every picture's script.
+PREFS=""
+for pair in "$@"; do
+    [[ $pair =~ ^[A-Za-z_][A-Za-z0-9_]*=[^[:space:]]+$ ]] || usage
+    PREFS+="set-pref ${pair%%=*} ${pair#*=}"$'\n'
+done
 GAME=${BUILD_DIR:-build}/wordgame
 # 2025-06-15 12:00:00: a day in the middle of the daily puzzle's years.
 FIXED_RUN="--seed 1 --wall-clock 1749988800"
@@ -37,7 +54,8 @@ shot() {
     local name=$1 options=$2 steps=$3
     local dir="$WORK/$name"
     mkdir -p "$dir"
-    printf '%s\n' "${steps//; /$'\n'}" "screenshot $OUT/$name.png" quit >"$dir/script.txt"
+    printf '%s%s\n' "$PREFS" "${steps//; /$'\n'}" >"$dir/script.txt"
+    printf '%s\n' "screenshot $OUT/$name.png" quit >>"$dir/script.txt"
     # shellcheck disable=SC2086
     if ! "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$dir/data" $options \
         --script "$dir/script.txt" >"$dir/log" 2>&1; then
@@ -107,8 +125,9 @@ mkdir -p "$FIXED"
 
 # The save notice: a file lies where the data folder should be.
 echo "a file in the way of the data folder" >"$FIXED/blocked"
+printf '%swait 2.5\nscreenshot %s\nquit\n' "$PREFS" "$OUT/notice-cannot-save.png" >"$WORK/notice.txt"
 "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/blocked/data" --level 3 \
-    --frames 150 --screenshot "$OUT/notice-cannot-save.png" >"$WORK/notice.log" 2>&1 || true
+    --script "$WORK/notice.txt" >"$WORK/notice.log" 2>&1 || true
 [ -s "$OUT/notice-cannot-save.png" ] || { echo "shots.sh: notice-cannot-save failed" >&2; status=1; }
 
 # The already-running screen: a first copy holds the data folder while a
@@ -118,8 +137,9 @@ printf 'echo holding\nsleep 20\nquit\n' >"$WORK/hold.txt"
 "$GAME" --headless --quiet --data-dir "$FIXED/in-use" --script "$WORK/hold.txt" >"$WORK/hold.log" 2>&1 &
 holder=$!
 for _ in $(seq 100); do grep -q holding "$WORK/hold.log" && break; sleep 0.1; done
-"$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/in-use" --frames 30 \
-    --screenshot "$OUT/scene-in-use.png" >"$WORK/in-use.log" 2>&1 || true
+printf '%swait 0.5\nscreenshot %s\nquit\n' "$PREFS" "$OUT/scene-in-use.png" >"$WORK/in-use.txt"
+"$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/in-use" \
+    --script "$WORK/in-use.txt" >"$WORK/in-use.log" 2>&1 || true
 kill "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true
 [ -s "$OUT/scene-in-use.png" ] || { echo "shots.sh: scene-in-use failed" >&2; status=1; }

@@ -32,6 +32,7 @@
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "scenes/Look.h"
 #include "scenes/Scenes.h"
 #include "ui/DialogController.h"
 
@@ -535,21 +536,30 @@ struct Size {
 
 }  // namespace
 
+// In the plain look and with each setting for sight on.
 TEST(Contrast, EveryTextAndGlyphOfEveryScreenStandsOut) {
+    struct Setting {
+        const char* name;
+        scenes::Look look;
+    };
+    const Setting settings[] = {{"", {}}, {"larger text", {true, false, false}}, {"high contrast", {false, true, false}}};
     std::string table;
-    for (const Size size : {Size{450, 800}, Size{1280, 720}})
-        for (const Screen& screen : Screens()) {
-            GameRun run;  // each screen from a fresh state
-            TestDriver driver(scenes::RegisterAll, size.width, size.height);
-            screen.show(driver);
-            std::vector<Pair> below;
-            const Pair worst = WorstOnScreen(driver, below);
-            char head[64];
-            std::snprintf(head, sizeof head, "%4dx%-4d %-22s ", size.width, size.height, screen.name);
-            table += head + Line(worst) + "\n";
-            std::string all;
-            for (const Pair& p : below) all += "\n    " + Line(p);
-            EXPECT_TRUE(below.empty()) << head << all;
-        }
+    for (const Setting& setting : settings)
+        for (const Size size : {Size{450, 800}, Size{1280, 720}})
+            for (const Screen& screen : Screens()) {
+                GameRun run;  // each screen from a fresh state
+                scenes::Look::Store(setting.look);
+                TestDriver driver(scenes::RegisterAll, size.width, size.height);
+                screen.show(driver);
+                std::vector<Pair> below;
+                const Pair worst = WorstOnScreen(driver, below);
+                char head[96];
+                std::snprintf(head, sizeof head, "%4dx%-4d %-13s %-22s ", size.width, size.height, setting.name,
+                              screen.name);
+                table += head + Line(worst) + "\n";
+                std::string all;
+                for (const Pair& p : below) all += "\n    " + Line(p);
+                EXPECT_TRUE(below.empty()) << head << all;
+            }
     std::printf("Worst text or glyph of each screen:\n%s", table.c_str());
 }

@@ -32,6 +32,16 @@ void Image::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
     s.fillAmount = fillAmount;
     s.outline = outline;
     s.outlineWidth = outlineWidth * unit;
+    // A border: the whole shape in its colour, the face inset by its width.
+    const float b = border * unit;
+    if (b > 0 && !outline && shape != Shape::Ring && sprite.empty() && s.size.x > 2 * b && s.size.y > 2 * b) {
+        ShapeDraw edge = s;
+        edge.color = borderColor.WithAlpha(borderColor.a * alpha);
+        edge.fillMethod = FillMethod::None;
+        ctx.renderer.DrawShape(edge);
+        s.size = {s.size.x - 2 * b, s.size.y - 2 * b};
+        if (shape == Shape::RoundedRect) s.cornerRadius = std::max(0.f, s.cornerRadius - b);
+    }
     ctx.renderer.DrawShape(s);
 }
 

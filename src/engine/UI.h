@@ -71,6 +71,9 @@ public:
     float fillAmount = 1;
     bool outline = false;
     float outlineWidth = 0;  // layout units; 0: the outline is cornerRadius wide
+    // A border this wide (layout units) inside the edge of a filled shape.
+    float border = 0;
+    Color borderColor;
     void Draw(const DrawContext& ctx, const Affine& world, float alpha) override;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/UI.h"
 #include "platform/HouseAdNetwork.h"
 #include "presentation/CCamera.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "services/AdmobAds.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kAdOrder = 90;  // over dialogs and messages, under the scene fader
 constexpr int kBannerOrder = 35;  // over the letterbox bars
+constexpr Color kAdFaceSolid = Color::Hex(0x2A3152);  // the card's see-through faces, with high contrast
 
 // The game's own features the house ads promote.
 struct Creative {
@@ -59,6 +61,7 @@ void Artwork(GameObject& art, int creative) {
             for (int i = 0; i < 3; ++i) {
                 GameObject& pill = Panel(art, "Word", {200, 60}, {-90.f + i * 40.f, 70.f - i * 70.f},
                                          i == 1 ? palette::kCard : Color::Hex(0xFFFFFF, 0.85f), 30);
+                Face(*pill.GetComponent<engine::Image>(), i == 1 ? palette::kCard : Color::Hex(0xEDEDF2));
                 Label(pill, "Text", words[i], 34, {200, 60}, {}, palette::kTextDark);
             }
             GameObject& badge = MakeUi(art, "Badge", {90, 90}, {170, 30});
@@ -158,11 +161,13 @@ private:
         const float tagWidth = showing_.rewarded ? 210.f : 90.f;
         GameObject& tag = Panel(root, "AdTag", {tagWidth, 48}, {-360 + 30 + tagWidth / 2, top - 60},
                                 Color::Hex(0xFFFFFF, 0.14f), 24);
+        Face(*tag.GetComponent<engine::Image>(), kAdFaceSolid);
         Label(tag, "AdTagText", showing_.rewarded ? "REWARDED AD" : "AD", 22, {tagWidth, 48}, {});
         GameObject& close = MakeButton(root, "AdCloseButton", "", {84, 84}, {360 - 70, top - 60},
                                        Color::Hex(0xFFFFFF, 0.16f), [this] {
                                            if (Closable()) Finish(true);
                                        });
+        Face(*close.GetComponent<engine::Image>(), kAdFaceSolid);
         closeLabel_ = close.GetComponentInChildren<engine::Text>();
         if (closeLabel_) closeLabel_->fontSize = 36;
 
@@ -172,6 +177,7 @@ private:
         AddImage(MakeUi(art, "AdArtFoot", {600, 60}, {0, -150}), c.tint);
         Artwork(MakeUi(art, "Picture", {520, 300}, {0, 0}), showing_.creative % kCreativeCount);
         GameObject& ribbon = Panel(panel, "AdRibbon", {260, 56}, {0, 50}, palette::kButtonDark, 28);
+        Face(*ribbon.GetComponent<engine::Image>(), palette::Solid(palette::kButtonDark));
         Label(ribbon, "AdFeature", c.tag, 26, {260, 56}, {});
         Label(panel, "AdHeadline", c.headline, 48, {560, 70}, {0, -30}, palette::kTextDark);
         Label(panel, "AdBody", WrapText(c.body, 30, 520), 30, {540, 150}, {0, -140}, palette::kTextMuted);
@@ -243,7 +249,7 @@ public:
         line.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
         GameObject& body = Label(ad, "BannerBody", c.tag, 22, {420, 30}, {-30, -22}, palette::kTextMuted);
         body.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
-        Panel(ad, "BannerCta", {120, 56}, {270, 0}, c.tint, 28);
+        Face(*Panel(ad, "BannerCta", {120, 56}, {270, 0}, c.tint, 28).GetComponent<engine::Image>());
         Label(*ad.FindChild("BannerCta"), "BannerCtaText", "OPEN", 26, {120, 56}, {});
         SetOrder(ad, kBannerOrder + 1);
     }

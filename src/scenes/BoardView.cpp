@@ -1,5 +1,6 @@
 #include "scenes/BoardView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/rewards/CurrencyBallance.h"
 #include "game/rewards/LocalData.h"
 #include "scenes/Icons.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "ui/KeyboardControls.h"
 
@@ -41,6 +43,9 @@ constexpr float kInviteSeconds = 1.0f;   // one breath of a hidden cell's ring
 constexpr float kInviteWidth = 10;       // the ring, outside the cell
 constexpr const char* kInviteName = "PickInvite";
 constexpr float kPanelInset = 14;         // each side
+constexpr const char* kHintMarkName = "HintMark";
+constexpr float kHintMarkSize = 16;        // in the letter's 100-unit design
+constexpr float kHintMarkAt = 31;          // its centre, right and up from the letter's
 
 constexpr float kButtonX = 268;           // either side of the wheel, clear of the screen edges
 constexpr float kButtonDrop = 80;         // below the wheel centre
@@ -70,43 +75,65 @@ void TintLetter(GameObject& o, engine::Color color) {
         if (auto* image = content->GetComponent<Image>()) image->color = color;
 }
 
-std::shared_ptr<const AnimatorController> LetterAppear() {
-    static const auto controller = [] {
+// A letter's own colour: lighter while it carries the hint mark.
+engine::Color RestColour(const GameObject& o) {
+    const GameObject* mark = o.FindChild(kHintMarkName);
+    return mark && mark->activeSelf() ? palette::kCellFlash : palette::kCellShown;
+}
+
+// With reduce motion the letter is there at once and its flash fades in
+// the longest fade; a word found again only flashes its letters.
+std::shared_ptr<const AnimatorController> LetterAppear(bool reduced) {
+    auto make = [](bool still) {
         auto c = std::make_shared<AnimatorController>();
         engine::AnimatorLayer layer;
+        auto flash = [](GameObject& o, float t) {
+            TintLetter(o, engine::Color::Lerp(palette::kCellFlash, RestColour(o), t));
+        };
         layer.states.push_back({"Idle", 0, false, "", nullptr});
-        layer.states.push_back({"Show", kAppearSeconds, false, "Flash", [](GameObject& o, float t) {
-                                    o.transform.SetLocalScale(AppearScale(t));
-                                    TintLetter(o, palette::kCellFlash);
-                                }});
-        layer.states.push_back({"Flash", kFlashSeconds, false, "Idle", [](GameObject& o, float t) {
-                                    TintLetter(o, engine::Color::Lerp(palette::kCellFlash, palette::kCellShown, t));
-                                }});
-        layer.states.push_back({"Pulse", kPulseSeconds, false, "Idle", [](GameObject& o, float t) {
-                                    const float swell = std::sin(t * 3.1415927f);
-                                    o.transform.SetLocalScale(1 + kPulseGrowth * swell);
-                                    TintLetter(o, engine::Color::Lerp(palette::kCellShown, palette::kCellFlash, swell));
-                                }});
+        if (still) {
+            layer.states.push_back({"Show", scenes::Look::kLongestFade, false, "Idle", [flash](GameObject& o, float t) {
+                                        o.transform.SetLocalScale(1.f);
+                                        flash(o, t);
+                                    }});
+            layer.states.push_back({"Pulse", scenes::Look::kLongestFade, false, "Idle", flash});
+        } else {
+            layer.states.push_back({"Show", kAppearSeconds, false, "Flash", [](GameObject& o, float t) {
+                                        o.transform.SetLocalScale(AppearScale(t));
+                                        TintLetter(o, palette::kCellFlash);
+                                    }});
+            layer.states.push_back({"Flash", kFlashSeconds, false, "Idle", flash});
+            layer.states.push_back({"Pulse", kPulseSeconds, false, "Idle", [](GameObject& o, float t) {
+                                        const float swell = std::sin(t * 3.1415927f);
+                                        o.transform.SetLocalScale(1 + kPulseGrowth * swell);
+                                        TintLetter(o, engine::Color::Lerp(RestColour(o), palette::kCellFlash, swell));
+                                    }});
+        }
         layer.transitions.push_back({"", "Show", "show", "", true});
         layer.transitions.push_back({"Show", "Show", "show", "", true});  // a second reveal starts again
         layer.transitions.push_back({"", "Pulse", Cell::kPulseTrigger, "", true});
         c->layers.push_back(std::move(layer));
-        return c;
-    }();
-    return controller;
+        return std::shared_ptr<const AnimatorController>(std::move(c));
+    };
+    static const auto full = make(false), still = make(true);
+    return reduced ? still : full;
 }
 
 // A deduction amount rises and fades out once each time its flag is set;
 // the clip clears the flag when it ends so that the next set plays it again.
-std::shared_ptr<const AnimatorController> DeductionEffect(const std::string& flag) {
+// With reduce motion it stays in place and fades in the longest fade.
+std::shared_ptr<const AnimatorController> DeductionEffect(const std::string& flag, bool still) {
     auto c = std::make_shared<AnimatorController>();
     engine::AnimatorLayer layer;
     layer.states.push_back({"Idle", 0, false, "", [](GameObject& o, float) {
                                 if (auto* group = o.GetComponent<engine::CanvasGroup>()) group->alpha = 0;
                             }});
-    layer.states.push_back({"Deduct", kDeductionSeconds, false, "Idle", [flag](GameObject& o, float t) {
-                                if (GameObject* amount = o.GetChild(0)) amount->transform.anchoredPosition.y = kDeductionRise * t;
-                                if (auto* group = o.GetComponent<engine::CanvasGroup>()) group->alpha = 1 - t * t;
+    layer.states.push_back({"Deduct", kDeductionSeconds, false, "Idle", [flag, still](GameObject& o, float t) {
+                                constexpr float kFade = scenes::Look::kLongestFade / kDeductionSeconds;
+                                if (GameObject* amount = o.GetChild(0))
+                                    amount->transform.anchoredPosition.y = still ? 0 : kDeductionRise * t;
+                                if (auto* group = o.GetComponent<engine::CanvasGroup>())
+                                    group->alpha = still ? std::min(1.f, (1 - t) / kFade) : 1 - t * t;
                                 if (t >= 1)
                                     if (auto* animator = o.GetComponent<Animator>()) animator->SetBool(flag, false);
                             }});
@@ -116,25 +143,30 @@ std::shared_ptr<const AnimatorController> DeductionEffect(const std::string& fla
 }
 
 // A hidden cell's ring while the pick box is armed: it breathes, inviting
-// a tap.
-std::shared_ptr<const AnimatorController> InviteAnimation() {
-    static const auto controller = [] {
+// a tap; with reduce motion it holds still.
+std::shared_ptr<const AnimatorController> InviteAnimation(bool reduced) {
+    auto make = [](bool still) {
         auto c = std::make_shared<AnimatorController>();
         engine::AnimatorLayer layer;
-        layer.states.push_back({"Invite", kInviteSeconds, true, "", [](GameObject& o, float t) {
+        layer.states.push_back({"Invite", still ? 0 : kInviteSeconds, !still, "", [still](GameObject& o, float t) {
                                     if (auto* image = o.GetComponent<Image>())
-                                        image->color.a = 0.75f + 0.25f * std::cos(t * 2 * 3.1415927f);
+                                        image->color.a = still ? 1.f : 0.75f + 0.25f * std::cos(t * 2 * 3.1415927f);
                                 }});
         c->layers.push_back(std::move(layer));
-        return c;
-    }();
-    return controller;
+        return std::shared_ptr<const AnimatorController>(std::move(c));
+    };
+    static const auto full = make(false), still = make(true);
+    return reduced ? still : full;
 }
 
 void BuildCell(GameObject& o) {
     o.transform.EnableRect();
     o.transform.SetSize({kDefaultCellSize, kDefaultCellSize});
-    AddImage(o, palette::kCellHidden, engine::Shape::RoundedRect, kCellCorner);
+    // High contrast: a hidden cell is solid white.
+    engine::Image& face = AddImage(o, palette::kCellHidden, engine::Shape::RoundedRect, kCellCorner);
+    scenes::FollowLook(o, [&face](const scenes::Look& look) {
+        face.color = look.highContrast ? palette::kCard : palette::kCellHidden;
+    });
     auto& button = o.AddComponent<engine::Button>();
     auto& cell = o.AddComponent<Cell>();
 
@@ -144,8 +176,15 @@ void BuildCell(GameObject& o) {
     GameObject& content = MakeUi(letterText, "Content", {kLetterDesignSize, kLetterDesignSize});
     AddImage(content, palette::kCellShown, engine::Shape::RoundedRect, kCellCorner * kLetterDesignSize / kDefaultCellSize);
     GameObject& label = MakeUi(content, "Letter", {kLetterDesignSize, kLetterDesignSize});
-    AddText(label, "", kLetterFontSize, palette::kCellLetter);
-    letterText.AddComponent<Animator>().SetController(LetterAppear());
+    scenes::GrowingText(AddText(label, "", kLetterFontSize, palette::kCellLetter));
+    // A letter a hint or the pick box opened, while no word through it is
+    // found, carries a dot in its corner (and a lighter face).
+    GameObject& mark = MakeUi(MakeUi(content, "Icon", {kHintMarkSize, kHintMarkSize}, {kHintMarkAt, kHintMarkAt}),
+                              kHintMarkName, {kHintMarkSize, kHintMarkSize});
+    AddImage(mark, palette::kCellLetter, engine::Shape::Circle).raycast = false;
+    mark.SetActive(false);
+    auto& appear = letterText.AddComponent<Animator>();
+    scenes::FollowLook(letterText, [&appear](const scenes::Look& look) { appear.SetController(LetterAppear(look.reduceMotion)); });
     letterText.SetActive(false);
 
     GameObject& invite = o.CreateChild(kInviteName);
@@ -155,7 +194,8 @@ void BuildCell(GameObject& o) {
     auto& ring = AddImage(invite, palette::kPickBoxArmed, engine::Shape::RoundedRect, kInviteWidth);
     ring.outline = true;
     ring.raycast = false;
-    invite.AddComponent<Animator>().SetController(InviteAnimation());
+    auto& breath = invite.AddComponent<Animator>();
+    scenes::FollowLook(invite, [&breath](const scenes::Look& look) { breath.SetController(InviteAnimation(look.reduceMotion)); });
     invite.SetActive(false);
 
     cell.letterText = &letterText;
@@ -195,6 +235,42 @@ private:
     bool armed_ = false;
 };
 
+// Tells an opened letter that no found word goes through (a hint or the
+// pick box opened it) from a solved one by more than its colour: it has a
+// lighter face and a dot in its corner until a word through it is found.
+class HintedLetterLook : public engine::Component {
+protected:
+    void Update() override {
+        const WordRegion* board = WordRegion::instance;
+        if (!board) return;
+        // Looked at again only when a letter opens or a word is found.
+        size_t shown = 0, found = 0;
+        for (const LineWord* line : board->lines) {
+            found += line->IsShown();
+            for (const Cell* cell : line->cells) shown += cell->IsShown();
+        }
+        if (shown == shown_ && found == found_) return;
+        shown_ = shown, found_ = found;
+        std::vector<Position> solved;
+        for (const LineWord* line : board->lines)
+            if (line->IsShown())
+                for (const Cell* cell : line->cells) solved.push_back(cell->position);
+        for (const LineWord* line : board->lines)
+            for (Cell* cell : line->cells) {
+                if (&cell->MainCell() != cell || !cell->IsShown() || !cell->letterText) continue;
+                GameObject* mark = cell->letterText->FindChild(kHintMarkName);
+                const bool hinted = std::find(solved.begin(), solved.end(), cell->position) == solved.end();
+                if (!mark || mark->activeSelf() == hinted) continue;
+                mark->SetActive(hinted);
+                // An appear clip under way ends in this colour too.
+                TintLetter(*cell->letterText, RestColour(*cell->letterText));
+            }
+    }
+
+private:
+    size_t shown_ = 0, found_ = 0;
+};
+
 void BuildLineWord(GameObject& o) {
     o.transform.EnableRect();
     o.AddComponent<LineWord>();
@@ -214,17 +290,17 @@ using IconMaker = GameObject& (*)(GameObject&, float, engine::Color);
 TokenButton MakeTokenButton(GameObject& parent, const std::string& name, Vec2 position, IconMaker makeIcon,
                             int32_t price) {
     GameObject& root = MakeUi(parent, name, {kButtonSize, kButtonSize}, position);
-    AddImage(root, palette::kButton, engine::Shape::Circle);
+    scenes::Face(AddImage(root, palette::kButton, engine::Shape::Circle));
     root.AddComponent<engine::Button>();
     GameObject& icon = makeIcon(root, kButtonSize * 0.62f, palette::kText);
 
     GameObject& badge = MakeUi(root, "Badge", {kBadgeSize, kBadgeSize}, {kButtonSize * 0.38f, kButtonSize * 0.38f});
-    AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle);
+    scenes::Face(AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle));
     GameObject& count = MakeUi(badge, "Count", {kBadgeSize, kBadgeSize});
     Text& countText = AddText(count, std::to_string(LocalData::kStartingTokens), 28, palette::kText);
 
     GameObject& tag = MakeUi(root, "Price", {90, 36}, {0, -kButtonSize * 0.62f});
-    AddImage(tag, palette::kButtonDark, engine::Shape::RoundedRect, 18);
+    scenes::Face(AddImage(tag, palette::kButtonDark, engine::Shape::RoundedRect, 18), palette::Solid(palette::kButtonDark));
     GameObject& coin = MakeUi(tag, "Coin", {24, 24}, {-22, 0});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
     GameObject& priceLabel = MakeUi(tag, "Amount", {40, 36}, {14, 0});
@@ -243,7 +319,9 @@ Deduction MakeDeduction(GameObject& parent, const std::string& name, Vec2 positi
     GameObject& amount = MakeUi(o, "Amount", {120, 50});
     Text& label = AddText(amount, "", 40, palette::kAlertOnDark);
     auto& animator = o.AddComponent<Animator>();
-    animator.SetController(DeductionEffect(flag));
+    scenes::FollowLook(o, [&animator, flag](const scenes::Look& look) {
+        animator.SetController(DeductionEffect(flag, look.reduceMotion));
+    });
     return {&animator, &label};
 }
 
@@ -261,7 +339,7 @@ void BuildBoardView(GameSceneContext& ctx) {
     panelLook.transform.EnableRect();
     Stretch(panelLook);
     panelLook.transform.sizeDelta = {-2 * kPanelInset, 0};
-    AddImage(panelLook, palette::kPanel, engine::Shape::RoundedRect, 28);
+    scenes::Face(AddImage(panelLook, palette::kPanel, engine::Shape::RoundedRect, 28), palette::kPanelSolid);
     GameObject& lineWords = MakeUi(panel, "LineWords", {0, 0});
 
     // While the pick box waits for a cell the keys work the board: the
@@ -280,7 +358,7 @@ void BuildBoardView(GameSceneContext& ctx) {
     const float right = GameSceneContext::kDesignWidth / 2;
     GameObject& balance = MakeUi(canvas, "CoinBalance", {170, 56}, {right - 105, GameSceneContext::kTopBarY});
     Pin(balance, Edge::Top);
-    AddImage(balance, palette::kButtonDark, engine::Shape::RoundedRect, 28);
+    scenes::Face(AddImage(balance, palette::kButtonDark, engine::Shape::RoundedRect, 28), palette::Solid(palette::kButtonDark));
     GameObject& coin = MakeUi(balance, "Coin", {44, 44}, {-55, 0});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
     GameObject& amount = MakeUi(balance, "Amount", {100, 56}, {22, 0});
@@ -307,6 +385,7 @@ void BuildBoardView(GameSceneContext& ctx) {
     auto& glowRing = AddImage(glow, palette::kPickBoxArmed, engine::Shape::Ring, 8);
     glowRing.raycast = false;
     glow.SetActive(false);
+    panel.AddComponent<HintedLetterLook>();
     auto& armedLook = pick.root->AddComponent<PickBoxArmedLook>();
     armedLook.button = pick.root->GetComponent<Image>();
     armedLook.icon = pick.icon;

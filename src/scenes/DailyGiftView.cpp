@@ -9,6 +9,7 @@
 #include "game/rewards/CurrencyBallance.h"
 #include "game/rewards/RealTimeCounter.h"
 #include "game/rewards/RewardSystem.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "services/AdmobAds.h"
@@ -33,8 +34,9 @@ int Coins(const std::string& cardName) {
 
 // Turns a card over: it narrows to its edge, shows its front (the coins its
 // name is worth) and widens again; put back, it shows its back at once.
-std::shared_ptr<const engine::AnimatorController> CardFlips() {
-    static const auto controller = [] {
+// With reduce motion its front shows at once.
+std::shared_ptr<const engine::AnimatorController> CardFlips(bool reduced) {
+    auto make = [](bool still) {
         auto c = std::make_shared<engine::AnimatorController>();
         for (int i = 0; i < 3; ++i) {
             auto pose = [i](bool front, float scale) {
@@ -55,14 +57,15 @@ std::shared_ptr<const engine::AnimatorController> CardFlips() {
             };
             engine::AnimatorLayer layer;
             layer.states = {{"Back", 0, false, "", pose(false, 1)},
-                            {"Flip", 0.4f, false, "Front", pose(true, 0)},
+                            {"Flip", still ? 0.01f : 0.4f, false, "Front", pose(true, still ? 1.f : 0.f)},
                             {"Front", 0, false, "", pose(true, 1)}};
             layer.transitions = {{"Back", "Flip", "", kFlipBools[i], true}, {"", "Back", "", kFlipBools[i], false}};
             c->layers.push_back(std::move(layer));
         }
-        return c;
-    }();
-    return controller;
+        return std::shared_ptr<const engine::AnimatorController>(std::move(c));
+    };
+    static const auto full = make(false), still = make(true);
+    return reduced ? still : full;
 }
 
 // The time to the next gift under the gift button, or that it is ready;
@@ -86,8 +89,11 @@ GameObject& Card(GameObject& parent, int index, RealTimeCounter& counter) {
     GameObject& card = Panel(parent, "Card" + std::to_string(index), kCardSize, {-200.f + index * 200.f, 0},
                              palette::kButton, 22);
     GameObject& back = MakeUi(card, "Back", kCardSize);
-    AddImage(MakeUi(back, "BackInset", {kCardSize.x - 24, kCardSize.y - 24}), Color::Hex(0x000000, 0.14f),
-             engine::Shape::RoundedRect, 16);
+    // The inset's shade goes with high contrast, which leaves the mark on the card's solid face.
+    engine::Image& inset = AddImage(MakeUi(back, "BackInset", {kCardSize.x - 24, kCardSize.y - 24}),
+                                    Color::Hex(0x000000, 0.14f), engine::Shape::RoundedRect, 16);
+    FollowLook(inset.gameObject(), [&inset](const Look& look) { inset.SetEnabled(!look.highContrast); });
+    Face(*card.GetComponent<engine::Image>());
     Label(back, "BackMark", "?", 96, kCardSize, {}, palette::kText);
     GameObject& front = Panel(card, "Front", {kCardSize.x - 14, kCardSize.y - 14}, {}, palette::kCard, 18);
     Label(front, "FrontAmount", "0", 72, {150, 90}, {0, 30}, palette::kTextDark);
@@ -115,7 +121,7 @@ void BuildDailyGift(engine::Engine& e, GameObject& canvas) {
 
     // The gift button, top right, with its badge and clock.
     GameObject& gift = Pin(MakeUi(canvas, "GiftButton", {130, 130}, {360 - 95, 560}), Edge::Top);
-    AddImage(gift, palette::kButtonDark, engine::Shape::RoundedRect, 30);
+    Face(AddImage(gift, palette::kButtonDark, engine::Shape::RoundedRect, 30), palette::Solid(palette::kButtonDark));
     // A light box on the dark face, its ribbon a deep red band across it.
     GameObject& icon = MakeUi(gift, "Icon", {86, 80});
     Panel(icon, "GiftBox", {74, 56}, {0, -10}, Color::Hex(0xFF9E94), 8);
@@ -123,7 +129,7 @@ void BuildDailyGift(engine::Engine& e, GameObject& canvas) {
     Panel(icon, "GiftRibbon", {14, 70}, {0, -4}, Color::Hex(0x7A1616), 3);
     gift.AddComponent<engine::Button>().onClick.ConnectForLifetime([&counter] { counter.OpenReward(); });
     GameObject& badge = MakeUi(gift, "GiftBadge", {44, 44}, {50, 50});
-    AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle);
+    Face(AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle));
     Label(badge, "GiftBadgeMark", "!", 30, {44, 44}, {});
     badge.SetActive(false);
     counter.notification = &badge;
@@ -139,16 +145,18 @@ void BuildDailyGift(engine::Engine& e, GameObject& canvas) {
     panel.AddComponent<engine::ModalLayer>();
     counter.rewardPanelReady = &panel;
     auto& anim = panel.AddComponent<engine::Animator>();
-    anim.SetController(CardFlips());
+    FollowLook(panel, [&anim](const Look& look) { anim.SetController(CardFlips(look.reduceMotion)); });
     counter.dailyrewardAnim = &anim;
 
     GameObject& card = Panel(panel, "GiftCard", {640, 900}, {0, 10}, palette::kCard, 44);
     GameObject& ribbon = Panel(card, "GiftRibbonTitle", {440, 84}, {0, 450}, palette::kCellShown, 42);
+    Face(*ribbon.GetComponent<engine::Image>());
     Label(ribbon, "GiftHeading", "DAILY GIFT", 40, {440, 84}, {}, palette::kCellLetter);
     counter.txtpickDailyGift =
         Label(card, "GiftTitle", "Pick your daily gift!", 40, {580, 70}, {0, 330}, palette::kTextDark)
             .GetComponent<engine::Text>();
     GameObject& balance = Panel(card, "GiftBalance", {200, 56}, {0, 250}, palette::kButtonDark, 28);
+    Face(*balance.GetComponent<engine::Image>(), palette::Solid(palette::kButtonDark));
     AddImage(MakeUi(balance, "GiftBalanceCoin", {40, 40}, {-60, 0}), palette::kCoin, engine::Shape::Circle);
     AddText(MakeUi(balance, "GiftBalanceAmount", {120, 56}, {20, 0}), "", 32, palette::kText);
     balance.FindChild("GiftBalanceAmount")->AddComponent<CurrencyBallance>();

@@ -15,10 +15,12 @@
 #include "game/rewards/ExtraProgress.h"
 #include "ui/ExtraWordDialog.h"
 #include "game/rewards/RewardedOffers.h"
+#include "kit/MyButton.h"
 #include "kit/TButton.h"
 #include "kit/TimerText.h"
 #include "kit/Toast.h"
 #include "scenes/Icons.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/TutorialView.h"
@@ -39,9 +41,10 @@ constexpr float kCardWidth = 600;
 constexpr float kButtonHeight = 96;
 
 // Every dialog rests in "Idle" (fully shown), pops up on "show" and fades
-// away on "hide"; "Closing" is the closing clip.
-std::shared_ptr<const engine::AnimatorController> DialogAnimation() {
-    static const auto controller = [] {
+// away on "hide"; "Closing" is the closing clip. With reduce motion it only
+// fades, in and out, in the longest fade.
+std::shared_ptr<const engine::AnimatorController> DialogAnimation(bool reduced) {
+    auto make = [](bool still) {
         auto c = std::make_shared<engine::AnimatorController>();
         auto pose = [](float alpha, float scale) {
             return [alpha, scale](GameObject& o, float) {
@@ -50,23 +53,26 @@ std::shared_ptr<const engine::AnimatorController> DialogAnimation() {
             };
         };
         engine::AnimatorLayer layer;
+        const float opening = still ? Look::kLongestFade : 0.25f, closing = still ? Look::kLongestFade : 0.2f;
         layer.states = {{"Idle", 0, false, "", pose(1, 1)},
-                        {"Opening", 0.25f, false, "Idle",
-                         [](GameObject& o, float t) {
-                             if (auto* g = o.GetComponent<engine::CanvasGroup>()) g->alpha = std::min(1.f, t * 2);
+                        {"Opening", opening, false, "Idle",
+                         [still](GameObject& o, float t) {
+                             if (auto* g = o.GetComponent<engine::CanvasGroup>()) g->alpha = still ? t : std::min(1.f, t * 2);
                              if (GameObject* card = o.FindChild("Card"))
-                                 card->transform.SetLocalScale(0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t));
+                                 card->transform.SetLocalScale(
+                                     still ? 1.f : 0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t));
                          }},
-                        {"Closing", 0.2f, false, "",
-                         [](GameObject& o, float t) {
+                        {"Closing", closing, false, "",
+                         [still](GameObject& o, float t) {
                              if (auto* g = o.GetComponent<engine::CanvasGroup>()) g->alpha = 1 - t;
-                             if (GameObject* card = o.FindChild("Card")) card->transform.SetLocalScale(1 - 0.1f * t);
+                             if (GameObject* card = o.FindChild("Card")) card->transform.SetLocalScale(still ? 1.f : 1 - 0.1f * t);
                          }}};
         layer.transitions = {{"Idle", "Opening", "show", "", true}, {"Idle", "Closing", "hide", "", true}};
         c->layers.push_back(std::move(layer));
-        return c;
-    }();
-    return controller;
+        return std::shared_ptr<const engine::AnimatorController>(std::move(c));
+    };
+    static const auto full = make(false), still = make(true);
+    return reduced ? still : full;
 }
 
 }  // namespace
@@ -78,12 +84,17 @@ engine::Animator& DialogFrame(GameObject& o) {
     o.transform.sizeDelta = {};
     o.AddComponent<engine::CanvasGroup>();
     auto& anim = o.AddComponent<engine::Animator>();
-    anim.SetController(DialogAnimation());
+    FollowLook(o, [&anim](const Look& look) { anim.SetController(DialogAnimation(look.reduceMotion)); });
     return anim;
 }
 
-// Graphics of a dialog draw over the overlay.
-void FinishDialog(GameObject& o) { SetOrder(o, kDialogOrder); }
+// Graphics of a dialog draw over the overlay; its texts grow with larger text.
+void FinishDialog(GameObject& o) {
+    SetOrder(o, kDialogOrder);
+    std::vector<engine::Text*> texts;
+    o.GetComponentsInChildren(texts, true);
+    for (engine::Text* text : texts) GrowingText(*text);
+}
 
 namespace {
 
@@ -92,14 +103,16 @@ GameObject& Card(GameObject& o, float height, const std::string& title, GameObje
                  float y = 0) {
     GameObject& card = Panel(o, "Card", {kCardWidth, height}, {0, y}, palette::kCard, 44);
     GameObject& ribbon = Panel(card, "Ribbon", {420, 84}, {0, height / 2}, palette::kCellShown, 42);
+    Face(*ribbon.GetComponent<engine::Image>());
     GameObject& t = Label(ribbon, "Title", title, 40, {420, 84}, {}, palette::kCellLetter);
     if (titleObject) *titleObject = &t;
     return card;
 }
 
+// Wrapped for the size the look gives it (FinishDialog grows it to that).
 GameObject& Message(GameObject& card, const std::string& text, float y, float height = 120, float size = 34) {
-    return Label(card, "Message", WrapText(text, size, kCardWidth - 90), size, {kCardWidth - 70, height}, {0, y},
-                 palette::kTextDark);
+    return Label(card, "Message", WrapText(text, Look::Current().TextSize(size), kCardWidth - 90), size,
+                 {kCardWidth - 70, height}, {0, y}, palette::kTextDark);
 }
 
 template <class D>
@@ -145,16 +158,54 @@ void PauseTemplate(GameObject& o, PauseDialog& dialog) {
                [&dialog] { dialog.OnQuitClick(); });
 }
 
+// Switches one setting for sight and motion; its label says which, and
+// whether it is on.
+class LookToggle : public MyButton {
+public:
+    bool Look::*setting = nullptr;
+    std::string name;  // the label's first words
+    engine::Text* label = nullptr;
+
+    void OnButtonClick() override {
+        MyButton::OnButtonClick();
+        Look look = Look::Current();
+        look.*setting = !(look.*setting);
+        Look::Store(look);
+        UpdateLabel();
+    }
+    void UpdateLabel() {
+        if (label) label->text = name + (Look::Current().*setting ? " ON" : " OFF");
+    }
+};
+
 void SettingsTemplate(GameObject& o, Dialog& dialog) {
-    GameObject& card = Card(o, 520, "SETTINGS");
-    Label(card, "SettingsHint", "Your choice is kept for the next game.", 28, {520, 50}, {0, 170},
+    GameObject& card = Card(o, 800, "SETTINGS");
+    Label(card, "SettingsHint", "Your choice is kept for the next game.", 28, {540, 50}, {0, 318},
           palette::kTextMuted);
-    const Vec2 size{420, kButtonHeight};
-    MakeButton(card, "ToggleButtonSound", "SOUND ON", size, {0, 70}, palette::kButton)
+    const Vec2 size{480, 92};
+    constexpr float kTop = 222, kStep = 108;
+    MakeButton(card, "ToggleButtonSound", "SOUND ON", size, {0, kTop}, palette::kButton)
         .AddComponent<ButtonSoundToggle>();
-    MakeButton(card, "ToggleButtonMusic", "MUSIC ON", size, {0, -50}, palette::kButton)
+    MakeButton(card, "ToggleButtonMusic", "MUSIC ON", size, {0, kTop - kStep}, palette::kButton)
         .AddComponent<ButtonMusicToggle>();
-    MakeButton(card, "DoneButton", "DONE", {260, kButtonHeight}, {0, -180}, palette::kPreviewAnswer, [&dialog] {
+    struct Setting {
+        const char* object;
+        const char* name;
+        bool Look::*setting;
+    };
+    const Setting settings[] = {{"ToggleLargerText", "LARGER TEXT", &Look::largerText},
+                                {"ToggleHighContrast", "HIGH CONTRAST", &Look::highContrast},
+                                {"ToggleReduceMotion", "REDUCE MOTION", &Look::reduceMotion}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& button = MakeButton(card, settings[i].object, "", size, {0, kTop - (i + 2) * kStep},
+                                        palette::kButton, {}, 36);
+        auto& toggle = button.AddComponent<LookToggle>();
+        toggle.setting = settings[i].setting;
+        toggle.name = settings[i].name;
+        toggle.label = button.GetComponentInChildren<engine::Text>();
+        toggle.UpdateLabel();
+    }
+    MakeButton(card, "DoneButton", "DONE", {260, kButtonHeight}, {0, -325}, palette::kPreviewAnswer, [&dialog] {
         dialog.PlayButton();
         dialog.Close();
     });
@@ -351,6 +402,7 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     fillImage.fillMethod = engine::FillMethod::Horizontal;
     fillImage.fillAmount = 0;
     dialog.extraProgress = &fill.AddComponent<ExtraProgress>();
+    dialog.flyCoins = !Look::Current().reduceMotion;
     dialog.progressText = &AddText(MakeUi(bar, "ProgressText", kBar), "", 32, palette::kTextDark);
 
     const int32_t reward = config.extraWordAward * config.extraWordTarget;

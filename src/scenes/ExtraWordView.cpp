@@ -7,6 +7,7 @@
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/ExtraWordButton.h"
 #include "game/rewards/RubyFly.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 
@@ -75,7 +76,7 @@ void BuildExtraWordView(GameSceneContext& ctx) {
     light.SetActive(false);
 
     GameObject& button = MakeUi(group, "ExtraWordButton", {kButtonSize, kButtonSize});
-    AddImage(button, palette::kPreviewValid, engine::Shape::Circle);
+    Face(AddImage(button, palette::kPreviewValid, engine::Shape::Circle));
     ListIcon(button);
     button.AddComponent<engine::Button>();
     button.AddComponent<ExtraWordButton>();
@@ -85,7 +86,7 @@ void BuildExtraWordView(GameSceneContext& ctx) {
                                      {0, GameSceneContext::kPreviewY + kMessageAbovePreview}),
                               Edge::Bottom);
     NoPresses(message);
-    AddImage(message, palette::kPreviewExist, engine::Shape::RoundedRect, kMessageSize.y / 2);
+    Face(AddImage(message, palette::kPreviewExist, engine::Shape::RoundedRect, kMessageSize.y / 2));
     AddText(MakeUi(message, "Text", kMessageSize), "Already found", 32, palette::kText);
 
     GameObject& flyFrom = Pin(MakeUi(canvas, "FlyBegin", {0, 0}, {0, GameSceneContext::kPreviewY}), Edge::Bottom);
@@ -99,6 +100,11 @@ void BuildExtraWordView(GameSceneContext& ctx) {
     extra.endPoint = &button;
     extra.lightEffect = &light;
     extra.lightOpenEffect = &glow;
+    // With reduce motion the letters do not fly and the message fades in the longest fade.
+    FollowLook(extra.gameObject(), [&extra](const Look& look) {
+        extra.flights = !look.reduceMotion;
+        extra.messageFadeSeconds = look.Fade(ExtraWord::kMessageFadeSeconds);
+    });
 }
 
 }  // namespace scenes

@@ -21,6 +21,7 @@
 #include "scenes/AdViews.h"
 #include "scenes/BoardView.h"
 #include "scenes/GameLayout.h"
+#include "scenes/Look.h"
 #include "scenes/ExtraWordView.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneContext.h"
@@ -43,26 +44,27 @@ void BuildMapScene(engine::Engine& e);
 
 namespace {
 
-// The level-complete screen fades in over the scene while its card pops up.
-std::shared_ptr<const engine::AnimatorController> WinScreenAppear() {
-    static const auto controller = [] {
+// The level-complete screen fades in over the scene while its card pops
+// up; with reduce motion it only fades in, in the longest fade.
+std::shared_ptr<const engine::AnimatorController> WinScreenAppear(bool reduced) {
+    auto make = [](bool still) {
         auto c = std::make_shared<engine::AnimatorController>();
         engine::AnimatorLayer layer;
-        layer.states.push_back({"Appear", 0.35f, false, "Shown", [](GameObject& o, float t) {
+        layer.states.push_back({"Appear", still ? Look::kLongestFade : 0.35f, false, "Shown", [still](GameObject& o, float t) {
                                     if (auto* group = o.GetComponent<engine::CanvasGroup>())
-                                        group->alpha = std::min(1.f, t * 2);
+                                        group->alpha = still ? t : std::min(1.f, t * 2);
                                     if (GameObject* card = o.FindChild("WinPanel")) {
                                         const auto* fit = card->GetComponent<scenes::FitScale>();
-                                        card->transform.SetLocalScale(
-                                            (fit ? fit->fit : 1.f) *
-                                            (0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t)));
+                                        const float pop = still ? 1.f : 0.85f + 0.15f * engine::ApplyEase(engine::Ease::BackOut, t);
+                                        card->transform.SetLocalScale((fit ? fit->fit : 1.f) * pop);
                                     }
                                 }});
         layer.states.push_back({"Shown", 0, false, "", nullptr});
         c->layers.push_back(std::move(layer));
-        return c;
-    }();
-    return controller;
+        return std::shared_ptr<const engine::AnimatorController>(std::move(c));
+    };
+    static const auto full = make(false), still = make(true);
+    return reduced ? still : full;
 }
 
 GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
@@ -95,6 +97,7 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     screen.AddComponent<Announcer>().texts = {heading.GetComponent<engine::Text>(), win.title,
                                               message.GetComponent<engine::Text>()};
     GameObject& next = Panel(card, "NextButton", {300, 110}, {0, -140}, palette::kPreviewAnswer, 55);
+    Face(*next.GetComponent<engine::Image>());
     Label(next, "NextLabel", "NEXT", 48, {300, 110}, {});
     next.AddComponent<engine::Button>().onClick.ConnectForLifetime([&win] { win.Next(); });
     win.rateButton = &MakeButton(card, "RateButton", "RATE US", {220, 70}, {0, -245}, palette::kButton,
@@ -102,7 +105,8 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     win.card = &card;
     win.shade = &shadeObj;
 
-    screen.AddComponent<engine::Animator>().SetController(WinScreenAppear());
+    auto& appear = screen.AddComponent<engine::Animator>();
+    FollowLook(screen, [&appear](const Look& look) { appear.SetController(WinScreenAppear(look.reduceMotion)); });
     screen.SetActive(false);
     controller.newWinScreen = &screen;
     return screen;

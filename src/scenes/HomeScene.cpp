@@ -8,6 +8,7 @@
 #include "game/flow/FirstSceneController.h"
 #include "scenes/DailyGiftView.h"
 #include "scenes/GameLayout.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -101,7 +102,8 @@ void BuildHomeScene(engine::Engine& e) {
 
     // The title wheel: the letters of the game's name around a disc.
     GameObject& logo = MakeUi(canvas, "Logo", {500, 500}, {0, 250});
-    AddImage(MakeUi(logo, "LogoDisc", {470, 470}), palette::kWheelDisc, engine::Shape::Circle);
+    Face(AddImage(MakeUi(logo, "LogoDisc", {470, 470}), palette::kWheelDisc, engine::Shape::Circle),
+         palette::kWheelDiscSolid);
     AddImage(MakeUi(logo, "LogoRing", {490, 490}), palette::kCellShown, engine::Shape::Ring, 6);
     const char* letters = "WORDWHEEL";
     for (int i = 0; i < 9; ++i) {

@@ -9,6 +9,7 @@
 #include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/GameLayout.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -102,12 +103,12 @@ void LevelEntryTemplate(GameObject& o) {
     o.AddComponent<FocusStart>().SetEnabled(false);  // the newest level's entry turns it on
 
     GameObject& solved = MakeUi(o, "Solved", {kEntrySize, kEntrySize});
-    AddImage(solved, palette::kPreviewDefault, engine::Shape::Circle);
+    Face(AddImage(solved, palette::kPreviewDefault, engine::Shape::Circle));
     GameObject& newest = MakeUi(o, "Newest", {kEntrySize, kEntrySize});
-    AddImage(newest, palette::kPreviewAnswer, engine::Shape::Circle);
+    Face(AddImage(newest, palette::kPreviewAnswer, engine::Shape::Circle));
     AddImage(MakeUi(newest, "NewestRing", {kEntrySize + 18, kEntrySize + 18}), palette::kCard, engine::Shape::Ring, 5);
     GameObject& locked = MakeUi(o, "Locked", {kEntrySize, kEntrySize});
-    AddImage(locked, palette::kButtonDark, engine::Shape::Circle);
+    Face(AddImage(locked, palette::kButtonDark, engine::Shape::Circle), palette::Solid(palette::kButtonDark));
 
     GameObject& number = Label(o, "LevelNo", "", 38, {kEntrySize, 50}, {0, 10});
     button.LevelNo = number.GetComponent<engine::Text>();

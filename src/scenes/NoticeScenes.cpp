@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "kit/Announcer.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Scenes.h"
@@ -36,6 +37,7 @@ void BuildSaveNotice(GameObject& root) {
     // (permission denied)" and the like); the panel leaves room for them.
     constexpr float kReasonSize = 21, kTextWidth = 650;
     GameObject& panel = Panel(notice, "SaveNoticePanel", {690, 124}, {}, kNoticeColor, 18);
+    Face(*panel.GetComponent<engine::Image>(), palette::Solid(kNoticeColor));
     component.panel = &panel;
     component.headline =
         Label(panel, "SaveNoticeHeadline", SaveNotice::kHeadline, 26, {670, 34}, {0, 40}).GetComponent<engine::Text>();

@@ -39,4 +39,9 @@ inline constexpr Color kPickBoxArmed = Color::Hex(0xFFD23F);  // the armed pick 
 inline constexpr Color kFocusRing = Color::Hex(0x1F2A4D);  // the keyboard's focus, around a button on a card
 inline constexpr Color kFocusRingOuter = Color::Hex(0xFFB547);  // and outside that, seen on dark faces
 inline constexpr Color kToast = Color::Hex(0x111827, 0.9f);
+// With high contrast the see-through faces are solid: these, or their own
+// colour made opaque.
+inline constexpr Color kPanelSolid = Color::Hex(0x343F69);      // the board's panel
+inline constexpr Color kWheelDiscSolid = Color::Hex(0x3B4675);  // the wheel's disc
+inline constexpr Color Solid(Color c) { return c.WithAlpha(1); }
 }  // namespace palette

@@ -10,6 +10,7 @@
 #include "presentation/CanvasRefiner.h"
 #include "presentation/Cover.h"
 #include "scenes/DialogTemplates.h"
+#include "scenes/Look.h"
 #include "ui/DialogController.h"
 #include "ui/DialogOverlay.h"
 #include "ui/KeyboardControls.h"
@@ -38,7 +39,10 @@ GameObject& MakeButton(GameObject& parent, const std::string& name, const std::s
                        Color color, std::function<void()> onClick, float fontSize) {
     GameObject& o = Panel(parent, name, size, position, color, size.y / 2);
     Label(o, name + "Label", text, fontSize, size, {});
+    Face(*o.GetComponent<engine::Image>(), palette::Solid(color));
     auto& button = o.AddComponent<engine::Button>();
+    // A press shrinks the button a little, unless motion is reduced.
+    FollowLook(o, [&button](const Look& look) { button.pressedScale = look.reduceMotion ? 1.f : 0.94f; });
     if (onClick) button.onClick.ConnectForLifetime(std::move(onClick));
     return o;
 }
@@ -93,6 +97,7 @@ GameObject& BuildCameraAndCanvas(engine::Engine& e, float bottomStrip) {
     focus.ringColor = palette::kFocusRingOuter;
     focus.ringInnerColor = palette::kFocusRing;
     focus.ringOrder = kFocusOrder;
+    WatchLook(canvas);
     return canvas;
 }
 
@@ -139,20 +144,23 @@ void BuildCover(GameObject& canvas) {
 
 namespace {
 
-std::shared_ptr<engine::AnimatorController> ToastAnimation() {
+// A message grows a little as it fades in; with reduce motion it only
+// fades, in and out, in the longest fade.
+std::shared_ptr<engine::AnimatorController> ToastAnimation(const Look& look) {
     auto controller = std::make_shared<engine::AnimatorController>();
     engine::AnimatorLayer layer;
-    auto fade = [](bool in) {
-        return [in](GameObject& g, float t) {
+    const bool still = look.reduceMotion;
+    auto fade = [still](bool in) {
+        return [in, still](GameObject& g, float t) {
             if (auto* group = g.GetComponent<engine::CanvasGroup>()) group->alpha = in ? t : 1 - t;
-            g.transform.SetLocalScale(in ? 0.9f + 0.1f * t : 1.f);
+            g.transform.SetLocalScale(in && !still ? 0.9f + 0.1f * t : 1.f);
         };
     };
     layer.states = {{"Hidden", 0, false, "", [](GameObject& g, float) {
                          if (auto* group = g.GetComponent<engine::CanvasGroup>()) group->alpha = 0;
                      }},
-                    {"Showing", 0.2f, false, "", fade(true)},
-                    {"Hiding", 0.4f, false, "Hidden", fade(false)}};
+                    {"Showing", look.Fade(0.2f), false, "", fade(true)},
+                    {"Hiding", look.Fade(0.4f), false, "Hidden", fade(false)}};
     layer.transitions = {{"Hidden", "Showing", "", "show", true},
                          {"Hiding", "Showing", "", "show", true},
                          {"Showing", "Hiding", "", "show", false}};
@@ -161,9 +169,9 @@ std::shared_ptr<engine::AnimatorController> ToastAnimation() {
 }
 
 // The fader's cover: clear at rest, darkening while it fades out, held
-// while covered, clearing while it fades in. Each fade fits in 0.37 s.
-std::shared_ptr<const engine::AnimatorController> FaderAnimation() {
-    static const auto controller = [] {
+// while covered, clearing while it fades in. Each fade fits in its time.
+std::shared_ptr<const engine::AnimatorController> FaderAnimation(float seconds) {
+    auto make = [](float fade) {
         auto c = std::make_shared<engine::AnimatorController>();
         auto alpha = [](float from, float to) {
             return [from, to](GameObject& o, float t) {
@@ -172,14 +180,15 @@ std::shared_ptr<const engine::AnimatorController> FaderAnimation() {
         };
         engine::AnimatorLayer layer;
         layer.states = {{"Idle", 0, false, "", alpha(0, 0)},
-                        {ScreenFader::kCoveredState, 0.3f, false, "", alpha(0, 1)},
-                        {"ScreenFader_In", 0.3f, false, "Idle", alpha(1, 0)}};
+                        {ScreenFader::kCoveredState, fade, false, "", alpha(0, 1)},
+                        {"ScreenFader_In", fade, false, "Idle", alpha(1, 0)}};
         layer.transitions = {{"", ScreenFader::kCoveredState, "fade_out", "", true},
                              {"", "ScreenFader_In", "fade_in", "", true}};
         c->layers.push_back(std::move(layer));
-        return c;
-    }();
-    return controller;
+        return std::shared_ptr<const engine::AnimatorController>(std::move(c));
+    };
+    static const auto full = make(0.3f), quick = make(Look::kLongestFade);
+    return seconds < 0.3f ? quick : full;
 }
 
 }  // namespace
@@ -190,12 +199,13 @@ void BuildToast(GameObject& canvas, float y) {
     auto& toast = toastObj.AddComponent<Toast>();
     GameObject& bg = Panel(toastObj, "ToastBackground", {300, 80}, {}, palette::kToast, 40);
     bg.GetComponent<engine::Image>()->order = kToastOrder;
+    Face(*bg.GetComponent<engine::Image>(), palette::Solid(palette::kToast));
     GameObject& msg = Label(toastObj, "ToastMessage", "", 30, {600, 80}, {});
     msg.GetComponent<engine::Text>()->order = kToastOrder;
     toast.backgroundTransform = &bg;
     toast.messageTransform = &msg;
     auto& anim = toastObj.AddComponent<engine::Animator>();
-    anim.SetController(ToastAnimation());
+    FollowLook(toastObj, [&anim](const Look& look) { anim.SetController(ToastAnimation(look)); });
     toast.animator = &anim;
     bg.SetActive(false);
     msg.SetActive(false);
@@ -228,8 +238,12 @@ void BuildScreenFader(GameObject& root) {
     image.color.a = 0;
     image.order = kFaderOrder;
     fader.CreateChild("Covered");  // shown only while the screen is fully covered
-    fader.AddComponent<engine::Animator>().SetController(FaderAnimation());
-    fader.AddComponent<ScreenFader>();
+    auto& anim = fader.AddComponent<engine::Animator>();
+    auto& screenFader = fader.AddComponent<ScreenFader>();
+    FollowLook(fader, [&anim, &screenFader](const Look& look) {
+        screenFader.seconds = look.Fade(ScreenFader::DURATION);
+        anim.SetController(FaderAnimation(screenFader.seconds));
+    });
 }
 
 }  // namespace scenes

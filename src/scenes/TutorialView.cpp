@@ -11,6 +11,7 @@
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Tutorail.h"
 #include "kit/Announcer.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
 #include "scenes/WheelView.h"
@@ -55,12 +56,13 @@ GameObject& HandPicture(GameObject& parent, const std::string& name, bool mirror
     return hand;
 }
 
-// Taps: the hand dips towards its fingertip and back, again and again.
-std::shared_ptr<const engine::AnimatorController> TapAnimation(Vec2 rest, Vec2 towardsTip) {
+// Taps: the hand dips towards its fingertip and back, again and again;
+// with reduce motion it points without moving.
+std::shared_ptr<const engine::AnimatorController> TapAnimation(Vec2 rest, Vec2 towardsTip, bool still) {
     auto c = std::make_shared<engine::AnimatorController>();
     engine::AnimatorLayer layer;
-    layer.states.push_back({"Tap", kTapSeconds, true, "", [rest, towardsTip](GameObject& o, float t) {
-                                const float dip = std::pow(std::sin(t * 3.1415927f), 2.0f);
+    layer.states.push_back({"Tap", still ? 0 : kTapSeconds, !still, "", [rest, towardsTip, still](GameObject& o, float t) {
+                                const float dip = still ? 0.f : std::pow(std::sin(t * 3.1415927f), 2.0f);
                                 o.transform.anchoredPosition = rest + towardsTip * (kTapDepth * dip);
                             }});
     c->layers.push_back(std::move(layer));
@@ -68,18 +70,20 @@ std::shared_ptr<const engine::AnimatorController> TapAnimation(Vec2 rest, Vec2 t
 }
 
 // A word hand: it appears at its rest place, slides along one step of the
-// word and waits there a moment; `done` runs when the clip ends.
+// word and waits there a moment; `done` runs when the clip ends. With
+// reduce motion it stays at its rest place for the clip (the dotted path
+// shows the way).
 std::shared_ptr<const engine::AnimatorController> SlideAnimation(Vec2 rest, Vec2 step, std::function<void()> done,
-                                                                 bool loop) {
+                                                                 bool loop, bool still) {
     auto c = std::make_shared<engine::AnimatorController>();
     engine::AnimatorLayer layer;
     layer.states.push_back({"Slide", kWordHandSeconds, loop, loop ? "" : "Rest",
-                            [rest, step, done](GameObject& o, float t) {
+                            [rest, step, done, still](GameObject& o, float t) {
                                 const float u = std::clamp((t - 0.15f) / 0.6f, 0.0f, 1.0f);
-                                const float eased = 0.5f - 0.5f * std::cos(u * 3.1415927f);
+                                const float eased = still ? 0.f : 0.5f - 0.5f * std::cos(u * 3.1415927f);
                                 o.transform.anchoredPosition = rest + step * eased;
                                 if (auto* group = o.GetComponent<engine::CanvasGroup>())
-                                    group->alpha = std::min(1.0f, t / 0.12f);
+                                    group->alpha = still ? 1.f : std::min(1.0f, t / 0.12f);
                                 if (t >= 1 && done) done();
                             }});
     layer.states.push_back({"Rest", 0, false, "", nullptr});
@@ -156,7 +160,10 @@ GameObject& PointingHand(GameObject& parent, Vec2 tip, bool mirrored) {
     const Vec2 rest = tip - offset;
     hand.transform.anchoredPosition = rest;
     const float length = std::hypot(offset.x, offset.y);
-    hand.AddComponent<engine::Animator>().SetController(TapAnimation(rest, offset * (1 / length)));
+    auto& tap = hand.AddComponent<engine::Animator>();
+    FollowLook(hand, [&tap, rest, towards = offset * (1 / length)](const Look& look) {
+        tap.SetController(TapAnimation(rest, towards, look.reduceMotion));
+    });
     return hand;
 }
 
@@ -192,7 +199,7 @@ void BuildTutorialView(GameSceneContext& ctx) {
     GameObject& closing =
         Pin(MakeUi(canvas, "TutorialCompleteText", {kGuideWidth, kClosingTextHeight}, {0, kClosingTextY}), Edge::Top);
     NoPresses(closing);
-    AddImage(closing, palette::kButtonDark, engine::Shape::RoundedRect, 40);
+    Face(AddImage(closing, palette::kButtonDark, engine::Shape::RoundedRect, 40), palette::Solid(palette::kButtonDark));
     AddText(MakeUi(closing, "Text", {kGuideWidth - 40, kClosingTextHeight}),
             WrapText(kClosingText, kClosingFontSize, kGuideWidth - 60), kClosingFontSize, palette::kText);
     closing.AddComponent<Announcer>();
@@ -232,11 +239,15 @@ void BuildTutorialView(GameSceneContext& ctx) {
     GameObject& hand1 = HandPicture(track1, "HandPointer1", false);
     GameObject& hand2 = HandPicture(track2, "HandPointer2", false);
     GameObject& hand3 = HandPicture(track2, "Handpointer3", false);
-    hand1.AddComponent<engine::Animator>().SetController(
-        SlideAnimation(LineDrawer::kHandPointer1Rest, h - t, [&hands] { hands.FirstPointerAnimationComplete(); }, false));
-    hand2.AddComponent<engine::Animator>().SetController(
-        SlideAnimation(LineDrawer::kHandPointer2Rest, e - h, [&hands] { hands.SecondPointerAnimationComplete(); }, false));
-    hand3.AddComponent<engine::Animator>().SetController(SlideAnimation(LineDrawer::kHandPointer3Rest, e - h, {}, true));
+    auto slide = [](GameObject& hand, Vec2 rest, Vec2 step, std::function<void()> done, bool loop) {
+        auto& animator = hand.AddComponent<engine::Animator>();
+        FollowLook(hand, [&animator, rest, step, done, loop](const Look& look) {
+            animator.SetController(SlideAnimation(rest, step, done, loop, look.reduceMotion));
+        });
+    };
+    slide(hand1, LineDrawer::kHandPointer1Rest, h - t, [&hands] { hands.FirstPointerAnimationComplete(); }, false);
+    slide(hand2, LineDrawer::kHandPointer2Rest, e - h, [&hands] { hands.SecondPointerAnimationComplete(); }, false);
+    slide(hand3, LineDrawer::kHandPointer3Rest, e - h, {}, true);
     for (GameObject* hand : {&hand1, &hand2, &hand3}) hand->SetActive(false);
     hands.handPointer1 = &hand1;
     hands.handPointer2 = &hand2;

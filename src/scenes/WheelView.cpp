@@ -20,6 +20,7 @@
 #include "kit/Sound.h"
 #include "presentation/ScreenFitHooks.h"
 #include "scenes/Icons.h"
+#include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "ui/KeyboardControls.h"
 
@@ -40,6 +41,7 @@ constexpr float kLineWidth = 0.18f;    // world units
 constexpr Vec2 kPreviewSize{600, 76};
 constexpr float kPreviewFontSize = 48;
 constexpr float kPreviewShake = 28;  // a wrong word's widest swing
+constexpr float kStrikeWidth = 6;    // the line through a wrong word
 constexpr Vec2 kBadgeSize{400, 120};
 constexpr float kBadgeFontSize = 60;
 constexpr float kBadgeSeconds = 1.2f;
@@ -67,7 +69,7 @@ void BuildLetter(GameObject& o) {
     o.transform.SetSize({kLetterSize, kLetterSize});
     AddImage(o, palette::kWheelLetter, engine::Shape::Circle);
     GameObject& label = MakeUi(o, "Text", {kLetterSize, kLetterSize});
-    AddText(label, "", kLetterFontSize, palette::kTextDark);
+    scenes::GrowingText(AddText(label, "", kLetterFontSize, palette::kTextDark));
 }
 
 // Colours the letters of the selected places while the finger is down.
@@ -117,9 +119,10 @@ private:
 };
 
 // The badge pops in, holds and fades out, then rests hidden in "Idle"; its
-// caption follows the picture chosen.
-std::shared_ptr<const AnimatorController> BadgeAnimation() {
-    static const auto controller = [] {
+// caption follows the picture chosen. With reduce motion it only fades in
+// and out, in the longest fade.
+std::shared_ptr<const AnimatorController> BadgeAnimation(bool reduced) {
+    auto make = [](bool still) {
         auto pose = [](GameObject& o, float alpha, float scale) {
             if (auto* group = o.GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
             o.transform.SetLocalScale(scale);
@@ -127,12 +130,15 @@ std::shared_ptr<const AnimatorController> BadgeAnimation() {
         auto c = std::make_shared<AnimatorController>();
         engine::AnimatorLayer layer;
         layer.states.push_back({Compliment::kIdleState, 0, false, "", [pose](GameObject& o, float) { pose(o, 0, 1); }});
-        layer.states.push_back({"show", kBadgeSeconds, false, Compliment::kIdleState, [pose](GameObject& o, float t) {
+        layer.states.push_back({"show", kBadgeSeconds, false, Compliment::kIdleState, [pose, still](GameObject& o, float t) {
                                     if (auto* sprite = o.GetComponent<engine::SpriteRenderer>())
                                         if (GameObject* caption = o.FindChild("Caption"))
                                             for (const Badge& b : kBadges)
                                                 if (sprite->sprite == b.sprite) caption->GetComponent<Text>()->text = b.caption;
-                                    if (t < 0.2f)
+                                    constexpr float kFade = scenes::Look::kLongestFade / kBadgeSeconds;
+                                    if (still)
+                                        pose(o, std::min({1.f, t / kFade, (1 - t) / kFade}), 1);
+                                    else if (t < 0.2f)
                                         pose(o, t / 0.2f, engine::ApplyEase(engine::Ease::BackOut, t / 0.2f));
                                     else if (t < 0.8f)
                                         pose(o, 1, 1);
@@ -141,9 +147,10 @@ std::shared_ptr<const AnimatorController> BadgeAnimation() {
                                 }});
         layer.transitions.push_back({Compliment::kIdleState, "show", Compliment::kShowTrigger, "", true});
         c->layers.push_back(std::move(layer));
-        return c;
-    }();
-    return controller;
+        return std::shared_ptr<const AnimatorController>(std::move(c));
+    };
+    static const auto full = make(false), still = make(true);
+    return reduced ? still : full;
 }
 
 struct WheelParts {
@@ -157,7 +164,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
     GameObject& wheel = MakeUi(canvas, "Wheel", {kDiscSize, kDiscSize}, {0, GameSceneContext::kWheelCenterY});
     Pin(wheel, Edge::Bottom);
     GameObject& disc = MakeUi(wheel, "WheelDisc", {kDiscSize, kDiscSize});
-    AddImage(disc, palette::kWheelDisc, engine::Shape::Circle);
+    scenes::Face(AddImage(disc, palette::kWheelDisc, engine::Shape::Circle), palette::kWheelDiscSolid);
 
     // Drawn over the disc and under the letters, which come later in the tree.
     GameObject& line = wheel.CreateChild("Line");
@@ -172,7 +179,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
     GameObject& center = MakeUi(wheel, "CenterPoint", {0, 0});
 
     GameObject& shuffle = MakeUi(wheel, "ShuffleButton", {kShuffleSize, kShuffleSize});
-    AddImage(shuffle, palette::kButtonDark, engine::Shape::Circle);
+    scenes::Face(AddImage(shuffle, palette::kButtonDark, engine::Shape::Circle), palette::Solid(palette::kButtonDark));
     scenes::ShuffleIcon(shuffle, kShuffleSize * 0.6f, palette::kText);
     shuffle.AddComponent<engine::Button>().onClick.ConnectForLifetime([] {
         if (Pan::instance) Pan::instance->Shuffle();
@@ -189,6 +196,7 @@ WheelParts BuildWheel(GameObject& canvas, ObjectTemplates& templates) {
     pan.panSettings = kPanSettings;
 
     wheel.AddComponent<PlacesFollowWheel>().pan = &pan;
+    scenes::FollowLook(wheel, [&pan](const scenes::Look& look) { pan.shuffleSeconds = look.Motion(Pan::kMoveSeconds); });
     auto& highlight = wheel.AddComponent<LetterHighlight>();
     highlight.pan = &pan;
     highlight.drawer = &drawer;
@@ -201,9 +209,16 @@ void BuildPreview(GameObject& canvas, const WheelParts& wheel) {
     GameObject& content = MakeUi(root, "Content", kPreviewSize);
     content.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
     GameObject& background = MakeUi(content, "Background", {TextPreview::kBackgroundPadding, kPreviewSize.y});
-    AddImage(background, palette::kPreviewDefault, engine::Shape::RoundedRect, kPreviewSize.y / 2).raycast = false;
+    engine::Image& face = AddImage(background, palette::kPreviewDefault, engine::Shape::RoundedRect, kPreviewSize.y / 2);
+    face.raycast = false;
+    scenes::Face(face);
     GameObject& label = MakeUi(content, "Text", kPreviewSize);
     Text& text = AddText(label, "", kPreviewFontSize, palette::kText);
+    scenes::GrowingText(text);
+    // A wrong word is struck through.
+    GameObject& strike = MakeUi(content, "WrongMark", {0, kStrikeWidth});
+    AddImage(strike, palette::kText, engine::Shape::RoundedRect, kStrikeWidth / 2).raycast = false;
+    strike.SetActive(false);
     content.SetActive(false);
 
     auto& preview = root.AddComponent<TextPreview>();
@@ -216,7 +231,14 @@ void BuildPreview(GameObject& canvas, const WheelParts& wheel) {
     preview.wrongColor = palette::kPreviewWrong;
     preview.existColor = palette::kPreviewExist;
     preview.defaultColor = palette::kPreviewDefault;
-    preview.shakeDistance = kPreviewShake;
+    preview.wrongMark = &strike;
+    // With reduce motion a wrong word does not shake, and the result holds
+    // still before it fades in the longest fade.
+    scenes::FollowLook(root, [&preview](const scenes::Look& look) {
+        preview.shakeDistance = look.reduceMotion ? 0 : kPreviewShake;
+        preview.fadeOutSeconds = look.Fade(TextPreview::kFadeOutSeconds);
+        preview.fadeOutDelay = TextPreview::kFadeOutSeconds - preview.fadeOutSeconds;
+    });
     wheel.pan->textPreview = &preview;
     wheel.drawer->textPreview = &preview;
 }
@@ -239,7 +261,7 @@ void BuildCompliment(GameObject& canvas) {
     AddText(caption, "", kBadgeFontSize, palette::kText);
 
     auto& animator = badge.AddComponent<Animator>();
-    animator.SetController(BadgeAnimation());
+    scenes::FollowLook(badge, [&animator](const scenes::Look& look) { animator.SetController(BadgeAnimation(look.reduceMotion)); });
     auto& compliment = badge.AddComponent<Compliment>();
     compliment.anim = &animator;
     compliment.sRenderer = &picture;

@@ -68,7 +68,7 @@ engine::Routine ExtraWordDialog::ClaimEffect() {
     ObjectTemplates* templates = ObjectTemplates::instance;
     engine::GameObject* balance = e.FindWithTag(kBalanceTag);
     engine::GameObject* holder = gameObject().GetChild(0);
-    if (!templates || !templates->rubyFly || !balance || !claimTr) {
+    if (!flyCoins || !templates || !templates->rubyFly || !balance || !claimTr) {
         // Nothing to fly: the coins are credited at once.
         unlanded_ -= quantity;
         StoreUnlanded(StoredUnlanded() - quantity);

@@ -31,6 +31,7 @@ public:
     engine::GameObject* claimButton = nullptr;  // shown only while a claim is possible
     engine::Text* progressText = nullptr;       // "current/target"
     int32_t claimQuantity = 0;                  // coins of the running claim
+    bool flyCoins = true;                       // else a claim's coins are credited at once
 
     ExtraWordDialog() { enableAd = true; enableEscape = true; }
 

@@ -25,7 +25,7 @@ void ScreenFader::SetCovered(bool covered) {
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
     if (anim) anim->SetTrigger("fade_out");
     if (image) image->SetEnabled(true);
-    Timer::Schedule(*this, DURATION, [this, onComplete = std::move(onComplete)] {
+    Timer::Schedule(*this, seconds, [this, onComplete = std::move(onComplete)] {
         SetCovered(true);
         if (onComplete) onComplete();
     });
@@ -34,7 +34,7 @@ void ScreenFader::FadeOut(std::function<void()> onComplete) {
 void ScreenFader::FadeIn(std::function<void()> onComplete) {
     if (anim) anim->SetTrigger("fade_in");
     SetCovered(false);
-    Timer::Schedule(*this, DURATION, [this, onComplete = std::move(onComplete)] {
+    Timer::Schedule(*this, seconds, [this, onComplete = std::move(onComplete)] {
         if (image) image->SetEnabled(false);
         if (onComplete) onComplete();
     });

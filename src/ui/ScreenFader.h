@@ -20,6 +20,7 @@ public:
 
     engine::Animator* anim = nullptr;
     engine::Image* image = nullptr;
+    float seconds = DURATION;  // each fade, out and in
 
     void FadeOut(std::function<void()> onComplete);
     void FadeIn(std::function<void()> onComplete);

@@ -21,6 +21,9 @@ constexpr const char* kPanWordIndexes = "pan_word_indexes_v2_";
 constexpr const char* kExtraWords = "extra_words_";
 constexpr const char* kExtraProgress = "extra_progress";
 constexpr const char* kTotalExtraAdded = "total_extra_added";
+constexpr const char* kLargerText = "larger_text";
+constexpr const char* kHighContrast = "high_contrast";
+constexpr const char* kReduceMotion = "reduce_motion";
 
 std::string LevelKey(const char* prefix, int32_t level) { return prefix + std::to_string(level); }
 
@@ -97,6 +100,21 @@ void Prefs::ClearLevelProgress() {
 }
 std::string Prefs::LevelProgressWords() { return Store().GetString(kLevelProgressWords, ""); }
 void Prefs::SetLevelProgressWords(const std::string& words) { Store().SetString(kLevelProgressWords, words); }
+
+namespace {
+bool Setting(const char* key) { return Store().GetInt(key, 0) == 1; }
+void SetSetting(const char* key, bool on) {
+    if (on) Store().SetInt(key, 1);
+    else Store().DeleteKey(key);
+}
+}  // namespace
+
+bool Prefs::LargerText() { return Setting(kLargerText); }
+void Prefs::SetLargerText(bool on) { SetSetting(kLargerText, on); }
+bool Prefs::HighContrast() { return Setting(kHighContrast); }
+void Prefs::SetHighContrast(bool on) { SetSetting(kHighContrast, on); }
+bool Prefs::ReduceMotion() { return Setting(kReduceMotion); }
+void Prefs::SetReduceMotion(bool on) { SetSetting(kReduceMotion, on); }
 
 bool Prefs::PickBoxArmed() { return Store().GetInt(kPickBoxArmed, 0) == 1; }
 void Prefs::SetPickBoxArmed(bool armed) {

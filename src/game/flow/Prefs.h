@@ -74,4 +74,13 @@ public:
     static void SetExtraProgress(int32_t value);
     static int32_t TotalExtraAdded();
     static void SetTotalExtraAdded(int32_t value);
+
+    // The settings for sight and motion ("larger_text", "high_contrast",
+    // "reduce_motion", plain store, 1 while on, off when absent).
+    static bool LargerText();
+    static void SetLargerText(bool on);
+    static bool HighContrast();
+    static void SetHighContrast(bool on);
+    static bool ReduceMotion();
+    static void SetReduceMotion(bool on);
 };

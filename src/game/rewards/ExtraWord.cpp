@@ -52,8 +52,12 @@ void ExtraWord::ProcessWorld(const std::string& word) {
         return;
     }
     engine::Announce(word + " is an extra word.");
-    StartRoutine(DoFlyText(word));
     AddNewExtraWord(word);
+    if (!flights) {
+        UpdateUI();
+        return;
+    }
+    StartRoutine(DoFlyText(word));
     const float letters = static_cast<float>(engine::utf8::Length(word));
     Timer::Schedule(*this, kFlySeconds + kLetterInterval * letters, [this] { OnTextMoveToComplete(); });
 }
@@ -75,12 +79,12 @@ void ExtraWord::ShowMessage() {
         if (existMessageCG) existMessageCG->alpha = alpha;
     };
     fade(0);
-    engine::Tween::Value(*existMessage, 0, 1, kMessageFadeSeconds)
+    engine::Tween::Value(*existMessage, 0, 1, messageFadeSeconds)
         .OnUpdate(fade)
         .OnComplete([this, fade] {
             Timer::Schedule(*this, kMessageHoldSeconds, [this, fade] {
                 if (!existMessage) return;
-                engine::Tween::Value(*existMessage, 1, 0, kMessageFadeSeconds).OnUpdate(fade).OnComplete([this] {
+                engine::Tween::Value(*existMessage, 1, 0, messageFadeSeconds).OnUpdate(fade).OnComplete([this] {
                     isMessageShowing = false;
                 });
             });

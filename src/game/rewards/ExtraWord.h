@@ -36,6 +36,10 @@ public:
     engine::GameObject* endPoint = nullptr;      // where they arrive
     engine::GameObject* lightEffect = nullptr;   // turns once per new extra word
     engine::GameObject* lightOpenEffect = nullptr;  // the glow while the bar is full
+    // Whether the letters fly and the light turns; without, the button
+    // takes the word at once. The message's fades take messageFadeSeconds.
+    bool flights = true;
+    float messageFadeSeconds = kMessageFadeSeconds;
 
     int32_t level = 0;
     engine::CanvasGroup* existMessageCG = nullptr;

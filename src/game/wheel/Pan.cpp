@@ -159,13 +159,17 @@ void Pan::Shuffle() {
         if (turn > kPi) turn -= 2 * kPi;
         if (turn < -kPi) turn += 2 * kPi;
         engine::Tween::Cancel(letter);
-        engine::Tween::Value(letter, 0, 1, kMoveSeconds)
+        letter.transform.SetLocalRotation(0);
+        if (shuffleSeconds <= 0) {
+            letter.transform.SetLocalPosition(to);
+            continue;
+        }
+        engine::Tween::Value(letter, 0, 1, shuffleSeconds)
             .SetEase(engine::Ease::SineOut)
             .OnUpdate([&letter, start, turn, radius, to](float t) {
                 const float a = start + turn * t;
                 letter.transform.SetLocalPosition(t >= 1 ? to : engine::Vec3(std::cos(a), std::sin(a), 0) * radius);
             });
-        letter.transform.SetLocalRotation(0);
     }
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
 }

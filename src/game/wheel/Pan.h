@@ -42,6 +42,7 @@ public:
     // Set with the scene.
     engine::GameObject* centerPoint = nullptr;  // parent of the letters, origin of the places
     engine::GameObject* imageTr = nullptr;      // background image, resized by the setting
+    float shuffleSeconds = kMoveSeconds;        // a shuffle's move; 0: the letters jump there
     TextPreview* textPreview = nullptr;         // falls back to TextPreview::instance
     std::vector<PanSetting> panSettings;        // entry j: j + 1 letters; the last serves longer words
 

@@ -23,6 +23,7 @@ void TextPreview::SetIndexes(const std::vector<int32_t>& indexes) {
     const engine::Text* measured = textRT ? textRT->GetComponent<engine::Text>() : nullptr;
     if (!measured) measured = text;
     if (backgroundRT && measured) backgroundRT->transform.SetWidth(measured->preferredWidth() + kBackgroundPadding);
+    if (wrongMark && measured) wrongMark->transform.SetWidth(measured->preferredWidth());
 }
 
 void TextPreview::SetActive(bool active) {
@@ -46,11 +47,13 @@ void TextPreview::FadeIn() {
         content->transform.anchoredPosition.x = 0;
     }
     SetDefaultColor();
+    if (wrongMark) wrongMark->SetActive(false);
     OnUpdate(1);
 }
 
 void TextPreview::FadeOut() {
-    engine::Tween::Value(gameObject(), 1, 0, kFadeOutSeconds)
+    engine::Tween::Value(gameObject(), 1, 0, fadeOutSeconds)
+        .SetDelay(fadeOutDelay)
         .SetEase(engine::Ease::SineOut)
         .OnUpdate([this](float value) { OnUpdate(value); });
 }

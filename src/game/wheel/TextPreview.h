@@ -30,6 +30,12 @@ public:
     // shake) and how long it takes.
     float shakeDistance = 0;
     float shakeSeconds = 0.4f;
+    // The fade after a check: how long it waits, then how long it takes.
+    float fadeOutDelay = 0;
+    float fadeOutSeconds = kFadeOutSeconds;
+    // Shown over the text of a wrong word (a line through it), so that it is
+    // told by more than its colour and a motion; its width follows the text.
+    engine::GameObject* wrongMark = nullptr;
 
     // Shows the letters of the given places, last to first in right-to-left
     // mode, and fits the background to them.
@@ -44,6 +50,7 @@ public:
     void SetValidColor() { SetBackground(validColor); }
     void SetWrongColor() {
         SetBackground(wrongColor);
+        if (wrongMark) wrongMark->SetActive(true);
         Shake();
     }
     void SetExistColor() { SetBackground(existColor); }
@@ -51,7 +58,8 @@ public:
 
     // Opaque with the default colour at once; a running fade is cancelled.
     void FadeIn();
-    // Fades to transparent over kFadeOutSeconds; text and visibility stay.
+    // Fades to transparent over fadeOutSeconds, after fadeOutDelay; text and
+    // visibility stay.
     void FadeOut();
     void OnUpdate(float value);
     // Swings the content side to side, dying away; FadeIn stops it.

@@ -1,0 +1,287 @@
+// The settings for sight and motion: the settings dialog switches and keeps
+// each; larger text grows the letters and the dialogs' texts within their
+// boxes; high contrast leaves no see-through face behind a text and
+// outlines the buttons; reduce motion stops the shakes, pops and flights.
+// And the cues that are not colour alone: a hinted letter and a wrong word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+#include "engine/Animator.h"
+#include "engine/PreferenceStore.h"
+#include "engine/UI.h"
+#include "engine/headless/TestDriver.h"
+#include "game/board/Cell.h"
+#include "game/board/LineWord.h"
+#include "game/board/WordRegion.h"
+#include "game/flow/Prefs.h"
+#include "game/wheel/Pan.h"
+#include "game/wheel/TextPreview.h"
+#include "scenes/Look.h"
+#include "scenes/Scenes.h"
+#include "ui/DialogController.h"
+
+using namespace engine;
+using scenes::Look;
+
+namespace {
+
+const char* const kDialogs[] = {"QuitGame", "Pause",   "Settings", "YesNo",         "Ok",       "Shop",
+                                "HowtoPlay", "ExtraWord", "Win",    "RewardedVideo", "RateGame", "watchAd"};
+
+class SightAndMotion : public ::testing::Test {
+protected:
+    void Boot(int scene, const Look& look = {}, int level = 3) {
+        Look::Store(look);
+        Prefs::SetCurrentLevel(level);
+        Prefs::SetUnlockedLevel(level);
+        driver.Boot(scene);
+        driver.Advance(1);
+    }
+    void Open(const char* name) {
+        const DialogRegistry::Entry* entry = DialogController::instance->baseDialogs.Find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        DialogController::instance->ShowDialog(entry->type, DialogShow::REPLACE_CURRENT);
+        driver.Advance(1);
+    }
+    Text& TextOf(const char* name) {
+        return *driver.engine().FindIncludingInactive(name)->GetComponentInChildren<Text>(true);
+    }
+
+    // Drags across the places of the word and lets go.
+    void Spell(const std::string& word) {
+        const auto places = testsupport::PlacesSpelling(TextPreview::instance->word, word);
+        ASSERT_TRUE(places) << word;
+        std::vector<Vec3> path;
+        for (size_t p : *places) path.push_back(Pan::instance->PlacePositions()[p]);
+        driver.DragWorld(path, 3);
+    }
+    // A word of the level that is not on the board.
+    std::string ExtraWord() {
+        for (std::string word : WordRegion::instance->validWords) {
+            for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            bool answer = false;
+            for (const LineWord* line : WordRegion::instance->lines) answer = answer || line->answer == word;
+            if (!answer && testsupport::PlacesSpelling(TextPreview::instance->word, word)) return word;
+        }
+        ADD_FAILURE() << "no extra word";
+        return {};
+    }
+    // Two letters of the wheel that make no word of the level.
+    std::string NoWord() {
+        const std::string wheel = TextPreview::instance->word;
+        for (size_t i = 0; i < wheel.size(); ++i)
+            for (size_t j = 0; j < wheel.size(); ++j) {
+                if (i == j) continue;
+                std::string word{wheel[i], wheel[j]}, lower = word;
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                bool known = std::find(WordRegion::instance->validWords.begin(), WordRegion::instance->validWords.end(),
+                                       lower) != WordRegion::instance->validWords.end();
+                for (const LineWord* line : WordRegion::instance->lines) known = known || line->answer == word;
+                if (!known) return word;
+            }
+        ADD_FAILURE() << "every pair of " << wheel << " is a word";
+        return {};
+    }
+
+    TestDriver driver{scenes::RegisterAll, 450, 800};
+};
+
+}  // namespace
+
+TEST_F(SightAndMotion, TheSettingsDialogSwitchesEachSettingAndKeepsIt) {
+    struct Case {
+        const char* button;
+        const char* key;
+        const char* label;
+    };
+    for (const Case c : {Case{"ToggleLargerText", "larger_text", "LARGER TEXT"},
+                         Case{"ToggleHighContrast", "high_contrast", "HIGH CONTRAST"},
+                         Case{"ToggleReduceMotion", "reduce_motion", "REDUCE MOTION"}}) {
+        SCOPED_TRACE(c.button);
+        Boot(scenes::kHome);
+        Open("Settings");
+        EXPECT_EQ(TextOf(c.button).text, std::string(c.label) + " OFF");
+        ASSERT_TRUE(driver.Click(c.button));
+        driver.Frame();
+        EXPECT_EQ(Preferences().GetInt(c.key, 0), 1);
+        EXPECT_EQ(TextOf(c.button).text, std::string(c.label) + " ON");
+        ASSERT_TRUE(driver.Click(c.button));
+        EXPECT_FALSE(Preferences().HasKey(c.key));
+        EXPECT_EQ(TextOf(c.button).text, std::string(c.label) + " OFF");
+    }
+}
+
+// The board's, wheel's and preview's letters grow by a quarter, switched on
+// in the settings while the level is up; every dialog's texts grow as far
+// as their boxes hold them: no line that grew is wider than its box.
+TEST_F(SightAndMotion, LargerTextGrowsTheLettersAndTheDialogsTextsWithinTheirBoxes) {
+    Boot(scenes::kGame);
+    Text& wheel = *Pan::instance->letterTexts[0]->GetComponentInChildren<Text>();
+    Text& cell = *WordRegion::instance->lines[0]->cells[0]->letterText->GetComponentInChildren<Text>(true);
+    Text& preview = *TextPreview::instance->text;
+    const float sizes[] = {wheel.fontSize, cell.fontSize, preview.fontSize};
+    Look look;
+    look.largerText = true;
+    Look::Store(look);
+    driver.Frame();
+    EXPECT_FLOAT_EQ(wheel.fontSize, sizes[0] * Look::kLargerText);
+    EXPECT_FLOAT_EQ(cell.fontSize, sizes[1] * Look::kLargerText);
+    EXPECT_FLOAT_EQ(preview.fontSize, sizes[2] * Look::kLargerText);
+
+    FontMetrics& metrics = driver.engine().fontMetrics();
+    auto dialogTexts = [] {
+        std::vector<Text*> texts;
+        DialogController::instance->current->gameObject().GetComponentsInChildren(texts);
+        return texts;
+    };
+    for (const char* name : kDialogs) {
+        SCOPED_TRACE(name);
+        look.largerText = false;
+        Look::Store(look);
+        Open(name);
+        std::vector<float> plain;
+        for (const Text* text : dialogTexts()) plain.push_back(text->fontSize);
+        look.largerText = true;
+        Look::Store(look);
+        Open(name);
+        const std::vector<Text*> texts = dialogTexts();
+        ASSERT_EQ(texts.size(), plain.size());
+        bool grown = false;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i]->fontSize <= plain[i]) continue;
+            grown = true;
+            std::istringstream lines(texts[i]->text);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_LE(metrics.TextWidth(line, texts[i]->fontSize, texts[i]->bold),
+                          texts[i]->transform().size().x + 0.5f)
+                    << line;
+        }
+        EXPECT_TRUE(grown);
+    }
+}
+
+// No text of any scene or dialog lies on a see-through face, and every
+// button but the board's cells has an outline.
+TEST_F(SightAndMotion, HighContrastLeavesNoSeeThroughFaceBehindATextAndOutlinesTheButtons) {
+    Look look;
+    look.highContrast = true;
+    auto check = [this](const std::string& where) {
+        SCOPED_TRACE(where);
+        std::vector<Text*> texts;
+        for (const auto& root : driver.engine().roots()) root->GetComponentsInChildren(texts);
+        for (const Text* text : texts) {
+            if (text->text.empty()) continue;
+            for (const GameObject* o = &text->gameObject(); o; o = o->parent())
+                if (const auto* face = o->GetComponent<Image>(); face && face->color.a > 0 && face->enabled()) {
+                    EXPECT_FLOAT_EQ(face->color.a, 1.f) << text->text << " on " << o->name();
+                    break;
+                }
+        }
+        std::vector<Button*> buttons;
+        for (const auto& root : driver.engine().roots()) root->GetComponentsInChildren(buttons);
+        for (const Button* button : buttons) {
+            const auto* face = button->gameObject().GetComponent<Image>();
+            if (face && face->color.a > 0.5f && !button->gameObject().GetComponent<Cell>()) {
+                EXPECT_GT(face->border, 0.f) << button->gameObject().name();
+            }
+        }
+    };
+    Boot(scenes::kHome, look);
+    check("home");
+    Boot(scenes::kMap, look);
+    check("map");
+    Boot(scenes::kGame, look);
+    check("game");
+    for (const char* name : kDialogs) {
+        Open(name);
+        check(name);
+    }
+}
+
+TEST_F(SightAndMotion, ReduceMotionStopsShakesPopsAndFlights) {
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "plain");
+        Look look;
+        look.reduceMotion = reduce;
+        Boot(scenes::kGame, look, 4);  // a level with an extra word
+
+        // A wrong word does not shake the preview.
+        Spell(NoWord());
+        GameObject& content = *driver.Find("WordPreview")->GetChild(0);
+        float swing = 0;
+        for (int i = 0; i < 20; ++i, driver.Frame()) swing = std::max(swing, std::abs(content.transform.anchoredPosition.x));
+        EXPECT_EQ(swing > 0, !reduce);
+
+        // An extra word's letters do not fly to its button.
+        Spell(ExtraWord());
+        driver.Frame(3);
+        EXPECT_EQ(driver.Find("FlyLetter") != nullptr, !reduce);
+        driver.Advance(1);
+
+        // A shuffle puts the letters in their new places at once.
+        ASSERT_TRUE(driver.Click("ShuffleButton"));
+        driver.Frame();
+        bool placed = true;
+        for (size_t i = 0; i < Pan::instance->letterTexts.size(); ++i) {
+            const Vec3 at = Pan::instance->letterTexts[i]->transform.localPosition();
+            const auto& order = Pan::instance->indexes;  // the letter of each place
+            const size_t k = static_cast<size_t>(std::find(order.begin(), order.end(), static_cast<int32_t>(i)) - order.begin());
+            const Vec3 place = Pan::instance->letterLocalPositions[k];
+            placed = placed && std::abs(at.x - place.x) < 1e-3f && std::abs(at.y - place.y) < 1e-3f;
+        }
+        EXPECT_EQ(placed, reduce);
+
+        // A revealed letter is there at full size at once.
+        ASSERT_TRUE(driver.Click("HintButton"));
+        driver.Frame(2);
+        bool full = true;
+        for (const LineWord* line : WordRegion::instance->lines)
+            for (const Cell* cell : line->cells)
+                if (cell->IsShown() && cell->letterText->activeInHierarchy())
+                    full = full && std::abs(cell->letterText->transform.localScale().x - 1) < 1e-3f;
+        EXPECT_EQ(full, reduce);
+
+        // A dialog fades in within the longest fade and does not pop.
+        DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+        GameObject& dialog = DialogController::instance->current->gameObject();
+        bool popped = false;
+        for (int i = 0; i < 10; ++i, driver.Frame())
+            popped = popped || std::abs(dialog.FindChild("Card")->transform.localScale().x - 1) > 1e-3f;
+        EXPECT_EQ(popped, !reduce);
+        EXPECT_EQ(dialog.GetComponent<Animator>()->ClipLength("Opening") <= Look::kLongestFade, reduce);
+        DialogController::instance->CloseCurrentDialog();
+        driver.Advance(1);
+    }
+}
+
+// A letter that a hint opened has a dot and a lighter face until a word
+// through it is found; a wrong word is struck through.
+TEST_F(SightAndMotion, AHintedLetterAndAWrongWordAreToldByMoreThanColour) {
+    Boot(scenes::kGame);
+    ASSERT_TRUE(driver.Click("HintButton"));
+    driver.Advance(1);
+    const LineWord& line = *WordRegion::instance->lines[0];
+    const Cell& hinted = line.cells[0]->MainCell();
+    ASSERT_TRUE(hinted.IsShown());
+    GameObject& face = *hinted.letterText->GetChild(0);
+    EXPECT_TRUE(face.FindChild("HintMark")->activeSelf());
+    const Color hintedFace = face.GetComponent<Image>()->color;
+
+    Spell(line.answer);
+    driver.Advance(1);
+    EXPECT_FALSE(face.FindChild("HintMark")->activeSelf());
+    EXPECT_FALSE(face.GetComponent<Image>()->color == hintedFace);
+
+    Spell(NoWord());
+    EXPECT_TRUE(driver.engine().FindIncludingInactive("WrongMark")->activeInHierarchy());
+    Spell(line.answer);
+    EXPECT_FALSE(driver.engine().FindIncludingInactive("WrongMark")->activeSelf());
+}
