@@ -8,11 +8,11 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/GameState.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "scenes/BoardView.h"
 
 namespace {

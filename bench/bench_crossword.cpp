@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/board/CrosswordGenerator.h"
+#include "game/words/CrosswordGenerator.h"
 
 namespace {
 

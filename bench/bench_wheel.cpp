@@ -10,7 +10,7 @@
 #include "engine/Render.h"
 #include "engine/Spline.h"
 #include "engine/headless/TestDriver.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"

@@ -12,7 +12,7 @@ if(WEB_BACKEND_SOURCES)
   target_include_directories(engine_web SYSTEM PRIVATE "${WEB_HOST_HEADERS}")
 
   add_executable(wordgame ${APP_SOURCES})
-  target_link_libraries(wordgame PRIVATE layer_app wordgame_scenes engine_web)
+  target_link_libraries(wordgame PRIVATE layer_app wordgame_scenes wordgame_app_parsers engine_web)
   set_target_properties(wordgame PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE}")
   target_link_options(wordgame PRIVATE
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js

@@ -13,7 +13,7 @@
 #include "engine/headless/TestDriver.h"
 #include "game/flow/AdRequests.h"
 #include "game/flow/CUtils.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/RealTimeCounter.h"

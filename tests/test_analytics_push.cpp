@@ -21,7 +21,7 @@
 #include "game/flow/Analytics.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/GameRun.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 #include "services/PushNotificationController.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Utf8.h"
-#include "game/board/CrosswordGenerator.h"
+#include "game/words/CrosswordGenerator.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
 #include "engine/headless/TestDriver.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"

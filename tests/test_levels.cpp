@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CrosswordGenerator.h"
+#include "game/words/CrosswordGenerator.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/LevelLoader.h"
 

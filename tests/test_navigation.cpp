@@ -13,7 +13,7 @@
 #include "game/board/WordRegion.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/LaterLevels.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/wheel/LineDrawer.h"

@@ -17,7 +17,7 @@
 #include "game/board/Cell.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraWord.h"

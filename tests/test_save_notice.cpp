@@ -13,7 +13,7 @@
 #include "engine/headless/TestDriver.h"
 #include "FullDiskShim.h"
 #include "game/flow/GameRun.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 #include "ui/SaveNotice.h"

@@ -15,7 +15,7 @@
 #include "game/board/WordRegion.h"
 #include "game/flow/CPrefStore.h"
 #include "game/flow/GameState.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/LocalData.h"
 #include "game/wheel/Guide.h"

@@ -11,7 +11,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/headless/TestDriver.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/HandAnimation.h"

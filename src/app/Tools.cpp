@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "game/board/CrosswordGenerator.h"
+#include "game/words/CrosswordGenerator.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Const.h"

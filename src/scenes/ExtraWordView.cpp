@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/UI.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/ExtraWordButton.h"
 #include "game/rewards/RubyFly.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "game/ObjectTemplates.h"
-#include "game/flow/FirstSceneController.h"
+#include "game/flow/ObjectTemplates.h"
+#include "game/scene/FirstSceneController.h"
 #include "scenes/DailyGiftView.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Look.h"

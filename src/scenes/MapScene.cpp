@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/flow/Const.h"
 #include "game/flow/Progression.h"
 #include "game/flow/SceneIndex.h"

@@ -11,7 +11,7 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/wheel/Compliment.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"

@@ -57,7 +57,7 @@ void AdmobAds::Awake() {
     house.fillRate = ids.fillRate;
     house.interstitialSeconds = static_cast<float>(ids.interstitialSeconds);
     house.rewardedSeconds = static_cast<float>(ids.rewardedSeconds);
-    DialogRequests::PayUnpaidReward();
+    RewardedOffer::PayUnpaidReward();
 }
 
 void AdmobAds::Start() {

@@ -4,13 +4,12 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
-#include "game/wheel/Tutorail.h"
+#include "game/flow/TutorialSteps.h"
 #include "ui/DialogController.h"
 
 void ButtonOpenDialog::OnButtonClick() {
     MyButton::OnButtonClick();
-    if (dialogType == DialogType::ExtraWord && Tutorail::OnTutorialLevel() && Tutorail::instance)
-        Tutorail::instance->ExtraWordDialogOpened();
+    if (dialogType == DialogType::ExtraWord) TutorialSteps::Announce(TutorialStep::ExtraWordDialogOpened);
     if (DialogController::instance) DialogController::instance->ShowDialog(dialogType, dialogShow);
 }
 

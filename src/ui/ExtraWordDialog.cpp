@@ -8,7 +8,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
@@ -16,7 +16,7 @@
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/RubyFly.h"
 #include "game/rewards/UnlandedCoins.h"
-#include "game/wheel/Tutorail.h"
+#include "game/flow/TutorialSteps.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ std::string Whole(float value) { return std::to_string(static_cast<int64_t>(std:
 void ExtraWordDialog::Start() {
     Dialog::Start();
     closed_ = onDialogClosed.Connect([this](Dialog&) {
-        if (!closedWithButton_ && Tutorail::OnTutorialLevel() && Tutorail::instance)
-            Tutorail::instance->ExtraWordDialogDismissed();
+        if (!closedWithButton_) TutorialSteps::Announce(TutorialStep::ExtraWordDialogDismissed);
     });
     const GameConfig& config = ConfigController::Config();
     if (extraProgress) {
@@ -101,8 +100,7 @@ void ExtraWordDialog::close1() {
     closedWithButton_ = true;
     PlayButton();
     Close();
-    if (!Tutorail::OnTutorialLevel() || !Tutorail::instance) return;
-    Tutorail::instance->ExtraWordDialogClosed();
+    TutorialSteps::Announce(TutorialStep::ExtraWordDialogClosed);
 }
 
 void ExtraWordDialog::OnDestroy() {

@@ -1,7 +1,7 @@
 // The home screen's controller: its buttons call OnClick with an index.
 #pragma once
 #include "engine/UI.h"
-#include "game/flow/BaseController.h"
+#include "game/scene/BaseController.h"
 
 class HomeController : public BaseController, public engine::SceneInstance<HomeController> {
 public:

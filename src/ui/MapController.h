@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/UI.h"
-#include "game/flow/BaseController.h"
+#include "game/scene/BaseController.h"
 
 class MapController : public BaseController, public engine::SceneInstance<MapController> {
 public:

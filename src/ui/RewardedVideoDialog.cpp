@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/PreferenceStore.h"
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 #include "game/rewards/CurrencyController.h"
 #include "kit/Sound.h"
 #include "services/AdmobController.h"

@@ -6,6 +6,7 @@
 
 #include "engine/UI.h"
 #include "game/flow/DialogRequests.h"
+#include "game/rewards/RewardedOffers.h"
 #include "ui/Dialog.h"
 
 class RewardedVideoDialog : public Dialog {
@@ -26,7 +27,7 @@ public:
     // ended while the dialog is open pays it at the next start.
     static RewardedVideoDialog* ShowReward(int32_t amount);
     // Pays what a dialog of an earlier run showed and never paid.
-    static void PayUnpaidReward() { DialogRequests::PayUnpaidReward(); }
+    static void PayUnpaidReward() { RewardedOffer::PayUnpaidReward(); }
     static constexpr const char* kUnpaidKey = DialogRequests::kUnpaidRewardKey;
 
 protected:

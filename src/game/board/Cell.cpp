@@ -5,7 +5,7 @@
 #include "game/board/WordRegion.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
-#include "game/wheel/Tutorail.h"
+#include "game/flow/TutorialSteps.h"
 
 Cell::~Cell() {
     auto it = GameState::Current().mainCells.find(position);
@@ -54,8 +54,7 @@ void Cell::ShowAnswer() {
 void Cell::OnCellClick() {
     if (!GameState::Current().enablePickBox || IsShown()) return;
     WordRegion* board = WordRegion::instance;
-    if (Prefs::CurrentLevel() == 0)
-        if (Tutorail* guide = board ? board->Tutorial() : Tutorail::instance) guide->CellOpened();
+    TutorialSteps::Announce(TutorialStep::CellOpened);
     GameState::Current().enablePickBox = false;
     Prefs::SetPickBoxArmed(false);
     ShowAnswer();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Object.h"
-#include "game/board/Position.h"
+#include "game/words/Position.h"
 
 class Cell : public engine::Component {
 public:

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Utf8.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/board/Cell.h"
 #include "game/flow/Const.h"
 #include "game/flow/GameState.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "game/board/CrosswordGenerator.h"
+#include "game/words/CrosswordGenerator.h"
 
 class Cell;
 

@@ -6,23 +6,20 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Utf8.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/board/Cell.h"
-#include "game/board/CrosswordGenerator.h"
+#include "game/words/CrosswordGenerator.h"
 #include "game/board/LineWord.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/DialogRequests.h"
 #include "game/flow/Const.h"
 #include "game/flow/GameState.h"
-#include "game/flow/MainController.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/TutorialSteps.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/LocalData.h"
-#include "game/wheel/Compliment.h"
-#include "game/wheel/TextPreview.h"
-#include "game/wheel/Tutorail.h"
 #include "kit/Sound.h"
 #include "kit/Toast.h"
 
@@ -30,8 +27,8 @@ namespace {
 
 
 // The scene's preview and compliment unless the board was given its own.
-TextPreview* Preview(TextPreview* own) { return own ? own : TextPreview::instance; }
-Compliment* Praise(Compliment* own) { return own ? own : Compliment::instance; }
+AnswerPreview* Preview(AnswerPreview* own) { return own ? own : AnswerPreview::Provider(); }
+BoardPraise* Praise(BoardPraise* own) { return own ? own : BoardPraise::Provider(); }
 
 // The amount shown by a deduction effect, e.g. "-3".
 std::string DeductionText(int32_t cost) {
@@ -159,7 +156,7 @@ void WordRegion::SetLinesPosition() {
 void WordRegion::CheckAnswer(std::string_view checkWord) {
     const std::string word = engine::utf8::ToUpper(checkWord);
     auto found = std::find_if(lines.begin(), lines.end(), [&](const LineWord* l) { return l->answer == word; });
-    TextPreview* preview = Preview(textPreview);
+    AnswerPreview* preview = Preview(textPreview);
 
     if (found == lines.end()) {
         const std::string lower = engine::utf8::ToLower(word);
@@ -186,7 +183,7 @@ void WordRegion::CheckAnswer(std::string_view checkWord) {
 }
 
 void WordRegion::Accept(LineWord& line) {
-    if (TextPreview* preview = Preview(textPreview)) preview->SetAnswerColor();
+    if (AnswerPreview* preview = Preview(textPreview)) preview->SetAnswerColor();
     engine::Announce("Found " + line.answer + ".");
     line.ShowAnswer();
     CheckGameComplete();
@@ -200,12 +197,10 @@ void WordRegion::CheckGameComplete(bool praise) {
     // the next level and drops it in the same commit: a stop in between
     // brings the solved board back, never an empty one.
     engine::Preferences().SetInt(kLevelCompleteKey, 1);
-    if (MainController::instance) MainController::instance->OnComplete();
+    LevelCompletion::Complete();
     if (praise && lines.size() > kComplimentAfterLines)
-        if (Compliment* praise = Praise(compliment)) praise->ShowRandom();
+        if (BoardPraise* praise = Praise(compliment)) praise->ShowRandom();
 }
-
-Tutorail* WordRegion::Tutorial() const { return tutorial ? tutorial : Tutorail::instance; }
 
 LineWord* WordRegion::FirstLineNotShown() const {
     auto it = std::find_if(lines.begin(), lines.end(), [](const LineWord* l) { return !l->IsShown(); });
@@ -213,8 +208,7 @@ LineWord* WordRegion::FirstLineNotShown() const {
 }
 
 void WordRegion::HintClick() {
-    if (OnTutorialLevel())
-        if (Tutorail* guide = Tutorial()) guide->HintPressed();
+    TutorialSteps::Announce(TutorialStep::HintPressed);
     const int32_t balance = CurrencyController::GetBalance();
     const int32_t cost = ConfigController::Config().hintCost;
     LocalData* tokens = LocalData::instance;
@@ -240,7 +234,7 @@ void WordRegion::HintClick() {
 
 void WordRegion::PickBoxClick() {
     if (OnTutorialLevel()) {
-        if (Tutorail* guide = Tutorial()) guide->PickBoxPressed();
+        TutorialSteps::Announce(TutorialStep::PickBoxPressed);
     } else if (GameState::Current().enablePickBox) {
         if (Toast::instance) Toast::instance->ShowMessage(ToastText::kTapOnABox, 2);
         return;

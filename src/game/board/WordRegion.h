@@ -9,23 +9,32 @@
 
 #include "engine/Object.h"
 #include "game/flow/GameLevel.h"
+#include "game/flow/Prefs.h"
+#include "game/flow/WordRoad.h"
 
 class LineDrawer;
 class Tutorail;
 class HandAnimation;
-class TextPreview;
-class Compliment;
 class ExtraWord;
 class LineWord;
 
-class WordRegion : public engine::Component, public engine::SceneInstance<WordRegion> {
+// The letter wheel and the scene's flow reach it through the word's road
+// (WordRoad.h): the wheel submits words to it, it shows its verdicts on the
+// preview and reports a completed level; the tutorial hears its steps.
+class WordRegion : public engine::Component, public engine::SceneInstance<WordRegion>, public AnswerCheck {
 public:
+    WordRegion() {
+        if (IsRegisteredInstance()) AnswerCheck::Provide(*this);
+    }
+
+    // The drag input, the tutorial and its hands (set with the scene; the
+    // board itself does not call them).
     LineDrawer* lineDrawer = nullptr;
-    Tutorail* tutorial = nullptr;        // falls back to Tutorail::instance
+    Tutorail* tutorial = nullptr;
     HandAnimation* animation = nullptr;
-    TextPreview* textPreview = nullptr;  // falls back to TextPreview::instance
-    Compliment* compliment = nullptr;    // falls back to Compliment::instance
-    ExtraWord* extraWord = nullptr;      // falls back to ExtraWord::instance
+    AnswerPreview* textPreview = nullptr;  // falls back to the scene's preview
+    BoardPraise* compliment = nullptr;     // falls back to the scene's compliments
+    ExtraWord* extraWord = nullptr;        // falls back to ExtraWord::instance
     engine::GameObject* lineWordsTr = nullptr;  // container of the lines; its origin is the board centre
     engine::GameObject* parentTr = nullptr;     // the board panel, sized to the board
     engine::GameObject* rootCanvas = nullptr;   // the screen root; its width bounds the board
@@ -35,7 +44,7 @@ public:
     float cellSize = 110;  // layout units
     bool isFirstWordCompleted = false;  // tutorial level: THE has been accepted
 
-    static constexpr const char* kLevelCompleteKey = "levelComplete";
+    static constexpr const char* kLevelCompleteKey = PrefKeys::LEVEL_COMPLETE;
     static constexpr float kAvailableHeight = 600;  // layout units
     static constexpr float kSideMargin = 64;
     static constexpr float kMinPanelWidth = 600, kMinPanelHeight = 450, kPanelExtraHeight = 80;
@@ -47,7 +56,7 @@ public:
     void SetLinesPosition();
 
     // The word formed on the wheel.
-    void CheckAnswer(std::string_view checkWord);
+    void CheckAnswer(std::string_view checkWord) override;
     // Saves the progress and reports the level complete when every line is
     // shown; a reveal that completes a large board is praised, a board that
     // loads already complete (its level was solved before a stop) is not.
@@ -62,8 +71,6 @@ public:
     static bool CheckLevelProgress(const std::vector<std::string>& levelProgress,
                                    const std::vector<std::string>& wordList);
     void ClearLevelProgress();
-
-    Tutorail* Tutorial() const;
 
 private:
     LineWord* FirstLineNotShown() const;

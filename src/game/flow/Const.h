@@ -2,8 +2,10 @@
 #pragma once
 #include <cstdint>
 
+#include "game/words/LevelCount.h"
+
 struct Const {
-    static constexpr int32_t TOTAL_LEVEL = 721;     // shipped levels 0..720
+    static constexpr int32_t TOTAL_LEVEL = words::kLevelCount;  // shipped levels 0..720
     // Levels past the shipped ones are made as they are reached
     // (LaterLevels), up to level MAX_LEVELS - 1.
     static constexpr int32_t MAX_LEVELS = 100000;

@@ -12,13 +12,13 @@ public:
     static void Show(DialogType type, DialogShow option = DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     // Whether the scene's controller has a dialog open (false without one).
     static bool AnyShowing();
-    // Shows the reward dialog for the amount; a scene without a dialog
-    // controller pays the amount at once.
-    static void ShowReward(int32_t amount);
+    // Shows the reward dialog for the amount; false when the scene has no
+    // dialog controller (RewardedOffer::ShowReward then pays at once).
+    static bool ShowReward(int32_t amount);
     // A reward shown is stored as unpaid until its dialog pays it, so a
-    // reward on screen when the game ended is paid at the next start.
+    // reward on screen when the game ended is paid at the next start
+    // (RewardedOffer::PayUnpaidReward).
     static constexpr const char* kUnpaidRewardKey = "rewarded_video_unpaid";
-    static void PayUnpaidReward();
 
     virtual void ShowDialog(DialogType type, DialogShow option) = 0;
     virtual bool IsDialogShowing() const = 0;

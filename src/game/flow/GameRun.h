@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/Signal.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameState.h"
+#include "game/flow/TutorialSteps.h"
 
 namespace platform {
 class AdNetwork;
@@ -48,6 +50,9 @@ public:
     platform::PushClient* pushClient = nullptr;
     // The built-in ad network of this run, made when first used.
     platform::HouseAdNetwork& HouseAds();
+
+    // The steps the tutorial follows (TutorialSteps).
+    engine::Signal<TutorialStep> tutorialSteps;
 
 private:
     explicit GameRun(bool fresh);

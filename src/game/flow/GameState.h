@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "game/board/Position.h"
+#include "game/words/Position.h"
 
 class Cell;
 

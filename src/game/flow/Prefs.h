@@ -11,6 +11,8 @@ struct PrefKeys {
     static constexpr const char* SAVE_VERSION_CODE = "save_version_code";
     static constexpr const char* CURRENT_LEVEL = "current_level";
     static constexpr const char* UNLOCKED_LEVEL = "unlocked_level";
+    // 1 from the last reveal of a level's board until the next level unlocks.
+    static constexpr const char* LEVEL_COMPLETE = "levelComplete";
 };
 
 // Level numbers start at 0. None of these saves: callers save when a change

@@ -7,7 +7,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
 #include "kit/Timer.h"

@@ -1,10 +1,10 @@
 #include "game/rewards/ExtraWordButton.h"
 
 #include "game/flow/DialogRequests.h"
-#include "game/wheel/Tutorail.h"
+#include "game/flow/TutorialSteps.h"
 
 void ExtraWordButton::OnButtonClick() {
     MyButton::OnButtonClick();
-    if (Tutorail::OnTutorialLevel() && Tutorail::instance) Tutorail::instance->ExtraWordDialogOpened();
+    TutorialSteps::Announce(TutorialStep::ExtraWordDialogOpened);
     DialogRequests::Show(DialogType::ExtraWord);
 }

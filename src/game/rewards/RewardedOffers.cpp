@@ -6,7 +6,9 @@
 #include "game/flow/Analytics.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
+#include "engine/PreferenceStore.h"
 #include "game/flow/DialogRequests.h"
+#include "game/rewards/CurrencyController.h"
 #include "kit/Sound.h"
 #include "kit/Timer.h"
 #include "kit/TimerText.h"
@@ -30,12 +32,29 @@ engine::Connection RewardedOffer::Subscribe(std::function<void()> handler) {
     return RewardVideoSource::Subscribe(std::move(handler));
 }
 
+void RewardedOffer::ShowReward(int32_t amount) {
+    if (DialogRequests::ShowReward(amount)) return;
+    engine::Log::Info("No reward dialog in this scene; the reward is paid at once");
+    CurrencyController::CreditBalance(amount);
+}
+
+void RewardedOffer::PayUnpaidReward() {
+    engine::PreferenceStore& store = engine::Preferences();
+    const char* key = DialogRequests::kUnpaidRewardKey;
+    const int32_t unpaid = store.GetInt(key, 0);
+    if (!store.HasKey(key)) return;
+    store.DeleteKey(key);
+    if (unpaid <= 0) return;
+    engine::Log::Info("A reward of " + std::to_string(unpaid) + " coins shown before the game ended is paid now");
+    CurrencyController::CreditBalance(unpaid);
+}
+
 RewardPayee RewardedOffer::VideoCoins() {
     return {"the coins of a watched video", Amount(), [](const RewardPayee& payee, engine::Component& host) {
                 Analytics::LogRewardAds();
                 CUtils::SetActionTime(ACTION_NAME);
                 ::Timer::Schedule(host, kRewardDelay,
-                                  [amount = payee.amount] { DialogRequests::ShowReward(amount); });
+                                  [amount = payee.amount] { ShowReward(amount); });
                 engine::Log::Info("Ad Finished. Rewarding player...");
             }};
 }

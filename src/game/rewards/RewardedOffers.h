@@ -26,6 +26,11 @@ engine::Connection Subscribe(std::function<void()> handler);
 // counted for analytics at once, the cooldown of "rewarded_video" started at
 // once, and the reward dialog 0.3 s later, which pays when it closes.
 RewardPayee VideoCoins();
+// The reward dialog with the amount, which pays it when it closes; a scene
+// without dialogs pays it at once.
+void ShowReward(int32_t amount);
+// Pays what a reward dialog of an earlier run showed and never paid.
+void PayUnpaidReward();
 }  // namespace RewardedOffer
 
 // The offer with a countdown. RewardedButton and RewardedVideoGroup differ

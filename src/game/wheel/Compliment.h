@@ -7,9 +7,15 @@
 
 #include "engine/Animator.h"
 #include "engine/Render.h"
+#include "game/flow/WordRoad.h"
 
-class Compliment : public engine::Component, public engine::SceneInstance<Compliment> {
+// The board's praise of a large board (the word's road).
+class Compliment : public engine::Component, public engine::SceneInstance<Compliment>, public BoardPraise {
 public:
+    Compliment() {
+        if (IsRegisteredInstance()) BoardPraise::Provide(*this);
+    }
+
     enum class Type : int32_t { Threehit = 0, Fourhit = 1, GoodJob = 2, Great = 3, Welldone = 4, Excellent = 5, Awesome = 6 };
 
     static constexpr const char* kIdleState = "Idle";
@@ -22,7 +28,7 @@ public:
     // The animation rests in its "Idle" state.
     bool IsAvailable2Show() const;
     void Show(Type type);
-    void ShowRandom();
+    void ShowRandom() override;
 
 protected:
     void OnDestroy() override;

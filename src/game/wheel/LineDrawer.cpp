@@ -10,9 +10,9 @@
 #include "engine/Spline.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
-#include "game/board/WordRegion.h"
 #include "game/flow/DialogRequests.h"
 #include "game/flow/Prefs.h"
+#include "game/flow/WordRoad.h"
 #include "game/wheel/HandAnimation.h"
 #include "game/wheel/TextPreview.h"
 #include "kit/Timer.h"
@@ -120,7 +120,7 @@ void LineDrawer::SubmitWord() {
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     const std::string submitted = preview ? preview->GetText() : std::string();
     if (checkAnswer) checkAnswer(submitted);
-    else if (WordRegion::instance) WordRegion::instance->CheckAnswer(submitted);
+    else AnswerCheck::Check(submitted);
     ReleaseHands(&submitted);
 }
 
@@ -291,7 +291,7 @@ void LineDrawer::ReleaseHands(const std::string* submitted) {
 }
 
 void LineDrawer::waitForPlay() {
-    if (Prefs::CurrentLevel() != 0 || engine::Preferences().GetInt(WordRegion::kLevelCompleteKey, 0) == 1) return;
+    if (Prefs::CurrentLevel() != 0 || engine::Preferences().GetInt(PrefKeys::LEVEL_COMPLETE, 0) == 1) return;
     Show(SecondLine, true);
     Show(Handpointer3, true);
     RestartAnimation(Handpointer3);

@@ -10,11 +10,11 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
-#include "game/ObjectTemplates.h"
+#include "game/flow/ObjectTemplates.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/TextPreview.h"
-#include "game/wheel/Tutorail.h"
+#include "game/flow/TutorialSteps.h"
 #include "kit/Sound.h"
 #include "kit/Timer.h"
 
@@ -142,7 +142,7 @@ void Pan::GetShuffeWord() {
 
 void Pan::Shuffle() {
     const bool tutorialLevel = OnTutorialLevel();
-    if (tutorialLevel && Tutorail::instance) Tutorail::instance->ShufflePressed();
+    TutorialSteps::Announce(TutorialStep::ShufflePressed);
     GetShuffeWord();
     if (tutorialLevel && IsPermutation(kTutorialOrder, numLetters)) indexes = kTutorialOrder;
     Prefs::SetPanWordIndexes(level, indexes);

@@ -9,9 +9,15 @@
 
 #include "engine/Math.h"
 #include "engine/UI.h"
+#include "game/flow/WordRoad.h"
 
-class TextPreview : public engine::Component, public engine::SceneInstance<TextPreview> {
+// The board shows its verdicts on it as the word's road's preview.
+class TextPreview : public engine::Component, public engine::SceneInstance<TextPreview>, public AnswerPreview {
 public:
+    TextPreview() {
+        if (IsRegisteredInstance()) AnswerPreview::Provide(*this);
+    }
+
     static constexpr float kBackgroundPadding = 50;  // layout units beside the text
     static constexpr float kFadeOutSeconds = 0.4f;
 
@@ -46,21 +52,21 @@ public:
     std::string GetText() const;
     void ClearText() { SetText(""); }
 
-    void SetAnswerColor() { SetBackground(answerColor); }
+    void SetAnswerColor() override { SetBackground(answerColor); }
     void SetValidColor() { SetBackground(validColor); }
-    void SetWrongColor() {
+    void SetWrongColor() override {
         SetBackground(wrongColor);
         if (wrongMark) wrongMark->SetActive(true);
         Shake();
     }
-    void SetExistColor() { SetBackground(existColor); }
+    void SetExistColor() override { SetBackground(existColor); }
     void SetDefaultColor() { SetBackground(defaultColor); }
 
     // Opaque with the default colour at once; a running fade is cancelled.
     void FadeIn();
     // Fades to transparent over fadeOutSeconds, after fadeOutDelay; text and
     // visibility stay.
-    void FadeOut();
+    void FadeOut() override;
     void OnUpdate(float value);
     // Swings the content side to side, dying away; FadeIn stops it.
     void Shake();

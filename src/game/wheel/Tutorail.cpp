@@ -23,6 +23,24 @@ void MoveTo(engine::GameObject* object, int position) {
 
 bool Tutorail::OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
 
+void Tutorail::Awake() {
+    steps_ = TutorialSteps::Listen([this](TutorialStep step) {
+        if (OnTutorialLevel()) Take(step);
+    });
+}
+
+void Tutorail::Take(TutorialStep step) {
+    switch (step) {
+        case TutorialStep::HintPressed: HintPressed(); break;
+        case TutorialStep::ShufflePressed: ShufflePressed(); break;
+        case TutorialStep::PickBoxPressed: PickBoxPressed(); break;
+        case TutorialStep::CellOpened: CellOpened(); break;
+        case TutorialStep::ExtraWordDialogOpened: ExtraWordDialogOpened(); break;
+        case TutorialStep::ExtraWordDialogClosed: ExtraWordDialogClosed(); break;
+        case TutorialStep::ExtraWordDialogDismissed: ExtraWordDialogDismissed(); break;
+    }
+}
+
 void Tutorail::Start() {
     if (!OnTutorialLevel()) {
         MoveTo(pan, kPanPositionOnLevels);

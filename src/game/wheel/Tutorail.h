@@ -1,12 +1,14 @@
 // The guided first level. Hands and guide panels lead a new player through
 // the controls in a fixed order: a hint, the shuffle, the pick box and a
 // cell opened with it, the extra-words dialog opened and closed, and then
-// the two words drawn on the wheel. Each control's own handler calls the
-// step it finishes while the tutorial level is played; a step only switches
-// its own objects on and off. Every object is set with the scene and may be
-// null (nothing happens to it).
+// the two words drawn on the wheel. Each control announces the step it
+// finishes (TutorialSteps); on the tutorial level the tutorial hears it and
+// takes that step, which only switches its own objects on and off. Every
+// object is set with the scene and may be null (nothing happens to it).
 #pragma once
 #include "engine/Object.h"
+#include "engine/Signal.h"
+#include "game/flow/TutorialSteps.h"
 
 class LineDrawer;
 
@@ -38,7 +40,7 @@ public:
 
     static bool OnTutorialLevel();
 
-    // The steps, each called by the handler of its control on the tutorial level.
+    // The steps, each taken when its control announces it on the tutorial level.
     void HintPressed();               // 1: the hint button
     void ShufflePressed();            // 2: the shuffle control
     void PickBoxPressed();            // 3: the pick-box button
@@ -53,8 +55,11 @@ public:
     bool drawingStarted() const { return drawingStarted_; }
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
+    void Take(TutorialStep step);
     bool drawingStarted_ = false;
+    engine::Connection steps_;
 };

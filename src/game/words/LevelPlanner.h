@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CrosswordGenerator.h"
-#include "game/flow/Const.h"
+#include "game/words/CrosswordGenerator.h"
+#include "game/words/LevelCount.h"
 #include "game/words/CalendarDate.h"
 #include "game/words/Dictionary.h"
 
@@ -40,7 +40,6 @@ struct Band {
     bool linear = false;
 };
 
-inline constexpr int kLevelCount = Const::TOTAL_LEVEL;
 // The seed of the shipped levels, the daily's and the levels past them.
 inline constexpr uint64_t kLevelSeed = 0x5EED2024C0FFEEull;
 

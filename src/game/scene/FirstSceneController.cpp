@@ -1,4 +1,4 @@
-#include "game/flow/FirstSceneController.h"
+#include "game/scene/FirstSceneController.h"
 
 #include "engine/Engine.h"
 #include "engine/Input.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board/Position.h"
+#include "game/words/Position.h"
 
 // One placed word: `position` is the cell of its first letter. Letter i lies at
 // (x + i, y) when horizontal, at (x, y + d*i) when vertical, where d is -1

@@ -1,4 +1,4 @@
-#include "game/flow/GameMaster.h"
+#include "game/scene/GameMaster.h"
 
 #include "engine/Engine.h"
 

@@ -4,16 +4,22 @@
 #include <optional>
 
 #include "engine/UI.h"
-#include "game/flow/BaseController.h"
 #include "game/flow/GameLevel.h"
+#include "game/flow/WordRoad.h"
+#include "game/scene/BaseController.h"
 
 class Pan;
 class WordRegion;
 class Music;
 class Sound;
 
-class MainController : public BaseController, public engine::SceneInstance<MainController> {
+// The board reports a completed level to it (LevelCompletion).
+class MainController : public BaseController, public engine::SceneInstance<MainController>, public LevelCompletion {
 public:
+    MainController() {
+        if (IsRegisteredInstance()) LevelCompletion::Provide(*this);
+    }
+
     engine::Text* hintCostText = nullptr;
     engine::Text* pickBoxCostText = nullptr;
     int32_t level = 0;
@@ -25,7 +31,7 @@ public:
 
     bool ShowWinDialogAfterReceivingReward = false;
 
-    void OnComplete();
+    void OnComplete() override;
     void OnShareClick();
 
     static constexpr float kCompletionDelay = 1.0f;

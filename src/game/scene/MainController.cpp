@@ -1,4 +1,4 @@
-#include "game/flow/MainController.h"
+#include "game/scene/MainController.h"
 
 #include "game/wheel/LineDrawer.h"
 
@@ -16,6 +16,7 @@
 #include "game/flow/LevelLoader.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
+#include "game/rewards/RewardedOffers.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "kit/Music.h"
@@ -90,7 +91,7 @@ void MainController::CompletionStep() {
     if (newWinScreen) newWinScreen->SetActive(true);
     if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
     if (firstCompletion && GameState::Current().levelNumber % 5 == 0) {
-        DialogRequests::ShowReward(ConfigController::Config().rewardedVideoAmount);
+        RewardedOffer::ShowReward(ConfigController::Config().rewardedVideoAmount);
         ShowWinDialogAfterReceivingReward = true;
     }
 }

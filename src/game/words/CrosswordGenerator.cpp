@@ -1,4 +1,4 @@
-#include "game/board/CrosswordGenerator.h"
+#include "game/words/CrosswordGenerator.h"
 
 #include <algorithm>
 #include <climits>

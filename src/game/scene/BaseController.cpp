@@ -1,9 +1,9 @@
-#include "game/flow/BaseController.h"
+#include "game/scene/BaseController.h"
 
 #include "engine/Math.h"
 
 #include "game/flow/CPrefStore.h"
-#include "game/flow/GameMaster.h"
+#include "game/scene/GameMaster.h"
 #include "game/flow/JobWorker.h"
 #include "game/rewards/UnlandedCoins.h"
 
