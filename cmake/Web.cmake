@@ -23,14 +23,18 @@ endforeach()
 enable_language(C)
 
 # Exceptions on: the code catches them (JSON parsing, the file system).
-add_compile_options(-fexceptions)
+# WebAssembly's own exception handling, which current browsers and node
+# run natively: JavaScript-emulated exceptions route every call that may
+# throw through a JavaScript trampoline, which made the start several
+# times slower.
+add_compile_options(-fwasm-exceptions)
 # What libc++ 13 lacks: <coroutine> and floating-point to_chars/from_chars.
 set(WEB_SHIMS "${CMAKE_SOURCE_DIR}/src/engine/web/shims")
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-isystem ${WEB_SHIMS}>"
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${WEB_SHIMS}/float_charconv.h>"
   # Clang 14 finds the coroutine machinery in std::experimental and says so.
   "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>")
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 add_library(web_sqlite STATIC "${WORDGAME_WEB_DEPS}/sqlite/sqlite3.c")
 set_target_properties(web_sqlite PROPERTIES LINKER_LANGUAGE C)

@@ -3,8 +3,50 @@
 # defined there already.
 
 # The page: the program as wordgame.js + wordgame.wasm, the game's data and
-# fonts packed into wordgame.data, and index.html, all in site/.
+# fonts packed into wordgame.data (all three built into program/), and the
+# page, its manifest, service worker and icons, put together in site/ by
+# scripts/web/site.js with content-hashed names and compressed copies.
 set(WEB_SITE "${CMAKE_BINARY_DIR}/site")
+set(WEB_PROGRAM "${CMAKE_BINARY_DIR}/program")
+find_program(WEB_NODE node REQUIRED)
+
+# The data folder (configuration, level records) as one pack
+# (scripts/web/pack.js, read by ResourceStore::OpenPack): a file for each
+# record cost the page's start a file-system node each.
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
+set(WEB_DATA_PACK "${CMAKE_BINARY_DIR}/packed/data.pack")
+add_custom_command(OUTPUT "${WEB_DATA_PACK}"
+  COMMAND "${WEB_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/pack.js" "${WEB_DATA_PACK}" "${CMAKE_SOURCE_DIR}/data"
+  DEPENDS ${WEB_DATA_FILES} "${CMAKE_SOURCE_DIR}/scripts/web/pack.js"
+  COMMENT "Packing data/ for the page")
+
+# The fonts cut down to the Latin letters and the punctuation the game's
+# texts use (fontTools' pyftsubset; without hinting, which stb_truetype
+# never reads), with their licence beside them.
+set(WEB_FONTS "${CMAKE_BINARY_DIR}/packed/fonts")
+set(WEB_FONT_RANGES "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212")
+find_program(WEB_PYFTSUBSET pyftsubset)
+set(WEB_FONT_OUTPUTS "${WEB_FONTS}/OFL.txt")
+set(WEB_FONT_COMMANDS COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/fonts/OFL.txt" "${WEB_FONTS}/OFL.txt")
+foreach(face Quicksand-Bold Quicksand-Medium)
+  set(from "${CMAKE_SOURCE_DIR}/assets/fonts/${face}.ttf")
+  list(APPEND WEB_FONT_OUTPUTS "${WEB_FONTS}/${face}.ttf")
+  if(WEB_PYFTSUBSET)
+    list(APPEND WEB_FONT_COMMANDS COMMAND "${WEB_PYFTSUBSET}" "${from}" "--unicodes=${WEB_FONT_RANGES}"
+      --no-hinting --desubroutinize --drop-tables+=GSUB "--output-file=${WEB_FONTS}/${face}.ttf")
+  else()
+    list(APPEND WEB_FONT_COMMANDS COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${WEB_FONTS}/${face}.ttf")
+  endif()
+endforeach()
+if(NOT WEB_PYFTSUBSET)
+  message(WARNING "pyftsubset (Debian's fonttools) is missing: the page gets the fonts whole.")
+endif()
+add_custom_command(OUTPUT ${WEB_FONT_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${WEB_FONTS}" ${WEB_FONT_COMMANDS}
+  DEPENDS "${CMAKE_SOURCE_DIR}/assets/fonts/Quicksand-Bold.ttf" "${CMAKE_SOURCE_DIR}/assets/fonts/Quicksand-Medium.ttf"
+    "${CMAKE_SOURCE_DIR}/assets/fonts/OFL.txt"
+  COMMENT "Fonts for the page")
+add_custom_target(web_packed DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS})
 file(GLOB_RECURSE WEB_BACKEND_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/engine/web/*.cpp")
 if(WEB_BACKEND_SOURCES)
   add_library(engine_web STATIC ${WEB_BACKEND_SOURCES})
@@ -13,18 +55,36 @@ if(WEB_BACKEND_SOURCES)
 
   add_executable(wordgame ${APP_SOURCES})
   target_link_libraries(wordgame PRIVATE layer_app wordgame_scenes wordgame_app_parsers engine_web)
-  set_target_properties(wordgame PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE}")
+  set_target_properties(wordgame PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WEB_PROGRAM}")
+  add_dependencies(wordgame web_packed)
+  set_property(TARGET wordgame APPEND PROPERTY LINK_DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS})
   target_link_options(wordgame PRIVATE
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['ccall']"
-    "--preload-file=${CMAKE_SOURCE_DIR}/data@/game/data"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets/fonts@/game/assets/fonts"
+    "--preload-file=${WEB_DATA_PACK}@/game/data.pack"
+    "--preload-file=${WEB_FONTS}@/game/assets/fonts"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets/sprites@/game/assets/sprites")
-  add_custom_target(wordgame_site ALL
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${WEB_SITE}/index.html"
-    DEPENDS wordgame "${CMAKE_SOURCE_DIR}/src/app/web/index.html"
+  set(WEB_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${CMAKE_SOURCE_DIR}/src/app/web/manifest.webmanifest"
+    "${CMAKE_SOURCE_DIR}/src/app/web/sw.js" "${CMAKE_SOURCE_DIR}/scripts/web/site.js"
+    "${CMAKE_SOURCE_DIR}/packaging/icons/wordgame-192.png" "${CMAKE_SOURCE_DIR}/packaging/icons/wordgame-512.png"
+    "${CMAKE_SOURCE_DIR}/packaging/icons/wordgame-maskable-512.png")
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site-sizes.json"
+    COMMAND "${WEB_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/site.js" "${WEB_SITE}" "${WEB_PROGRAM}"
+      "${CMAKE_SOURCE_DIR}/src/app/web" "${CMAKE_SOURCE_DIR}/packaging/icons"
+    DEPENDS wordgame ${WEB_PAGE_SOURCES}
     COMMENT "The page in ${WEB_SITE}")
+  add_custom_target(wordgame_site ALL DEPENDS "${CMAKE_BINARY_DIR}/site-sizes.json")
 endif()
+
+# The browser test's yardstick: an empty program that paints its canvas
+# once, on a page like the game's, in empty-page/.
+add_executable(empty "${CMAKE_SOURCE_DIR}/scripts/web/empty/EmptyPage.cpp")
+set_target_properties(empty PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/empty-page")
+target_link_options(empty PRIVATE -sENVIRONMENT=web -sEXIT_RUNTIME=0)
+add_custom_target(empty_page
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/scripts/web/empty/index.html"
+    "${CMAKE_BINARY_DIR}/empty-page/index.html"
+  DEPENDS empty "${CMAKE_SOURCE_DIR}/scripts/web/empty/index.html")
 
 # The unit and game tests, run under node with the host's files reachable
 # as they are (NODERAWFS): the source tree's data and temporary folders.

@@ -94,7 +94,7 @@ tools() {
   local extra=()
   command -v node >/dev/null 2>&1 || extra+=(nodejs)
   command -v npm >/dev/null 2>&1 || extra+=(npm)
-  bash scripts/deps.sh emscripten libstb-dev "${extra[@]}"
+  bash scripts/deps.sh emscripten libstb-dev fonttools "${extra[@]}"
 }
 
 configure() {
@@ -134,6 +134,7 @@ serve() {
 
 browser_test() {
   build
+  cmake --build "$BUILD" -j"${WEB_JOBS:-8}" --target empty_page
   bash scripts/deps.sh chromium
   local tools_dir="$BUILD/browser-test"
   if [ ! -d "$tools_dir/node_modules/puppeteer-core" ]; then

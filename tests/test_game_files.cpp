@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <unistd.h>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace fs = std::filesystem;
@@ -97,4 +99,43 @@ TEST(GameFiles, AssetsBesideTheNamedDataFolderWinAndATrailingSlashChangesNothing
     const engine::GameFiles files = engine::FindGameFiles(search);
     EXPECT_EQ(files.data, t.option / "data");
     EXPECT_EQ(files.assets, t.option / "assets");
+}
+
+// The page's data folder comes as one pack; a name the pack lacks is read
+// from the folder, and a malformed pack is refused whole.
+TEST(GameFiles, APackHoldsNamedTextsAndAMalformedOneIsRefusedWhole) {
+    Tree t;
+    fs::create_directories(t.root / "data" / "levels");
+    std::ofstream(t.root / "data" / "levels" / "Level_2.json") << "from the folder";
+    engine::ResourceStore store;
+    store.SetRoot(t.root / "data");
+    std::string error;
+    ASSERT_TRUE(store.SetPackText("config.json 3\n{}\nlevels/Level_0.json 11\nline\nline 2levels/Level_1.json 0\n",
+                                  error))
+        << error;
+    EXPECT_EQ(store.LoadText("config.json"), "{}\n");
+    EXPECT_EQ(store.LoadText("levels/Level_0.json"), "line\nline 2");
+    EXPECT_EQ(store.LoadText("levels/Level_1.json"), "");
+    EXPECT_EQ(store.LoadText("levels/Level_2.json"), "from the folder");
+    EXPECT_TRUE(store.Exists("levels/Level_1.json"));
+    EXPECT_FALSE(store.LoadText("levels/Level_3.json"));
+
+    const struct { const char* pack; const char* error; } bad[] = {
+        {"", "empty"},
+        {"config.json 3\n{}", "past the end"},
+        {"config.json\n{}\n", "entry 1"},
+        {"config.json 3x\n{}\n", "entry 1"},
+        {" 3\n{}\n", "entry 1"},
+        {"a 1\nxb 99999999999999999999999\n", "entry 2"},
+        {"a 1\nxb", "entry 2"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(store.SetPackText(c.pack, error)) << c.pack;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.pack << ": " << error;
+        EXPECT_FALSE(store.Exists("config.json")) << c.pack;
+        EXPECT_EQ(store.LoadText("levels/Level_2.json"), "from the folder") << c.pack;
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(store.OpenPack(t.root / "no.pack"));
+    EXPECT_TRUE(log.Contains("Cannot read the pack"));
 }

@@ -69,22 +69,34 @@ TEST(GameFlow, BackKeyOpensPauseOnlyWithoutADialog) {
 
 TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndReturnsToTheMap) {
     // A data folder with the shipped configuration, a record that could
-    // never be finished as Level_5 and no Level_6 at all.
+    // never be finished as Level_5 and no Level_6 at all; the record as a
+    // file or, as the page has it, in a pack.
     const auto shipped = ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
-    struct Case { int level; const char* record; };
+    struct Case { int level; const char* record; bool packed; };
     const Case cases[] = {
-        {5, R"({"word":"TEH","answers":"","validWords":""})"},
-        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})"},
-        {6, nullptr},
+        {5, R"({"word":"TEH","answers":"","validWords":""})", false},
+        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})", false},
+        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})", true},
+        {5, R"({"word":"TEH",)", true},
+        {6, nullptr, false},
+        {6, nullptr, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Level_" << c.level << ": " << (c.record ? c.record : "missing"));
+        SCOPED_TRACE(::testing::Message() << "Level_" << c.level << ": " << (c.record ? c.record : "missing")
+                                          << (c.packed ? " (packed)" : ""));
         GameScene g;
         const auto root = g.driver.dataDir() / "game-data";
         std::filesystem::create_directories(root / "levels");
         std::filesystem::copy_file(shipped / "config.json", root / "config.json");
-        if (c.record) std::ofstream(root / "levels" / "Level_5.json") << c.record;
+        const std::string record = c.record ? c.record : "";
+        if (c.record && !c.packed) std::ofstream(root / "levels" / "Level_5.json") << record;
         g.driver.engine().resources().SetRoot(root);
+        if (c.packed) {
+            std::string pack = "levels/Level_4.json 2\n{}";
+            if (c.record) pack += "levels/Level_5.json " + std::to_string(record.size()) + "\n" + record;
+            std::string error;
+            ASSERT_TRUE(g.driver.engine().resources().SetPackText(pack, error)) << error;
+        }
         Prefs::SetCurrentLevel(c.level);
         Prefs::SetUnlockedLevel(c.level);
         g.driver.Boot(scenes::kGame);

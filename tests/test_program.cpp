@@ -304,7 +304,7 @@ TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {
     // Scenes are named from the one table of scenes.
     const Result shop = RunProgram("--scene shop");
     EXPECT_EQ(shop.status, 64);
-    EXPECT_NE(shop.out.find("--scene needs home, map, game or icon, not \"shop\""), std::string::npos) << shop.out;
+    EXPECT_NE(shop.out.find("--scene needs home, map, game, icon or icon-maskable, not \"shop\""), std::string::npos) << shop.out;
     EXPECT_EQ(RunProgram("--headless --quiet --frames 10 --scene \"in use\" " + DataDir()).status, 64);
 }
 

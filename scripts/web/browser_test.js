@@ -1,11 +1,15 @@
 // The page played in headless Chromium through the DevTools protocol:
 //   node browser_test.js SITE_DIR SHOTS_DIR
-// Serves SITE_DIR on 127.0.0.1, loads the page, drags across the wheel to
-// spell an answer, checks that its cells opened, that the live region said
-// so and that a reload keeps them, types a second answer on the keyboard,
-// checks the canvas's label and the notice of a browser that refuses
-// storage, and writes
-// screenshots and figures (time to first frame, drag frame times) to
+// Serves a copy of SITE_DIR on 127.0.0.1, loads the page, drags across the
+// wheel to spell an answer, checks that its cells opened, that the live
+// region said so and that a reload keeps them, types a second answer on the
+// keyboard, checks the canvas's label, reads the manifest and its icons,
+// asks Chromium whether the page can be installed, plays on with the server
+// gone (the service worker's files), puts a new version on the server and
+// sees it taken up at the next start, checks the notice of a browser that
+// refuses storage, and writes screenshots and figures (sizes, time to first
+// frame against an empty Emscripten page, drag frame times, a warm start's
+// bytes) to
 // SHOTS_DIR. Exits 1 on a failed check.
 "use strict";
 const fs = require("fs");
@@ -15,6 +19,7 @@ const puppeteer = require("puppeteer-core");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const shots = path.resolve(process.argv[3] || "build-web/shots");
+const repo = path.resolve(__dirname, "..", "..");
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 fs.mkdirSync(shots, {recursive: true});
 
@@ -26,9 +31,9 @@ function check(ok, what) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function waitFor(page, fn, what, timeout = 20000) {
+async function waitFor(page, fn, what, timeout = 20000, ...args) {
   try {
-    await page.waitForFunction(fn, {timeout, polling: 50});
+    await page.waitForFunction(fn, {timeout, polling: 50}, ...args);
     return true;
   } catch (e) {
     check(false, `${what} (timed out)`);
@@ -116,10 +121,54 @@ function median(list) {
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
 }
 
+// The site's files as the build put them together (site.js), or a new
+// version of them (the same program under a new version stamp).
+function siteVersion(dir) {
+  return JSON.parse(fs.readFileSync(path.join(dir, "..", "site-sizes.json"), "utf8"));
+}
+function makeSite(dir, stamp) {
+  require("child_process").execFileSync(process.execPath, [path.join(__dirname, "site.js"), dir,
+    path.join(site, "..", "program"), path.join(repo, "src", "app", "web"), path.join(repo, "packaging", "icons"), stamp],
+    {stdio: "ignore"});
+}
+function copySite(from, to) {
+  fs.rmSync(to, {recursive: true, force: true});
+  fs.cpSync(from, to, {recursive: true});
+}
+
+// A server for the copy of the site that the test changes; stop() takes it
+// off the network (the page's next start has no server at all).
+async function serveAt(dir, port = 0) {
+  const server = require("./serve.js")(dir, port);
+  await new Promise((r, j) => { server.once("listening", r); server.once("error", j); });
+  server.stop = () => new Promise((r) => { server.closeAllConnections(); server.close(r); });
+  return server;
+}
+
+// Milliseconds from navigation to the first frame on the canvas, for pages
+// opened one after another in `context` (a tab each, closed after).
+async function firstFrame(context, url) {
+  const tab = await context.newPage();
+  await tab.setViewport({width: 450, height: 800, deviceScaleFactor: 1});
+  await tab.goto(url);
+  await tab.waitForFunction(() => window.Module && Module.firstFrameAt, {timeout: 20000, polling: 20});
+  const ms = await tab.evaluate(() => Module.firstFrameAt);
+  await sleep(200);  // the game stores what the start wrote before its tab goes
+  await tab.close();
+  return ms;
+}
+
 async function main() {
-  const server = require("./serve.js")(site, 0);
-  await new Promise((r) => (server.listening ? r() : server.once("listening", r)));
-  const base = `http://127.0.0.1:${server.address().port}/`;
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "wordgame-site-"));
+  const served = path.join(work, "site");
+  copySite(site, served);
+  let server = await serveAt(served);
+  const port = server.address().port;
+  const base = `http://127.0.0.1:${port}/`;
+  // The yardstick of the first frame, on a server of its own (so another
+  // origin: no service worker of the game's).
+  const empty = await serveAt(path.join(site, "..", "empty-page"));
+  const emptyBase = `http://127.0.0.1:${empty.address().port}/`;
 
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "wordgame-chromium-"));
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -128,9 +177,22 @@ async function main() {
   const browser = await puppeteer.launch({executablePath: chromium, headless: "new", args, ignoreDefaultArgs: true});
   const figures = {};
   try {
+    // ---- what the site weighs.
+    const sizes = siteVersion(site);
+    figures.site = sizes.files.map((f) => ({name: f.name, raw: f.raw, gzip: f.gzip, brotli: f.brotli}));
+    figures.siteTotal = sizes.total;
+    console.log(`     the site: ${sizes.total.raw} bytes, ${sizes.total.gzip} gzip-compressed, ${sizes.total.brotli} brotli`);
+    check(sizes.total.gzip <= 700 * 1024, `the whole site is at most 700 KB gzip-compressed (${(sizes.total.gzip / 1024).toFixed(1)} KB)`);
+    check(sizes.files.every((f) => /\.[0-9a-f]{10}\./.test(f.name) || ["index.html", "manifest.webmanifest", "sw.js"].includes(f.name)),
+          "every file but the page, its manifest and the service worker has a content hash in its name");
+
     // ---- play at phone size: a drag spells an answer, a reload keeps it.
     const page = await browser.newPage();
-    page.on("console", (m) => { if (process.env.VERBOSE) console.log("page:", m.text()); });
+    const consoleLines = [];
+    page.on("console", (m) => {
+      consoleLines.push({type: m.type(), text: m.text()});
+      if (process.env.VERBOSE) console.log("page:", m.type(), m.text());
+    });
     page.on("pageerror", (e) => check(false, `no page error (${e.message})`));
     await page.setViewport({width: 450, height: 800, deviceScaleFactor: 1});
     const t0 = Date.now();
@@ -173,6 +235,46 @@ async function main() {
     check(after.commits > commitsBefore, "the found word was saved");
     await waitFor(page, () => !window.gameState().syncing, "the data folder is written back");
     await page.screenshot({path: path.join(shots, "game-450x800-after.png")});
+    const info = consoleLines.find((l) => l.text === "Word game in the browser");
+    check(info && info.type === "info", `the game's log lines reach the console as information (${info && info.type})`);
+    const loud = consoleLines.filter((l) => l.type === "warning" || l.type === "error");
+    check(loud.length === 0, `no warnings or errors in the console (${loud.map((l) => l.text).join(" | ")})`);
+
+    // ---- an app: the manifest and its icons, Chromium's installability
+    // check, the service worker.
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const m = await (await fetch(link.href)).json();
+      for (const icon of m.icons) {
+        const image = new Image();
+        image.src = new URL(icon.src, link.href).href;
+        await image.decode();
+        icon.drawn = `${image.naturalWidth}x${image.naturalHeight}`;
+      }
+      return m;
+    });
+    check(manifest.name && manifest.short_name && manifest.start_url && manifest.display === "standalone" &&
+          manifest.orientation === "portrait" && manifest.theme_color && manifest.background_color,
+          `the manifest names the app, its start, a standalone portrait display and colours (${manifest.name})`);
+    const icon = (size, purpose) => manifest.icons.find((i) => i.sizes === size && (i.purpose || "any") === purpose);
+    for (const [size, purpose] of [["192x192", "any"], ["512x512", "any"], ["512x512", "maskable"]]) {
+      const i = icon(size, purpose);
+      check(i && i.drawn === size, `the manifest's ${purpose} icon of ${size} is a picture of that size (${i && i.drawn})`);
+    }
+    const cdp = await page.target().createCDPSession();
+    const installable = await cdp.send("Page.getInstallabilityErrors");
+    check(installable.installabilityErrors.length === 0,
+          `Chromium finds the page installable (${JSON.stringify(installable.installabilityErrors)})`);
+    await cdp.detach();
+    const worker = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.state));
+    check(worker === "activated", `the service worker is ready (${worker})`);
+    await waitFor(page, () => !!navigator.serviceWorker.controller, "the service worker takes the page in hand");
+    const storage = await page.evaluate(() => ({kept: window.wordgameStorageKept, notices: window.wordgameNotices}));
+    figures.storageKept = storage.kept;
+    if (storage.kept === false) {
+      check(storage.notices.some((n) => /clear your progress/.test(n)),
+            `the browser's refusal to keep the progress is said on screen (${storage.notices.join(" | ")})`);
+    }
 
     await page.goto(base + "?scene=game");
     if (await loaded(page)) {
@@ -220,9 +322,64 @@ async function main() {
       await page.screenshot({path: path.join(shots, "map-450x800.png")});
     }
 
+    // ---- a warm start: what it asks the network for.
+    server.sent.length = 0;
+    await page.goto(base + "?scene=game");
+    if (await loaded(page)) {
+      await sleep(1000);
+      figures.warmStart = {requests: server.sent.length, bytes: server.sent.reduce((n, r) => n + r.bytes, 0),
+                           answers: server.sent.map((r) => `${r.status} ${r.url}`)};
+      check(figures.warmStart.bytes < 4096, `a warm start downloads next to nothing (${figures.warmStart.bytes} bytes in ` +
+            `${figures.warmStart.requests} requests: ${figures.warmStart.answers.join(", ")})`);
+    }
+
+    // ---- the network off: the next start draws the game from the kept
+    // files and keeps the progress.
+    await server.stop();
+    await page.goto(base + "?scene=game");
+    if (await loaded(page)) {
+      await sleep(1000);
+      const s = await state(page);
+      check(s.currentLevel === 5 && !s.unshown.includes(answer),
+            `with the server gone the game starts, on level ${s.currentLevel} with ${answer} open`);
+      check(s.lastFramePixels >= 0 && s.frames > 10, "with the server gone the game draws its frames");
+      await page.screenshot({path: path.join(shots, "offline-450x800.png")});
+    }
+
+    // ---- a new version on the server: fetched in the background at one
+    // start, run from the next, with a word that it came.
+    const v1 = await page.evaluate(() => window.wordgameVersion);
+    const newer = path.join(work, "v2", "site");
+    makeSite(newer, "a test update");
+    const v2 = siteVersion(newer).version;
+    copySite(newer, served);
+    server = await serveAt(served, port);
+    await page.goto(base + "?scene=game");
+    if (await loaded(page)) {
+      check((await page.evaluate(() => window.wordgameVersion)) === v1, `the start that finds the update still runs ${v1}`);
+      await waitFor(page, (v) => caches.keys().then((k) => k.length === 1 && k[0] === "wordgame-" + v), "the new version is kept",
+                    20000, v2);
+    }
+    await page.close();
+    const next = await browser.newPage();
+    await next.setViewport({width: 450, height: 800, deviceScaleFactor: 1});
+    await next.goto(base + "?scene=game");
+    if (await loaded(next)) {
+      await sleep(700);
+      const s = await next.evaluate(() => ({version: window.wordgameVersion, notices: window.wordgameNotices}));
+      check(s.version === v2, `the next start runs the new version ${v2} (${s.version})`);
+      check(s.notices.includes("The game was updated."), `it says so (${s.notices.join(" | ")})`);
+      const g = await state(next);
+      check(g.currentLevel === 5 && !g.unshown.includes(answer), "the update keeps the progress");
+      await next.screenshot({path: path.join(shots, "updated-450x800.png")});
+    }
+    await next.close();
+
     // ---- device pixel ratio 2: the canvas has twice the pixels (a
-    // context of its own: a fresh store).
+    // context of its own: a fresh store), and a browser that keeps the
+    // progress says nothing about it.
     const context = await browser.createIncognitoBrowserContext();
+    await context.overridePermissions(base, ["persistent-storage"]);
     const sharp = await context.newPage();
     await sharp.setViewport({width: 450, height: 800, deviceScaleFactor: 2});
     await sharp.goto(base + "?level=6");
@@ -244,6 +401,9 @@ async function main() {
         clips: Object.keys(Module.webAudio.buffers).length}));
       check(audio.clips > 0, `the sound clips are uploaded to Web Audio (${audio.clips})`);
       check(audio.running, "the audio context runs after the first gesture");
+      const kept = await sharp.evaluate(() => ({kept: window.wordgameStorageKept, notices: window.wordgameNotices}));
+      check(kept.kept === true && kept.notices.length === 0,
+            `a browser that keeps the progress shows no notice (${kept.kept}: ${kept.notices.join(" | ")})`);
     }
     await context.close();
 
@@ -265,21 +425,22 @@ async function main() {
     await touchContext.close();
 
     // ---- desktop size, landscape.
-    await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
-    await page.goto(base + "?scene=game");
-    if (await loaded(page)) {
+    const wide = await browser.newPage();
+    await wide.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
+    await wide.goto(base + "?scene=game");
+    if (await loaded(wide)) {
       await sleep(1500);
-      await page.screenshot({path: path.join(shots, "game-1280x800.png")});
-      await page.keyboard.press("Escape");
+      await wide.screenshot({path: path.join(shots, "game-1280x800.png")});
+      await wide.keyboard.press("Escape");
       await sleep(900);
-      await page.screenshot({path: path.join(shots, "dialog-1280x800.png")});
+      await wide.screenshot({path: path.join(shots, "dialog-1280x800.png")});
     }
-    await page.goto(base + "?scene=map");
-    if (await loaded(page)) {
+    await wide.goto(base + "?scene=map");
+    if (await loaded(wide)) {
       await sleep(1200);
-      await page.screenshot({path: path.join(shots, "map-1280x800.png")});
+      await wide.screenshot({path: path.join(shots, "map-1280x800.png")});
     }
-    await page.close();
+    await wide.close();
 
     // ---- a browser that refuses storage: the game runs and says so.
     const refused = await browser.newPage();
@@ -295,13 +456,44 @@ async function main() {
       await refused.screenshot({path: path.join(shots, "storage-refused-450x800.png")});
     }
     await refused.close();
+
+    // ---- the first frame against an empty Emscripten page that paints its
+    // canvas once, the two loaded by turns: as a player's later starts (the
+    // game from its service worker) and as first visits (a fresh profile for
+    // each load).
+    const runs = Number(process.env.FIRST_FRAME_RUNS || 7);
+    const warm = {game: [], empty: []};
+    const cold = {game: [], empty: []};
+    const home = browser.defaultBrowserContext();
+    await firstFrame(home, emptyBase);
+    for (let i = 0; i < runs; i++) {
+      warm.game.push(await firstFrame(home, base + "?scene=home"));
+      warm.empty.push(await firstFrame(home, emptyBase));
+      for (const [list, url] of [[cold.game, base + "?scene=home"], [cold.empty, emptyBase]]) {
+        const fresh = await browser.createIncognitoBrowserContext();
+        list.push(await firstFrame(fresh, url));
+        await fresh.close();
+      }
+    }
+    for (const [name, t] of [["later starts", warm], ["first visits", cold]]) {
+      const g = median(t.game), e = median(t.empty);
+      figures[name === "later starts" ? "firstFrameWarm" : "firstFrameCold"] = {
+        gameMs: Math.round(g), emptyMs: Math.round(e), ratio: Number((g / e).toFixed(2)),
+        game: t.game.map(Math.round), empty: t.empty.map(Math.round)};
+      console.log(`     first frame, ${name}: the game ${Math.round(g)} ms, the empty page ${Math.round(e)} ms ` +
+                  `(medians of ${runs}), ${(g / e).toFixed(2)}x`);
+    }
   } finally {
     await browser.close();
-    server.close();
+    await server.stop();
+    await empty.stop();
     fs.rmSync(profile, {recursive: true, force: true});
+    fs.rmSync(work, {recursive: true, force: true});
   }
   fs.writeFileSync(path.join(shots, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
-  console.log("figures:", JSON.stringify(figures));
+  console.log("figures:", JSON.stringify({firstFrameWarm: figures.firstFrameWarm, firstFrameCold: figures.firstFrameCold,
+                                          siteTotal: figures.siteTotal, warmStart: figures.warmStart &&
+                                          {requests: figures.warmStart.requests, bytes: figures.warmStart.bytes}}));
   console.log(failures ? `${failures} check(s) failed` : "all checks passed");
   process.exit(failures ? 1 : 0);
 }

@@ -29,6 +29,7 @@ const char* UsageText() {
            "  --level N           play level N (0-based; also unlocks it): 0 to 720 are the\n"
            "                      shipped levels, later ones are made as they are reached\n"
            "  --scene NAME        start in the home, map or game scene, or show the icon\n"
+           "                      (icon; icon-maskable: inside a phone's icon mask)\n"
            "                      (default: home, or game with --level)\n"
            "  --data-dir DIR      where progress is stored\n"
            "  --resource-dir DIR  the game data folder (levels/, config.json); by default\n"

@@ -1,8 +1,11 @@
 #include "engine/Resources.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -47,6 +50,10 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view name, std::s
         if (error) *error = "the file " + std::move(reason);
         return std::nullopt;
     };
+    if (const auto it = entries_.find(name); it != entries_.end()) {
+        if (it->second.size() > kMaxTextBytes) return fail("is longer than the limit of " + ByteLimitText(kMaxTextBytes));
+        return std::string(it->second);
+    }
     // Names are plain relative paths inside the data folder; anything that
     // climbs out of it is refused.
     const std::filesystem::path rel(name);
@@ -59,8 +66,47 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view name, std::s
 }
 
 bool ResourceStore::Exists(std::string_view name) const {
+    if (entries_.count(name)) return true;
     std::error_code ec;
     return std::filesystem::is_regular_file(root_ / std::filesystem::path(name), ec);
+}
+
+bool ResourceStore::OpenPack(const std::filesystem::path& file) {
+    std::string error;
+    auto text = ReadFileCapped(file, kMaxPackBytes, error);
+    if (text && SetPackText(std::move(*text), error)) return true;
+    Log::Error("Cannot read the pack " + file.string() + ": " + (text ? "" : "the file ") + error);
+    return false;
+}
+
+bool ResourceStore::SetPackText(std::string text, std::string& error) {
+    entries_.clear();
+    pack_ = std::move(text);
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        entries_.clear();
+        pack_.clear();
+        return false;
+    };
+    const std::string_view all(pack_);
+    if (all.empty()) return fail("the pack is empty");
+    for (size_t at = 0; at < all.size();) {
+        const size_t eol = all.find('\n', at);
+        const std::string_view head = all.substr(at, eol == std::string_view::npos ? all.size() - at : eol - at);
+        const size_t space = head.rfind(' ');
+        const char* end = head.data() + head.size();
+        size_t length = 0;
+        std::from_chars_result number{nullptr, std::errc::invalid_argument};
+        if (space != std::string_view::npos && space > 0 && space + 1 < head.size())
+            number = std::from_chars(head.data() + space + 1, end, length);
+        if (eol == std::string_view::npos || number.ec != std::errc() || number.ptr != end)
+            return fail("entry " + std::to_string(entries_.size() + 1) + " does not start with a \"<name> <length>\" line");
+        const std::string name(head.substr(0, space));
+        if (length > all.size() - (eol + 1)) return fail(name + " runs past the end of the pack");
+        entries_[name] = all.substr(eol + 1, length);
+        at = eol + 1 + length;
+    }
+    return true;
 }
 
 std::filesystem::path ResourceStore::FindDataRoot(const std::string& envVar) {

@@ -2,6 +2,7 @@
 // the data folder.
 #pragma once
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +22,24 @@ class ResourceStore {
 public:
     // No level record or settings file is anywhere near this long.
     static constexpr size_t kMaxTextBytes = 1024 * 1024;
+    // A pack holds the whole data folder.
+    static constexpr size_t kMaxPackBytes = 64 * 1024 * 1024;
 
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& root() const { return root_; }
-    // The text of root/name, or nothing when the file is missing, unreadable
-    // or longer than kMaxTextBytes; `error` (when given) says which.
+    // The text of `name`: from the pack when one is open and holds it, else
+    // root/name; nothing when neither has it, the file is unreadable or the
+    // text is longer than kMaxTextBytes; `error` (when given) says which.
     std::optional<std::string> LoadText(std::string_view name, std::string* error = nullptr) const;
     bool Exists(std::string_view name) const;
+
+    // Opens a pack: many named texts in one file, so that a page downloads
+    // and unpacks one file instead of one for each record. It is a run of
+    // entries, each a line "<name> <length in bytes>" and then that many
+    // bytes. False (and no pack) when the file is unreadable or malformed.
+    bool OpenPack(const std::filesystem::path& file);
+    // The same from the pack's text; `error` says what is wrong.
+    bool SetPackText(std::string text, std::string& error);
 
     // The data folder that FindGameFiles finds with only the environment
     // variable and the folder beside the executable (tests, benchmarks), or
@@ -36,6 +48,8 @@ public:
 
 private:
     std::filesystem::path root_;
+    std::string pack_;  // the pack's text; entries_ point into it
+    std::map<std::string, std::string_view, std::less<>> entries_;
 };
 
 // Where a program looks for its read-only game files: a data folder (one

@@ -176,6 +176,7 @@ void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(kGame, SceneIndex::NameOf(kGame), BuildGameScene);
     engine.RegisterScene(kInUse, SceneIndex::NameOf(kInUse), BuildInUseScene);
     engine.RegisterScene(kIcon, SceneIndex::NameOf(kIcon), BuildIconScene);
+    engine.RegisterScene(kMaskableIcon, SceneIndex::NameOf(kMaskableIcon), BuildMaskableIconScene);
 }
 
 }  // namespace scenes

@@ -1,7 +1,9 @@
 // The program's icon, drawn by the game itself: the letter wheel with three
 // letters and the line of a word being spelled, on the game's background.
 // `wordgame --scene icon` shows it in a square window; scripts/make_icons.sh
-// takes it at each size the desktop asks for.
+// takes it at each size the desktop and the web page ask for. The maskable
+// form (`--scene icon-maskable`) is the same drawing at four fifths of the
+// size, inside the circle a phone's home screen may cut the square down to.
 #include <cmath>
 
 #include "engine/Render.h"
@@ -16,10 +18,12 @@ using engine::Vec3;
 
 namespace scenes {
 
-void BuildIconScene(engine::Engine& e) {
+namespace {
+
+void BuildIcon(engine::Engine& e, float scale) {
     GameObject& canvas = BuildCameraAndCanvas(e);
     // In a square window the portrait design shows a 1280-unit square.
-    constexpr float kDisc = 1120, kRadius = 330, kLetter = 380;
+    const float kDisc = 1120 * scale, kRadius = 330 * scale, kLetter = 380 * scale;
     e.Find("Main Camera")->GetComponent<engine::Camera>()->backgroundColor = palette::kBackgroundTop;
     AddImage(MakeUi(canvas, "IconDisc", {kDisc, kDisc}), palette::kWheelDisc, engine::Shape::Circle);
 
@@ -42,5 +46,13 @@ void BuildIconScene(engine::Engine& e) {
               k < 2 ? palette::kText : palette::kTextDark);
     }
 }
+
+}  // namespace
+
+void BuildIconScene(engine::Engine& e) { BuildIcon(e, 1); }
+
+// The safe zone of a maskable icon is the circle of 40% of the side around
+// the centre; the disc's edge (43.75% at full size) comes to 35%.
+void BuildMaskableIconScene(engine::Engine& e) { BuildIcon(e, 0.8f); }
 
 }  // namespace scenes

@@ -9,8 +9,10 @@ constexpr int kMap = SceneIndex::Map;
 constexpr int kGame = SceneIndex::Game;
 constexpr int kInUse = SceneIndex::InUse;
 constexpr int kIcon = SceneIndex::Icon;
+constexpr int kMaskableIcon = SceneIndex::MaskableIcon;
 
 void BuildIconScene(engine::Engine& e);
+void BuildMaskableIconScene(engine::Engine& e);
 
 void RegisterAll(engine::Engine& engine);
 // The template of the persistent root object (configuration and services).

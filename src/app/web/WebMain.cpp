@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -29,6 +30,14 @@
 #include "game/flow/SceneIndex.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
+
+// The log's lines in the browser's console: information as information,
+// errors as errors (the runtime's own stderr goes out as warnings).
+EM_JS(void, web_log_line, (int error, const char* line, int size), {
+    var text = UTF8ToString(line, size);
+    if (error) console.error(text);
+    else console.info(text);
+});
 
 namespace {
 
@@ -118,6 +127,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     }
     engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
     g.engine.resources().SetRoot("/game/data");
+    g.engine.resources().OpenPack("/game/data.pack");
     scenes::RegisterAll(g.engine);
     engine::WebOptions options;
     options.assetsDir = "/game/assets";
@@ -189,6 +199,9 @@ EMSCRIPTEN_KEEPALIVE const char* WordgameState() {
 }  // extern "C"
 
 int main() {
+    engine::Log::SetSink([](engine::LogLevel level, std::string_view line) {
+        web_log_line(level == engine::LogLevel::Error ? 1 : 0, line.data(), static_cast<int>(line.size()));
+    });
     engine::Log::Info("Word game in the browser");
     // IndexedDB under the data folder, read in before anything opens it;
     // first the page's lock on it, held while the page lives, so that two

@@ -148,15 +148,19 @@ struct WebBackend::Platform final : WebSoftPlatform {
     void SetSize(int w, int h) {
         if (w == width_ && h == height_) return;
         width_ = w, height_ = h;
+        // Filled by memset: an element-by-element fill of the two buffers
+        // was a visible part of the page's start.
         const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-        xrgb_.assign(n, 0);
-        rgba_.assign(n * 4, 255);
+        xrgb_.reset(new uint32_t[n]);
+        rgba_.reset(new uint8_t[n * 4]);
+        std::memset(xrgb_.get(), 0, n * sizeof(uint32_t));
+        std::memset(rgba_.get(), 255, n * 4);
         fresh_ = true;
     }
 
     Buffer Acquire() override {
         if (width_ <= 0 || height_ <= 0) return {};
-        Buffer b{xrgb_.data(), width_, height_, width_, fresh_};
+        Buffer b{xrgb_.get(), width_, height_, width_, fresh_};
         fresh_ = false;
         return b;
     }
@@ -166,8 +170,8 @@ struct WebBackend::Platform final : WebSoftPlatform {
             const IntRect c = r.Intersection({0, 0, width_, height_});
             if (c.empty()) continue;
             for (int y = c.y; y < c.bottom(); ++y) {
-                const uint32_t* src = xrgb_.data() + static_cast<size_t>(y) * width_ + c.x;
-                uint8_t* dst = rgba_.data() + (static_cast<size_t>(y) * width_ + c.x) * 4;
+                const uint32_t* src = xrgb_.get() + static_cast<size_t>(y) * width_ + c.x;
+                uint8_t* dst = rgba_.get() + (static_cast<size_t>(y) * width_ + c.x) * 4;
                 for (int x = 0; x < c.w; ++x, dst += 4) {
                     const uint32_t p = src[x];
                     dst[0] = static_cast<uint8_t>(p >> 16);
@@ -175,14 +179,14 @@ struct WebBackend::Platform final : WebSoftPlatform {
                     dst[2] = static_cast<uint8_t>(p);
                 }
             }
-            web_blit(selector_.c_str(), rgba_.data(), width_, height_, c.x, c.y, c.w, c.h);
+            web_blit(selector_.c_str(), rgba_.get(), width_, height_, c.x, c.y, c.w, c.h);
         }
     }
 
 private:
     std::string selector_;
-    std::vector<uint32_t> xrgb_;
-    std::vector<uint8_t> rgba_;
+    std::unique_ptr<uint32_t[]> xrgb_;
+    std::unique_ptr<uint8_t[]> rgba_;
     int width_ = 0, height_ = 0;
     bool fresh_ = true;
 };

@@ -13,6 +13,8 @@ struct SceneIndex {
     static constexpr int Icon = 8;  // the program's icon, drawn by the game (scripts/make_icons.sh)
     // Shown instead of the game when another running copy owns the data folder.
     static constexpr int InUse = 9;
+    // The icon inside the circle a phone's home screen may cut it to (the web page's).
+    static constexpr int MaskableIcon = 10;
 
     struct Entry {
         int index;
@@ -21,6 +23,7 @@ struct SceneIndex {
     };
     static constexpr Entry kScenes[] = {
         {Home, "home", true}, {Map, "map", true}, {Game, "game", true}, {Icon, "icon", true}, {InUse, "in use", false},
+        {MaskableIcon, "icon-maskable", true},
     };
 
     // The name of a scene of the table ("" for another index).

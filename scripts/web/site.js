@@ -1,0 +1,76 @@
+// Puts the browser build's site together:
+//   node site.js SITE PROGRAM_DIR PAGE_DIR ICONS_DIR [STAMP]
+// PROGRAM_DIR holds Emscripten's wordgame.js, .wasm and .data; PAGE_DIR the
+// page's templates (index.html, manifest.webmanifest, sw.js); ICONS_DIR the
+// icons drawn by the game. Every file the page loads gets its content's hash
+// in its name (wordgame.<hash>.wasm), so a server may let browsers keep it
+// for good; the page, its manifest and the service worker keep their names
+// and are asked for again. In the templates {{name}} becomes the hashed
+// name, {{version}} the site's version (a hash of all of it, with STAMP if
+// given) and {{files}} the list the service worker keeps. Each file that
+// compresses gets a .gz and a .br copy beside it for servers that send
+// those. SITE is emptied first.
+"use strict";
+const crypto = require("crypto");
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+
+const [site, programDir, pageDir, iconsDir, stamp = ""] = process.argv.slice(2);
+if (!iconsDir) {
+  console.error("usage: node site.js SITE PROGRAM_DIR PAGE_DIR ICONS_DIR [STAMP]");
+  process.exit(64);
+}
+
+const hash = (data) => crypto.createHash("sha256").update(data).digest("hex").slice(0, 10);
+const hashed = {};  // plain name -> hashed name
+const bodies = {};  // name in the site -> contents
+function addHashed(plain, data) {
+  const ext = path.extname(plain);
+  const name = `${path.basename(plain, ext)}.${hash(data)}${ext}`;
+  hashed[plain] = name;
+  bodies[name] = data;
+}
+for (const name of ["wordgame.js", "wordgame.wasm", "wordgame.data"]) {
+  addHashed(name, fs.readFileSync(path.join(programDir, name)));
+}
+for (const [plain, file] of [["icon-192.png", "wordgame-192.png"], ["icon-512.png", "wordgame-512.png"],
+                             ["icon-maskable-512.png", "wordgame-maskable-512.png"]]) {
+  addHashed(plain, fs.readFileSync(path.join(iconsDir, file)));
+}
+
+const templates = ["index.html", "manifest.webmanifest", "sw.js"];
+const sources = Object.fromEntries(templates.map((t) => [t, fs.readFileSync(path.join(pageDir, t), "utf8")]));
+const version = hash(Object.values(hashed).sort().join("\n") + "\n" + templates.map((t) => sources[t]).join("\n") + stamp);
+const kept = ["./", "manifest.webmanifest", ...Object.values(hashed).sort()];
+for (const t of templates) {
+  const text = sources[t].replace(/\{\{([^{}]+)\}\}/g, (all, key) => {
+    if (key === "version") return version;
+    if (key === "files") return JSON.stringify(kept);
+    if (!(key in hashed)) throw new Error(`${t}: no file ${key} for ${all}`);
+    return hashed[key];
+  });
+  bodies[t] = Buffer.from(text);
+}
+
+fs.rmSync(site, {recursive: true, force: true});
+fs.mkdirSync(site, {recursive: true});
+const sizes = [];
+for (const [name, data] of Object.entries(bodies)) {
+  fs.writeFileSync(path.join(site, name), data);
+  const row = {name, raw: data.length, gzip: data.length, brotli: data.length};
+  if (!name.endsWith(".png")) {
+    const gz = zlib.gzipSync(data, {level: 9});
+    const br = zlib.brotliCompressSync(data, {params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
+      [zlib.constants.BROTLI_PARAM_MODE]: /\.(wasm|data)$/.test(name) ? zlib.constants.BROTLI_MODE_GENERIC
+                                                                         : zlib.constants.BROTLI_MODE_TEXT}});
+    if (gz.length < data.length) fs.writeFileSync(path.join(site, name + ".gz"), gz), row.gzip = gz.length;
+    if (br.length < data.length) fs.writeFileSync(path.join(site, name + ".br"), br), row.brotli = br.length;
+  }
+  sizes.push(row);
+}
+const total = sizes.reduce((t, r) => ({raw: t.raw + r.raw, gzip: t.gzip + r.gzip, brotli: t.brotli + r.brotli}),
+                           {raw: 0, gzip: 0, brotli: 0});
+fs.writeFileSync(path.join(site, "..", "site-sizes.json"), JSON.stringify({version, files: sizes, total}, null, 2) + "\n");
+console.log(`site.js: version ${version}, ${sizes.length} files, ${total.raw} bytes, ${total.gzip} gzip, ${total.brotli} brotli`);
