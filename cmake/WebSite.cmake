@@ -20,11 +20,11 @@ add_custom_command(OUTPUT "${WEB_DATA_PACK}"
   DEPENDS ${WEB_DATA_FILES} "${CMAKE_SOURCE_DIR}/scripts/web/pack.js"
   COMMENT "Packing data/ for the page")
 
-# The fonts cut down to the Latin letters and the punctuation the game's
-# texts use (fontTools' pyftsubset; without hinting, which stb_truetype
+# The fonts cut down to the letters of Western European languages and the
+# punctuation the game's texts use (fontTools' pyftsubset; without hinting, which stb_truetype
 # never reads), with their licence beside them.
 set(WEB_FONTS "${CMAKE_BINARY_DIR}/packed/fonts")
-set(WEB_FONT_RANGES "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212")
+set(WEB_FONT_RANGES "U+0020-007E,U+00A0-00FF,U+0152-0153,U+0160-0161,U+0178,U+017D-017E,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC,U+2122")
 find_program(WEB_PYFTSUBSET pyftsubset)
 set(WEB_FONT_OUTPUTS "${WEB_FONTS}/OFL.txt")
 set(WEB_FONT_COMMANDS COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/fonts/OFL.txt" "${WEB_FONTS}/OFL.txt")
@@ -46,7 +46,23 @@ add_custom_command(OUTPUT ${WEB_FONT_OUTPUTS}
   DEPENDS "${CMAKE_SOURCE_DIR}/assets/fonts/Quicksand-Bold.ttf" "${CMAKE_SOURCE_DIR}/assets/fonts/Quicksand-Medium.ttf"
     "${CMAKE_SOURCE_DIR}/assets/fonts/OFL.txt"
   COMMENT "Fonts for the page")
-add_custom_target(web_packed DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS})
+# The pictures re-encoded smaller by optipng where it is installed (the same
+# pixels).
+file(GLOB_RECURSE WEB_SPRITE_FILES CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/assets/sprites"
+  "${CMAKE_SOURCE_DIR}/assets/sprites/*.png")
+set(WEB_SPRITES "${CMAKE_BINARY_DIR}/packed/sprites")
+find_program(WEB_OPTIPNG optipng)
+set(WEB_SPRITE_OUTPUTS "")
+foreach(sprite ${WEB_SPRITE_FILES})
+  set(to "${WEB_SPRITES}/${sprite}")
+  set(steps COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/sprites/${sprite}" "${to}")
+  if(WEB_OPTIPNG)
+    list(APPEND steps COMMAND "${WEB_OPTIPNG}" -quiet -o5 -strip all "${to}")
+  endif()
+  add_custom_command(OUTPUT "${to}" ${steps} DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/${sprite}")
+  list(APPEND WEB_SPRITE_OUTPUTS "${to}")
+endforeach()
+add_custom_target(web_packed DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS} ${WEB_SPRITE_OUTPUTS})
 file(GLOB_RECURSE WEB_BACKEND_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/engine/web/*.cpp")
 if(WEB_BACKEND_SOURCES)
   add_library(engine_web STATIC ${WEB_BACKEND_SOURCES})
@@ -57,17 +73,17 @@ if(WEB_BACKEND_SOURCES)
   target_link_libraries(wordgame PRIVATE layer_app wordgame_scenes wordgame_app_parsers engine_web)
   set_target_properties(wordgame PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WEB_PROGRAM}")
   add_dependencies(wordgame web_packed)
-  set_property(TARGET wordgame APPEND PROPERTY LINK_DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS})
+  set_property(TARGET wordgame APPEND PROPERTY LINK_DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS} ${WEB_SPRITE_OUTPUTS})
   target_link_options(wordgame PRIVATE
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['ccall']"
     "--preload-file=${WEB_DATA_PACK}@/game/data.pack"
     "--preload-file=${WEB_FONTS}@/game/assets/fonts"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets/sprites@/game/assets/sprites")
+    "--preload-file=${WEB_SPRITES}@/game/assets/sprites")
   set(WEB_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${CMAKE_SOURCE_DIR}/src/app/web/manifest.webmanifest"
     "${CMAKE_SOURCE_DIR}/src/app/web/sw.js" "${CMAKE_SOURCE_DIR}/scripts/web/site.js"
     "${CMAKE_SOURCE_DIR}/packaging/icons/wordgame-192.png" "${CMAKE_SOURCE_DIR}/packaging/icons/wordgame-512.png"
-    "${CMAKE_SOURCE_DIR}/packaging/icons/wordgame-maskable-512.png")
+    "${CMAKE_SOURCE_DIR}/packaging/icons/wordgame-maskable-192.png")
   add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site-sizes.json"
     COMMAND "${WEB_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/site.js" "${WEB_SITE}" "${WEB_PROGRAM}"
       "${CMAKE_SOURCE_DIR}/src/app/web" "${CMAKE_SOURCE_DIR}/packaging/icons"

@@ -2,7 +2,7 @@
 # Draws the program's icon at every size the desktop and the web page ask
 # for, with the game's own renderer (its "icon" scene in an offscreen
 # window), into packaging/icons/wordgame-<N>.png, and the web page's maskable
-# icon (the "icon-maskable" scene) into wordgame-maskable-512.png. Run after
+# icon (the "icon-maskable" scene) into wordgame-maskable-192.png. Run after
 # a build; the PNGs are committed. optipng, where installed, makes them
 # smaller without changing a pixel.
 #   bash scripts/make_icons.sh [BUILD_DIR]
@@ -21,5 +21,5 @@ draw() {  # scene size file
 for size in 16 24 32 48 64 128 192 256 512; do
   draw icon "$size" "$out/wordgame-$size.png"
 done
-draw icon-maskable 512 "$out/wordgame-maskable-512.png"
+draw icon-maskable 192 "$out/wordgame-maskable-192.png"
 echo "icons written to $out"

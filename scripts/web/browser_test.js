@@ -257,7 +257,7 @@ async function main() {
           manifest.orientation === "portrait" && manifest.theme_color && manifest.background_color,
           `the manifest names the app, its start, a standalone portrait display and colours (${manifest.name})`);
     const icon = (size, purpose) => manifest.icons.find((i) => i.sizes === size && (i.purpose || "any") === purpose);
-    for (const [size, purpose] of [["192x192", "any"], ["512x512", "any"], ["512x512", "maskable"]]) {
+    for (const [size, purpose] of [["192x192", "any"], ["512x512", "any"], ["192x192", "maskable"]]) {
       const i = icon(size, purpose);
       check(i && i.drawn === size, `the manifest's ${purpose} icon of ${size} is a picture of that size (${i && i.drawn})`);
     }

@@ -9,7 +9,8 @@
 // name, {{version}} the site's version (a hash of all of it, with STAMP if
 // given) and {{files}} the list the service worker keeps. Each file that
 // compresses gets a .gz and a .br copy beside it for servers that send
-// those. SITE is emptied first.
+// those; the .gz by zopfli where it is installed (the same gzip format, a
+// twentieth smaller than zlib's best). SITE is emptied first.
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
@@ -20,6 +21,17 @@ const [site, programDir, pageDir, iconsDir, stamp = ""] = process.argv.slice(2);
 if (!iconsDir) {
   console.error("usage: node site.js SITE PROGRAM_DIR PAGE_DIR ICONS_DIR [STAMP]");
   process.exit(64);
+}
+
+const {execFileSync} = require("child_process");
+
+function gzip(file, data) {
+  try {
+    return execFileSync("zopfli", ["--i5", "-c", file], {maxBuffer: 1 << 30, stdio: ["ignore", "pipe", "ignore"]});
+  } catch (e) {
+    if (e.code !== "ENOENT") throw e;
+    return zlib.gzipSync(data, {level: 9, memLevel: 9});
+  }
 }
 
 const hash = (data) => crypto.createHash("sha256").update(data).digest("hex").slice(0, 10);
@@ -35,7 +47,7 @@ for (const name of ["wordgame.js", "wordgame.wasm", "wordgame.data"]) {
   addHashed(name, fs.readFileSync(path.join(programDir, name)));
 }
 for (const [plain, file] of [["icon-192.png", "wordgame-192.png"], ["icon-512.png", "wordgame-512.png"],
-                             ["icon-maskable-512.png", "wordgame-maskable-512.png"]]) {
+                             ["icon-maskable-192.png", "wordgame-maskable-192.png"]]) {
   addHashed(plain, fs.readFileSync(path.join(iconsDir, file)));
 }
 
@@ -57,10 +69,11 @@ fs.rmSync(site, {recursive: true, force: true});
 fs.mkdirSync(site, {recursive: true});
 const sizes = [];
 for (const [name, data] of Object.entries(bodies)) {
-  fs.writeFileSync(path.join(site, name), data);
+  const file = path.join(site, name);
+  fs.writeFileSync(file, data);
   const row = {name, raw: data.length, gzip: data.length, brotli: data.length};
   if (!name.endsWith(".png")) {
-    const gz = zlib.gzipSync(data, {level: 9});
+    const gz = gzip(file, data);
     const br = zlib.brotliCompressSync(data, {params: {
       [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
       [zlib.constants.BROTLI_PARAM_MODE]: /\.(wasm|data)$/.test(name) ? zlib.constants.BROTLI_MODE_GENERIC

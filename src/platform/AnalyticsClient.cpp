@@ -27,13 +27,16 @@ std::string UtcNow() {
 
 }  // namespace
 
+// The fields in this order, each text quoted and escaped by the JSON
+// library (bytes that are not UTF-8 become U+FFFD). Written out by hand, as
+// an ordered JSON object would have brought a second instantiation of the
+// library into the page's WebAssembly.
 std::string JsonlAnalytics::FormatLine(std::string_view event, std::string_view parameter, int32_t value) {
-    nlohmann::ordered_json line;
-    line["time"] = UtcNow();
-    line["event"] = std::string(event);
-    line["parameter"] = std::string(parameter);
-    line["value"] = value;
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    auto quoted = [](std::string_view text) {
+        return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    return "{\"time\":" + quoted(UtcNow()) + ",\"event\":" + quoted(event) + ",\"parameter\":" + quoted(parameter) +
+           ",\"value\":" + std::to_string(value) + "}\n";
 }
 
 void JsonlAnalytics::Open(std::filesystem::path file) {
