@@ -54,7 +54,7 @@ shot() {
     local name=$1 options=$2 steps=$3
     local dir="$WORK/$name"
     mkdir -p "$dir"
-    printf '%s%s\n' "$PREFS" "${steps//; /$'\n'}" >"$dir/script.txt"
+    printf '%s\n%s%s\n' "$DAY" "$PREFS" "${steps//; /$'\n'}" >"$dir/script.txt"
     printf '%s\n' "screenshot $OUT/$name.png" quit >>"$dir/script.txt"
     # shellcheck disable=SC2086
     if ! "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$dir/data" $options \
@@ -67,11 +67,20 @@ shot() {
 
 # Over a level in play (the fourth, past the tutorial), after its banner came.
 IN_GAME="--level 3"
-DIALOGS="QuitGame Pause Settings YesNo Ok Shop HowtoPlay ExtraWord Win RewardedVideo RateGame watchAd"
+DIALOGS="QuitGame Pause Settings YesNo Ok Shop HowtoPlay ExtraWord Win RewardedVideo RateGame watchAd Meaning"
+# Every run stands on one day, 2025-06-15 (day 20254), from its start (a
+# script's first `today`); a later `today` starts the scene again, so that
+# values set before it show.
+DAY="today 2025-06-15"
+DAILY="--scene home|wait 0.5; press DailyButton; wait 1.5"
+# The level with extra words to find (POT, OPTS, TOPS...).
+EXTRA="--level 10|wait 2.5; spell POT; wait 1; spell OPTS; wait 1; spell TOPS; wait 1; dialog ExtraWord; wait 1"
 
 jobs_list() {
     # Scenes.
     echo "scene-home|--scene home|wait 1"
+    echo "scene-home-daily-solved|--scene home|set-pref daily_solved_days 20254; $DAY; wait 1"
+    echo "scene-game-daily|$DAILY; wait 1"
     echo "scene-map|--scene map|wait 1"
     echo "scene-game-tutorial|--scene game|wait 2"
     echo "scene-game|$IN_GAME|wait 2.5"
@@ -80,11 +89,19 @@ jobs_list() {
     for d in $DIALOGS; do echo "dialog-$d|$IN_GAME|wait 2.5; dialog $d; wait 1"; done
     echo "dialog-ExtraWord-tutorial|--scene game|wait 2; dialog ExtraWord; wait 1"
     echo "dialog-QuitGame-home|--scene home|wait 1; key escape; wait 1"
+    echo "dialog-Calendar|--scene home|set-pref daily_solved_days 20248|20250|20251|20253|20254; set-pref daily_best_streak 2; $DAY; wait 0.5; press CalendarButton; wait 1"
+    echo "dialog-Calendar-after-daily|$DAILY; solve; wait 3; press NextButton; wait 2"
+    echo "dialog-Statistics|--scene home|wait 0.5; press StatsButton; wait 1"
+    echo "dialog-Statistics-settings|--scene home|wait 0.5; press SettingsButton; wait 1; press StatisticsButton; wait 1"
+    echo "dialog-ExtraWord-list|$EXTRA"
+    echo "dialog-Meaning-extra-word|$EXTRA; press Word_POT; wait 1"
+    echo "dialog-Meaning-card|$IN_GAME|wait 1; solve; wait 3; press Word_OWN; wait 1"
     echo "dialog-Pause-key|$IN_GAME|wait 2.5; key escape; wait 1"
     echo "dialog-Shop-free-coins|$IN_GAME|wait 2.5; dialog Shop; wait 1; press FreeCoinsTab; wait 0.5"
     # Cards, toasts and full-screen ads.
     echo "card-level-complete|$IN_GAME|wait 1; solve; wait 3"
     echo "card-level-complete-fifth|--level 4|wait 1; solve; wait 3"
+    echo "card-daily-complete|$DAILY; solve; wait 3"
     echo "card-daily-gift|--scene home|set-pref isTimeRunning 1; wait 0.5; press GiftButton; wait 1.5"
     echo "card-daily-gift-claimed|--scene home|set-pref isTimeRunning 1; wait 0.5; press GiftButton; wait 1.5; press r2; wait 1; press ClaimButton; wait 1"
     echo "card-daily-gift-doubled|--scene home|set-pref isTimeRunning 1; set-pref extraReward 1; wait 2; press GiftButton; wait 1.5; press r2; wait 1; press ClaimButton; wait 1; press ExtraRewardButton; wait 11; press AdCloseButton; wait 1.5"

@@ -28,7 +28,9 @@
 #include "engine/soft/SoftRenderer.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/GameRun.h"
+#include "game/rewards/DailyStreak.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
@@ -516,9 +518,29 @@ std::vector<Screen> Screens() {
              Game(d, 3);
          }},
         {"in use", [](TestDriver& d) { d.Boot(scenes::kInUse), d.Advance(0.5f); }},
+        {"home daily solved", [](TestDriver& d) {
+             DailyStreak::RecordSolved(DailyPlay::TodayNumber());
+             d.Boot(scenes::kHome), d.Advance(1);
+         }},
+        {"daily level", [](TestDriver& d) { DailyPlay::Choose(), d.Boot(scenes::kGame), d.Advance(2.5f); }},
+        {"daily complete", [](TestDriver& d) {
+             DailyPlay::Choose(), d.Boot(scenes::kGame), d.Advance(2.5f);
+             for (const LineWord* line : WordRegion::instance->lines) Spell(d, line->answer), d.Advance(0.5f);
+             d.Advance(3);
+         }},
+        {"calendar marked", [](TestDriver& d) {
+             for (int64_t back : {0, 1, 3}) DailyStreak::RecordSolved(DailyPlay::TodayNumber() - back);
+             d.Boot(scenes::kHome), d.Advance(0.5f), Click(d, "CalendarButton", 1);
+         }},
+        {"extra words list", [](TestDriver& d) {
+             Game(d, 10), Spell(d, "POT"), d.Advance(1), Spell(d, "TOPS"), d.Advance(1), OpenDialog(d, "ExtraWord");
+         }},
+        {"meaning of a word", [](TestDriver& d) {
+             Game(d, 10), Spell(d, "POT"), d.Advance(1), OpenDialog(d, "ExtraWord"), Click(d, "Word_POT", 1);
+         }},
     };
     for (const char* name : {"QuitGame", "Pause", "Settings", "YesNo", "Ok", "Shop", "HowtoPlay", "ExtraWord", "Win",
-                             "RewardedVideo", "RateGame", "watchAd"})
+                             "RewardedVideo", "RateGame", "watchAd", "Meaning", "Calendar", "Statistics"})
         screens.push_back({name, [name](TestDriver& d) {
                                Game(d, 3);
                                OpenDialog(d, name);

@@ -254,7 +254,8 @@ TEST_F(Layout, HomeAndMapUseTheWidthOfALandscapeWindow) {
         };
 
         Boot(40, c.width, c.height, scenes::kHome);
-        insideAndApart({"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton", "Toast"});
+        insideAndApart({"Logo", "PlayButton", "HomeLevel", "DailyButton", "CalendarButton", "HowToPlayButton",
+                        "SettingsButton", "GiftButton", "StatsButton", "Toast"});
         EXPECT_LT(Named("Logo").right, Named("HowToPlayButton").left);  // side by side
         EXPECT_GT(Named("Logo").width(), 0.6f * h);
         // The daily gift's card fits when it opens, its ribbon too.
@@ -338,8 +339,9 @@ TEST_F(Layout, AResizeOnTheMapKeepsItsPlace) {
 // The home switches live both ways, and back in portrait every part is
 // where the portrait layout built it.
 TEST_F(Layout, TheHomeSwitchesLiveAndComesBackToItsPortraitPlaces) {
-    const char* const parts[] = {"Logo", "PlayButton", "HomeLevel", "HowToPlayButton", "SettingsButton", "GiftButton",
-                                 "GiftClock", "GiftCard", "Toast"};
+    const char* const parts[] = {"Logo",       "PlayButton", "HomeLevel",  "DailyButton", "CalendarButton",
+                                 "HowToPlayButton", "SettingsButton", "GiftButton", "GiftClock", "StatsButton",
+                                 "StatsLabel", "GiftCard", "Toast"};
     Boot(40, 450, 800, scenes::kHome);
     std::vector<Box> portrait;
     for (const char* name : parts) portrait.push_back(Named(name));

@@ -26,6 +26,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "game/rewards/CurrencyController.h"
+#include "game/words/CalendarDate.h"
 
 namespace fs = std::filesystem;
 using engine::Preferences;
@@ -172,6 +173,31 @@ TEST_F(PersistenceTest, KilledRightAfterSolvingALevelTheSolvedBoardIsOnDiskAndCo
     stored = Stored();
     EXPECT_EQ(stored["unlocked_level"], "6");
     EXPECT_EQ(stored.count("level_progress"), 0u);
+}
+
+TEST_F(PersistenceTest, KilledRightAfterSolvingTheDailyLevelTheDayIsKeptAndPaysNoMore) {
+    // The clock of the runs stands on one day; the daily level opens from home.
+    const std::string open = "today 2025-06-15\nwait 0.5\npress DailyButton\nwait 1.5\n";
+    const std::string day = std::to_string(words::CalendarDate{2025, 6, 15}.DayNumber());
+    Child child({"--headless", "--quiet", "--data-dir", Data(), "--script",
+                 Script(open + "solve\necho solved\nsleep 60\n")});
+    ASSERT_TRUE(child.WaitFor("solved")) << child.output();
+    ASSERT_TRUE(WIFSIGNALED(child.Stop(SIGKILL)));
+
+    // Within the second before the card: the day is solved and paid.
+    auto stored = Stored();
+    EXPECT_EQ(stored["daily_solved_days"], day);
+    EXPECT_EQ(stored["daily_last_paid_day"], day);
+    EXPECT_EQ(Coins(stored), 25);  // 10 to start with, 15 for the day
+    EXPECT_EQ(stored.count("level_progress"), 0u);  // the numbered level's board is not touched
+
+    // Played again that day: the solved board completes, nothing more is paid.
+    const auto again = testsupport::RunProgram("--headless --quiet --data-dir " + Data() + " --script " +
+                                               Script(open + "wait 2\nquit\n", "again.txt"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    stored = Stored();
+    EXPECT_EQ(stored["daily_solved_days"], day);
+    EXPECT_EQ(Coins(stored), 25);
 }
 
 TEST_F(PersistenceTest, KilledRightAfterAPaidHintTheLetterAndThePaymentAreBothOnDisk) {

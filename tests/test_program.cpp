@@ -21,8 +21,10 @@
 
 #include "engine/PreferenceStore.h"
 #include "game/flow/Const.h"
+#include "game/flow/DailyLevel.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
+#include "game/rewards/DailyStreak.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +116,10 @@ TEST_F(ProgramTest, PrefsListsAReadableSummaryAndChangesNothing) {
     ASSERT_TRUE(store.Open(file));
     Prefs::SetCurrentLevel(6);
     Prefs::SetUnlockedLevel(9);
+    // Solved yesterday and today (the program's clock is this machine's).
+    const int64_t today = DailyLevel::Today().DayNumber();
+    store.SetString(DailyStreak::kSolvedDaysKey, std::to_string(today - 1) + "|" + std::to_string(today));
+    store.SetInt(DailyStreak::kBestKey, 5);
     CurrencyController::SetBalance(42);  // saves
     // The store stays open: the latest save is in its write-ahead log, as
     // while a game runs.
@@ -124,6 +130,7 @@ TEST_F(ProgramTest, PrefsListsAReadableSummaryAndChangesNothing) {
     EXPECT_NE(r.out.find("Level in play: 7 (current_level 6)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Highest level reached: 10 (unlocked_level 9)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Coins: 42\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Daily streak: 2 (best 5)\n"), std::string::npos) << r.out;
     EXPECT_EQ(Snapshot(dir / "data"), before);
     store.ResetInMemory();
 
@@ -298,6 +305,7 @@ TEST_F(ProgramTest, BadOptionsFailCleanlyAndStoreNothing) {
         EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << level;
     }
     EXPECT_EQ(RunProgram("layout 721").status, 64);
+    EXPECT_EQ(RunProgram("--headless --quiet --frames 10 --daily --level 3 " + DataDir()).status, 64);
     const Result last = RunProgram("--headless --quiet --frames 10 --level 720 " + DataDir());
     EXPECT_EQ(last.status, 0) << last.out;
     EXPECT_NE(RunProgram("prefs " + DataDir()).out.find("current_level\tint\t720\n"), std::string::npos);

@@ -34,7 +34,8 @@ using scenes::Look;
 namespace {
 
 const char* const kDialogs[] = {"QuitGame", "Pause",   "Settings", "YesNo",         "Ok",       "Shop",
-                                "HowtoPlay", "ExtraWord", "Win",    "RewardedVideo", "RateGame", "watchAd"};
+                                "HowtoPlay", "ExtraWord", "Win",    "RewardedVideo", "RateGame", "watchAd",
+                                "Meaning",   "Calendar",  "Statistics"};
 
 class SightAndMotion : public ::testing::Test {
 protected:

@@ -28,9 +28,10 @@ const char* UsageText() {
            "  --frames N          stop after N frames of 1/60 s\n"
            "  --level N           play level N (0-based; also unlocks it): 0 to 720 are the\n"
            "                      shipped levels, later ones are made as they are reached\n"
+           "  --daily             play today's daily level\n"
            "  --scene NAME        start in the home, map or game scene, or show the icon\n"
            "                      (icon; icon-maskable: inside a phone's icon mask)\n"
-           "                      (default: home, or game with --level)\n"
+           "                      (default: home, or game with --level or --daily)\n"
            "  --data-dir DIR      where progress is stored\n"
            "  --resource-dir DIR  the game data folder (levels/, config.json); by default\n"
            "                      $WORDGAME_RESOURCE_DIR, else <prefix>/share/wordgame/data,\n"
@@ -106,6 +107,7 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
         long long n = 0;
         if (a == "--headless") o.headless = true;
         else if (a == "--quiet") o.quiet = true;
+        else if (a == "--daily") o.daily = true;
         else if (a == "--reset" && o.command == CliOptions::Command::Prefs) o.reset = true;
         else if (a == "--all" && o.command == CliOptions::Command::Layout) o.all = true;
         else if (a == "--frames") { if (!number(a, 0, n)) return std::nullopt; o.frames = n; }
@@ -156,6 +158,10 @@ std::optional<CliOptions> ParseCli(const std::vector<std::string>& args, std::st
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.daily && o.level) {
+        error = "--daily and --level each choose what to play; give one of them";
+        return std::nullopt;
     }
     if (o.command == CliOptions::Command::Layout && !o.all && !o.layoutLevel) {
         error = "layout needs a level number or --all";

@@ -10,6 +10,7 @@ struct CliOptions {
     bool headless = false;
     long long frames = -1;  // -1: until the game quits
     std::optional<int> level;
+    bool daily = false;  // --daily: play today's daily level
     std::optional<int> scene;  // the scene to start in (a SceneIndex)
     std::optional<std::string> dataDir;
     std::optional<std::string> resourceDir;  // level records and settings

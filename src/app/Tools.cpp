@@ -16,6 +16,7 @@
 #include "game/flow/Const.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
+#include "game/rewards/DailyStreak.h"
 #include "game/flow/DailyLevel.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/WordPlanner.h"
@@ -51,6 +52,11 @@ void PrintSummary(const std::vector<engine::PreferenceStore::Entry>& entries,
     }
     out << "\nLevel in play: " << PlayerLevel(Prefs::CurrentLevel(), PrefKeys::CURRENT_LEVEL) << '\n';
     out << "Highest level reached: " << PlayerLevel(Prefs::UnlockedLevel(), PrefKeys::UNLOCKED_LEVEL) << '\n';
+    {
+        engine::LogCapture capture;  // a solved-day list that cannot be read counts as none
+        const int32_t streak = DailyStreak::Current(DailyLevel::Today().DayNumber());
+        out << "Daily streak: " << streak << " (best " << std::max(streak, DailyStreak::Best()) << ")\n";
+    }
     if (!store.HasKey(PrefKeys::CURRENCY)) {
         out << "Coins: " << CurrencyController::DEFAULT_CURRENCY << " (none stored yet)\n";
         return;

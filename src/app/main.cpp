@@ -19,6 +19,7 @@
 #include "engine/WindowBackend.h"
 #include "engine/headless/Headless.h"
 #include "game/flow/Analytics.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
@@ -57,7 +58,7 @@ void ApplyStartLevel(int level) {
 int StartScene(const CliOptions& options) {
     if (engine::Preferences().lockedByOther() || engine::Preferences().tooNew()) return scenes::kInUse;
     if (options.scene) return *options.scene;
-    return options.level ? scenes::kGame : scenes::kHome;
+    return options.level || options.daily ? scenes::kGame : scenes::kHome;
 }
 
 int RunHeadless(engine::Engine& engine, const CliOptions& options, ScriptRunner* script) {
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     } else {
         Analytics::LocalWriter().Open(dataDir / "analytics.jsonl");
         if (options.level) ApplyStartLevel(*options.level);
+        if (options.daily) DailyPlay::Choose();
     }
     if (options.wallClock) engine::WallClock::SetOverride(static_cast<double>(*options.wallClock));
     engine::Random::Shared().Seed(options.seed ? static_cast<uint64_t>(*options.seed)

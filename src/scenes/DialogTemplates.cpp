@@ -29,6 +29,12 @@
 #include "ui/GameDialogs.h"
 #include "ui/KeyboardControls.h"
 #include "ui/RewardedVideoDialog.h"
+#include "engine/Utf8.h"
+#include "game/wheel/Tutorail.h"
+#include "scenes/WordChipsView.h"
+#include "ui/CalendarDialog.h"
+#include "ui/MeaningDialog.h"
+#include "ui/StatisticsDialog.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -179,11 +185,11 @@ public:
 };
 
 void SettingsTemplate(GameObject& o, Dialog& dialog) {
-    GameObject& card = Card(o, 800, "SETTINGS");
-    Label(card, "SettingsHint", "Your choice is kept for the next game.", 28, {540, 50}, {0, 318},
+    GameObject& card = Card(o, 900, "SETTINGS");
+    Label(card, "SettingsHint", "Your choice is kept for the next game.", 28, {540, 50}, {0, 368},
           palette::kTextMuted);
     const Vec2 size{480, 92};
-    constexpr float kTop = 222, kStep = 108;
+    constexpr float kTop = 272, kStep = 108;
     MakeButton(card, "ToggleButtonSound", "SOUND ON", size, {0, kTop}, palette::kButton)
         .AddComponent<ButtonSoundToggle>();
     MakeButton(card, "ToggleButtonMusic", "MUSIC ON", size, {0, kTop - kStep}, palette::kButton)
@@ -205,7 +211,12 @@ void SettingsTemplate(GameObject& o, Dialog& dialog) {
         toggle.label = button.GetComponentInChildren<engine::Text>();
         toggle.UpdateLabel();
     }
-    MakeButton(card, "DoneButton", "DONE", {260, kButtonHeight}, {0, -325}, palette::kPreviewAnswer, [&dialog] {
+    GameObject& stats = MakeButton(card, "StatisticsButton", "STATISTICS", size, {0, kTop - 5 * kStep},
+                                   palette::kButton);
+    auto& openStats = stats.AddComponent<ButtonOpenDialog>();
+    openStats.dialogType = DialogType::Statistics;
+    openStats.dialogShow = DialogShow::STACK;  // the settings come back when the statistics close
+    MakeButton(card, "DoneButton", "DONE", {260, kButtonHeight}, {0, -385}, palette::kPreviewAnswer, [&dialog] {
         dialog.PlayButton();
         dialog.Close();
     });
@@ -390,12 +401,20 @@ void WinTemplate(GameObject& o, WinDialog& dialog) {
 // The extra-words bar and its claim. Under a full bar's CLAIM button lies a
 // line that shows while there is nothing to claim yet.
 void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
-    GameObject& card = Card(o, 600, "EXTRA WORDS");
+    GameObject& card = Card(o, 880, "EXTRA WORDS");
     const GameConfig& config = ConfigController::Config();
-    Message(card, "Real words that are not on the board are extra words. Each one fills the bar.", 160, 120, 30);
+    Message(card, "Real words that are not on the board are extra words. Each one fills the bar.", 305, 100, 30);
+
+    // The words found on this level, a tap for a meaning, and the count of all.
+    Label(card, "FoundHeading", "FOUND ON THIS LEVEL", 26, {470, 40}, {0, 220}, palette::kTextMuted);
+    dialog.foundWords = &BuildWordChips(card, "FoundWords", {440, 150}, {0, 125},
+                                        {30, palette::kPreviewValid, palette::kButton,
+                                         "None yet: spell a real word that is not on the board.", palette::kTextMuted});
+    dialog.totalText = Label(card, "TotalFound", "", 28, {520, 44}, {0, 20}, palette::kTextDark)
+                           .GetComponent<engine::Text>();
 
     constexpr Vec2 kBar{470, 52};
-    GameObject& bar = Panel(card, "Bar", kBar, {0, 50}, Color::Hex(0xE4E6F0), kBar.y / 2);
+    GameObject& bar = Panel(card, "Bar", kBar, {0, -70}, Color::Hex(0xE4E6F0), kBar.y / 2);
     GameObject& fill = MakeUi(bar, "Fill", kBar);
     // A light fill, so that the count reads the same on the filled and the empty part.
     auto& fillImage = AddImage(fill, Color::Hex(0xC3A0F2), engine::Shape::RoundedRect, kBar.y / 2);
@@ -408,7 +427,7 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     const int32_t reward = config.extraWordAward * config.extraWordTarget;
     // The text and its coin side by side, centred together.
     constexpr float kCoinSize = 36, kCoinGap = 10;
-    GameObject& rewardRow = MakeUi(card, "Reward", {470, 50}, {0, -25});
+    GameObject& rewardRow = MakeUi(card, "Reward", {470, 50}, {0, -145});
     GameObject& rewardText = Label(rewardRow, "RewardText", "A full bar pays " + std::to_string(reward), 30,
                                    {380, 50}, {}, palette::kTextMuted);
     const float textWidth = std::min(380.f, rewardText.GetComponent<engine::Text>()->preferredWidth());
@@ -417,8 +436,8 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     GameObject& coin = MakeUi(rewardRow, "Coin", {kCoinSize, kCoinSize}, {(rowWidth - kCoinSize) / 2, 0});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
 
-    Label(card, "KeepLooking", "Keep looking for words!", 27, {340, kButtonHeight}, {0, -125}, palette::kPreviewValid);
-    GameObject& claim = MakeButton(card, "ClaimButton", "CLAIM", {360, kButtonHeight}, {0, -125}, palette::kCoin,
+    Label(card, "KeepLooking", "Keep looking for words!", 27, {340, kButtonHeight}, {0, -245}, palette::kPreviewValid);
+    GameObject& claim = MakeButton(card, "ClaimButton", "CLAIM", {360, kButtonHeight}, {0, -245}, palette::kCoin,
                                    [&dialog] {
                                        dialog.PlayButton();
                                        dialog.Claim();
@@ -426,10 +445,112 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     claim.GetComponentInChildren<engine::Text>()->color = palette::kTextDark;
     dialog.claimButton = &claim;
     dialog.claimTr = &claim;
-    GameObject& close = MakeButton(card, "CloseButton", "CLOSE", {260, 84}, {0, -235}, palette::kPreviewAnswer,
+    GameObject& close = MakeButton(card, "CloseButton", "CLOSE", {260, 84}, {0, -355}, palette::kPreviewAnswer,
                                    [&dialog] { dialog.close1(); }, 36);
     // A new player is shown the way back to the wheel.
-    if (Prefs::CurrentLevel() == 0) PointingHand(close, {70, -10});
+    if (Tutorail::OnTutorialLevel()) PointingHand(close, {70, -10});
+}
+
+// A word's meaning, or the two words crossing at a tapped cell.
+void MeaningTemplate(GameObject& o, MeaningDialog& dialog) {
+    GameObject& card = Card(o, 600, "MEANING");
+    struct Slot {
+        engine::Text* word;
+        engine::Text* meaning;
+    };
+    std::vector<Slot> slots;
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        slots.push_back({&AddText(MakeUi(card, "Word" + n, {540, 70}), "", 52, palette::kTextDark),
+                         &AddText(MakeUi(card, "Definition" + n, {540, 130}), "", 30, palette::kTextDark)});
+        slots.back().meaning->bold = false;
+    }
+    dialog.fill = [slots](MeaningDialog&, const std::vector<std::string>& words) {
+        // One word in the middle of the card; two, one above the other.
+        const float two = words.size() >= 2 ? 1.f : 0.f;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const bool used = i < words.size() || (i == 0 && words.empty());
+            slots[i].word->gameObject().SetActive(used && !words.empty());
+            slots[i].meaning->gameObject().SetActive(used);
+            if (!used) continue;
+            const float y = two * (i == 0 ? 170.f : 5.f) + (1 - two) * 100.f;
+            slots[i].word->gameObject().transform.anchoredPosition = {0, y};
+            slots[i].meaning->gameObject().transform.anchoredPosition = {0, y - (two > 0 ? 75.f : 95.f)};
+            const std::string text = words.empty() ? MeaningDialog::kNoWord : MeaningDialog::MeaningOf(words[i]);
+            if (!words.empty()) slots[i].word->text = engine::utf8::ToUpper(words[i]);
+            slots[i].meaning->text = WrapText(text, Look::Current().TextSize(30), 520, false);
+            slots[i].meaning->color = words.empty() || text == MeaningDialog::kNoMeaning ? palette::kTextMuted
+                                                                                          : palette::kTextDark;
+        }
+    };
+    MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -215}, palette::kPreviewAnswer,
+               [&dialog] { dialog.OnCloseClick(); });
+}
+
+// The month of the daily level: a grid of six weeks under the month's name.
+void CalendarTemplate(GameObject& o, CalendarDialog& dialog) {
+    constexpr float kHeight = 880;
+    GameObject& card = Card(o, kHeight, "DAILY");
+    constexpr float kMonthY = 330, kHeaderY = 255, kFirstRowY = 195, kStep = 64, kColumn = 74;
+    dialog.previousButton = &MakeButton(card, "PreviousMonth", "<", {72, 72}, {-230, kMonthY}, palette::kButton,
+                                        [&dialog] { dialog.PreviousMonth(); }, 36);
+    dialog.nextButton = &MakeButton(card, "NextMonth", ">", {72, 72}, {230, kMonthY}, palette::kButton,
+                                    [&dialog] { dialog.NextMonth(); }, 36);
+    dialog.monthText = Label(card, "MonthTitle", "", 38, {360, 60}, {0, kMonthY}, palette::kTextDark)
+                           .GetComponent<engine::Text>();
+    const char* weekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
+    for (int c = 0; c < 7; ++c)
+        Label(card, std::string("Weekday") + std::to_string(c), weekdays[c], 26, {60, 40},
+              {(c - 3) * kColumn, kHeaderY}, palette::kTextMuted);
+    GameObject& grid = MakeUi(card, "Days", {7 * kColumn, CalendarDialog::kWeeks * kStep});
+    for (int i = 0; i < 7 * CalendarDialog::kWeeks; ++i) {
+        const Vec2 at{(i % 7 - 3) * kColumn, kFirstRowY - static_cast<float>(i / 7) * kStep};
+        GameObject& place = MakeUi(grid, "Day" + std::to_string(i), {kColumn, kStep}, at);
+        CalendarDialog::Day day;
+        day.root = &place;
+        day.today = &MakeUi(place, "Today", {60, 60});
+        AddImage(*day.today, palette::kButton, engine::Shape::Ring, 4);
+        day.solved = &MakeUi(place, "Solved", {52, 52});
+        AddImage(*day.solved, palette::kCellShown, engine::Shape::Circle);
+        day.number = &AddText(MakeUi(place, "Number", {kColumn, kStep}), "", 28, palette::kTextDark);
+        dialog.days.push_back(day);
+    }
+    dialog.pastColor = palette::kTextDark;
+    dialog.futureColor = palette::kTextMuted;
+    dialog.solvedColor = palette::kCellLetter;
+    const float below = kFirstRowY - (CalendarDialog::kWeeks - 1) * kStep;
+    dialog.streakText = Label(card, "StreakText", "", 30, {540, 50}, {0, below - 62}, palette::kTextDark)
+                            .GetComponent<engine::Text>();
+    dialog.playButton = &MakeButton(card, "PlayDailyButton", "PLAY TODAY", {360, kButtonHeight}, {0, below - 150},
+                                    palette::kPreviewValid, [&dialog] { dialog.OnPlayClick(); });
+    dialog.solvedText = &Label(card, "SolvedToday", "Solved today! Come back tomorrow.", 28, {540, 50},
+                               {0, below - 150}, palette::kPreviewAnswer);
+    MakeButton(card, "CloseButton", "CLOSE", {260, 84}, {0, below - 262}, palette::kPreviewAnswer,
+               [&dialog] { dialog.OnCloseClick(); }, 36);
+}
+
+// One line per statistic: what it counts on the left, how many on the right.
+void StatisticsTemplate(GameObject& o, StatisticsDialog& dialog) {
+    const auto rows = StatisticsDialog::Rows({});
+    constexpr float kStep = 64;
+    const float height = 300 + kStep * static_cast<float>(rows.size());
+    GameObject& card = Card(o, height, "STATISTICS");
+    const float first = height / 2 - 110;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const float y = first - kStep * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        if (i % 2 == 0) Panel(card, "Stripe" + n, {540, kStep - 6}, {0, y}, Color::Hex(0xEEF0F6), 14);
+        auto& name = AddText(MakeUi(card, "StatName" + n, {360, kStep}, {-80, y}), rows[i].first, 28,
+                             palette::kTextDark);
+        name.align = engine::TextAlign::Left;
+        name.bold = false;
+        auto& value = AddText(MakeUi(card, "StatValue" + n, {220, kStep}, {140, y}), rows[i].second, 30,
+                              palette::kTextDark);
+        value.align = engine::TextAlign::Right;
+        dialog.values.push_back(&value);
+    }
+    MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -height / 2 + 90}, palette::kPreviewAnswer,
+               [&dialog] { dialog.OnCloseClick(); });
 }
 
 }  // namespace
@@ -448,6 +569,9 @@ DialogRegistry GameDialogs() {
     AddDialog<RateDialog>(r, DialogType::RateGame, RateTemplate);
     AddDialog<RewardedVideoDialog>(r, DialogType::RewardedVideo, RewardedVideoTemplate);
     AddDialog<WatchAd>(r, DialogType::watchAd, WatchAdTemplate);
+    AddDialog<MeaningDialog>(r, DialogType::Meaning, MeaningTemplate);
+    AddDialog<CalendarDialog>(r, DialogType::Calendar, CalendarTemplate);
+    AddDialog<StatisticsDialog>(r, DialogType::Statistics, StatisticsTemplate);
     return r;
 }
 

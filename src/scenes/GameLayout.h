@@ -95,7 +95,8 @@ public:
     static constexpr float kTallBoardGrowth = 1.25f;  // portrait: the most a board grows on a taller phone
     static constexpr float kTallestDialog = 1000; // landscape: dialogs are scaled to fit this in
     static constexpr float kWinCardRise = 60;     // its centre above the canvas's
-    static constexpr float kWinCardHeight = 820;  // the level-complete card, its ribbon and margins
+    static constexpr float kWinCardHeight = 960;  // the level-complete card, its ribbon and margins
+    static constexpr float kWinCardMargins = 320;  // of that, all but the card
     static constexpr float kGuideUnderWheel = 84;  // landscape: the hint guide's top, above the controls' bottom
 
     bool landscape() const { return landscape_; }

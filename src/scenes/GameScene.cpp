@@ -11,9 +11,14 @@
 #include "game/flow/ConfigController.h"
 #include "game/scene/GameMaster.h"
 #include "game/flow/JobWorker.h"
+#include "engine/Utf8.h"
+#include "game/flow/GameState.h"
 #include "game/scene/MainController.h"
 #include "game/flow/Prefs.h"
 #include "kit/Announcer.h"
+#include "game/wheel/Tutorail.h"
+#include "scenes/WordChipsView.h"
+#include "ui/DateText.h"
 #include "kit/Toast.h"
 #include "presentation/CCamera.h"
 #include "presentation/CanvasRefiner.h"
@@ -86,21 +91,26 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     auto& win = screen.AddComponent<NewWinScreen>();
     win.BackgroundImg = &picture;
 
-    GameObject& card = Panel(screen, "WinPanel", {560, 500}, {0, GameLayout::kWinCardRise}, palette::kCard, 44);
+    constexpr float kHeight = GameLayout::kWinCardHeight - GameLayout::kWinCardMargins;
+    GameObject& card = Panel(screen, "WinPanel", {600, kHeight}, {0, GameLayout::kWinCardRise}, palette::kCard, 44);
     card.AddComponent<FitScale>();
-    GameObject& ribbon = Panel(card, "WinRibbon", {400, 84}, {0, 250}, palette::kCellShown, 42);
+    GameObject& ribbon = Panel(card, "WinRibbon", {400, 84}, {0, kHeight / 2}, palette::kCellShown, 42);
     GameObject& heading = Label(ribbon, "WinHeading", "LEVEL COMPLETE", 40, {400, 84}, {}, palette::kCellLetter);
+    win.heading = heading.GetComponent<engine::Text>();
     win.title =
-        Label(card, "WinTitle", "LEVEL", 80, {520, 110}, {0, 100}, palette::kTextDark).GetComponent<engine::Text>();
-    GameObject& message = Label(card, "WinMessage", "Well played!", 36, {520, 60}, {0, 10}, palette::kTextMuted);
-    // Said when the screen comes, after it has put the level's number in.
-    screen.AddComponent<Announcer>().texts = {heading.GetComponent<engine::Text>(), win.title,
-                                              message.GetComponent<engine::Text>()};
-    GameObject& next = Panel(card, "NextButton", {300, 110}, {0, -140}, palette::kPreviewAnswer, 55);
+        Label(card, "WinTitle", "LEVEL", 76, {520, 100}, {0, 225}, palette::kTextDark).GetComponent<engine::Text>();
+    win.message = Label(card, "WinMessage", "Well played!", 32, {520, 56}, {0, 150}, palette::kTextMuted)
+                      .GetComponent<engine::Text>();
+    // Said when the screen comes, after it has put the level's number (or the day) in.
+    screen.AddComponent<Announcer>().texts = {win.heading, win.title, win.message};
+    // The level's words: a tap tells what one means.
+    win.words = &BuildWordChips(card, "WinWords", {460, 190}, {0, 5},
+                                {24, palette::kButton, palette::kButtonDark, "", palette::kTextMuted});
+    GameObject& next = Panel(card, "NextButton", {300, 110}, {0, -165}, palette::kPreviewAnswer, 55);
     Face(*next.GetComponent<engine::Image>());
-    Label(next, "NextLabel", "NEXT", 48, {300, 110}, {});
+    win.nextLabel = Label(next, "NextLabel", "NEXT", 48, {300, 110}, {}).GetComponent<engine::Text>();
     next.AddComponent<engine::Button>().onClick.ConnectForLifetime([&win] { win.Next(); });
-    win.rateButton = &MakeButton(card, "RateButton", "RATE US", {220, 70}, {0, -245}, palette::kButton,
+    win.rateButton = &MakeButton(card, "RateButton", "RATE US", {220, 70}, {0, -265}, palette::kButton,
                                  [&win] { win.RateClick(); }, 30);
     win.card = &card;
     win.shade = &shadeObj;
@@ -114,7 +124,8 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
 
 void BuildGameScene(engine::Engine& e) {
     // Every level but the first shows a banner in a strip of its own.
-    const bool banner = Prefs::CurrentLevel() != 0;
+    const std::optional<words::CalendarDate> daily = GameState::Current().daily;
+    const bool banner = !Tutorail::OnTutorialLevel();
     GameObject& canvas = BuildCameraAndCanvas(e, banner ? kBannerStripHeight : 0);
     engine::Image& background = BuildBackground(canvas, kThemes[0]);
 
@@ -127,9 +138,9 @@ void BuildGameScene(engine::Engine& e) {
     theme.themeList.assign(std::begin(kThemes), std::end(kThemes));
     theme.backgroundImage = &background;
 
-    Pin(Label(canvas, "LevelTitle", "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1), 44, {360, 70},
-              {0, GameSceneContext::kTopBarY}),
-        Edge::Top);
+    const std::string title = daily ? "DAILY " + engine::utf8::ToUpper(datetext::ShortMonthDay(*daily))
+                                    : "LEVEL " + std::to_string(Prefs::CurrentLevel() + 1);
+    Pin(Label(canvas, "LevelTitle", title, 44, {360, 70}, {0, GameSceneContext::kTopBarY}), Edge::Top);
 
     GameObject& pause = MakeButton(canvas, "PauseButton", "II", {84, 84},
                                    {-GameSceneContext::kDesignWidth / 2 + 62, GameSceneContext::kTopBarY},

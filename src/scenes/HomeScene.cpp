@@ -1,5 +1,6 @@
 // The home screen: the game's title over a letter wheel, the play button
-// (to the level map), settings and how-to-play; the back key asks to quit.
+// (to the level map), the daily level with its calendar, settings,
+// how-to-play and the statistics; the back key asks to quit.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "game/scene/FirstSceneController.h"
 #include "scenes/DailyGiftView.h"
 #include "scenes/GameLayout.h"
+#include "scenes/Icons.h"
 #include "scenes/Look.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneParts.h"
@@ -37,9 +39,15 @@ constexpr float kToastAboveBottom = 50;  // the toast's centre; 80 tall
 // portrait; in landscape a little smaller, over the title wheel.
 constexpr float kNoticeBelowTop = 257, kNoticeHalfWidth = 345;
 constexpr float kLandscapeNoticeBelowTop = 60, kLandscapeNoticeScale = 0.8f;
+// The daily entry and its calendar button, side by side about the centre.
+constexpr float kDailyX = -58, kCalendarX = 232;
+constexpr Vec2 kDailySize{440, 116};
+constexpr float kLandscapeLogoScale = 0.88f;
+constexpr float kCornerButton = 130;  // the gift's size; the statistics button mirrors it
 
 struct HomeParts {
-    GameObject *logo, *play, *level, *solved, *howTo, *settings, *gift, *giftClock, *giftCard, *toast, *dialogRoot;
+    GameObject *logo, *play, *level, *solved, *daily, *calendar, *howTo, *settings, *stats, *statsLabel, *gift,
+        *giftClock, *giftCard, *toast, *dialogRoot;
     SaveNoticeSpot* notice;
 };
 
@@ -63,29 +71,53 @@ void ArrangeHome(const HomeParts& p, const std::vector<Placement>& portrait, boo
         o->transform.anchoredPosition = at;
         o->transform.SetLocalScale(s);
     };
-    put(p.logo, {-c.x / 4, 0});
+    // A little smaller and lower, clear of the statistics in the corner.
+    put(p.logo, {-c.x / 4, -20 * s});
+    if (p.logo) p.logo->transform.SetLocalScale(kLandscapeLogoScale * s);
     // The buttons keep a margin from the window's right edge.
     const float x = std::min(c.x / 4, c.x / 2 - kMargin - kMenuHalfWidth * s);
-    put(p.play, {x, 100 * s});
-    put(p.level, {x, 0});
-    put(p.solved, {x, -20 * s});
-    put(p.howTo, {x - 165 * s, -130 * s});
-    put(p.settings, {x + 165 * s, -130 * s});
+    put(p.play, {x, 140 * s});
+    put(p.level, {x, 40 * s});
+    put(p.solved, {x, 20 * s});
+    put(p.daily, {x + kDailyX * s, -78 * s});
+    put(p.calendar, {x + kCalendarX * s, -78 * s});
+    put(p.howTo, {x - 165 * s, -205 * s});
+    put(p.settings, {x + 165 * s, -205 * s});
     // The toast stays centred on the bottom edge, with the window's whole
     // width for its message, a little lower than in portrait so that it
     // clears the title wheel (which reaches 250 below the centre).
     if (p.toast) p.toast->transform.anchoredPosition.y = kToastAboveBottom;
     p.notice->transform().anchoredPosition = {
         std::max(-c.x / 4, -c.x / 2 + kMargin + kNoticeHalfWidth * kLandscapeNoticeScale), -kLandscapeNoticeBelowTop};
-    // The gift keeps to the window's right edge, however wide.
-    for (GameObject* o : {p.gift, p.giftClock}) {
+    // The gift keeps to the window's right edge, however wide, and the
+    // statistics to its left edge.
+    for (GameObject* o : {p.gift, p.giftClock, p.stats, p.statsLabel}) {
         if (!o) continue;
         auto& t = o->transform;
         const Vec2 size = t.size();
-        t.anchorMin.x = t.anchorMax.x = 1;
-        t.anchoredPosition.x = -kGiftFromRight;
+        const bool left = o == p.stats || o == p.statsLabel;
+        t.anchorMin.x = t.anchorMax.x = left ? 0 : 1;
+        t.anchoredPosition.x = left ? kGiftFromRight : -kGiftFromRight;
         t.SetSize(size);
     }
+}
+
+// The button opens the dialog in place of any open one.
+GameObject& Opens(GameObject& button, DialogType type) {
+    auto& open = button.AddComponent<ButtonOpenDialog>();
+    open.dialogType = type;
+    open.dialogShow = DialogShow::REPLACE_CURRENT;
+    return button;
+}
+
+// A square dark button with an icon on it.
+GameObject& IconButton(GameObject& canvas, const std::string& name, float size, Vec2 at,
+                       GameObject& (*icon)(GameObject&, float, engine::Color)) {
+    GameObject& button = MakeUi(canvas, name, {size, size}, at);
+    Face(AddImage(button, palette::kButtonDark, engine::Shape::RoundedRect, 30), palette::Solid(palette::kButtonDark));
+    icon(button, size * 0.62f, palette::kText);
+    button.AddComponent<engine::Button>();
+    return button;
 }
 
 }  // namespace
@@ -114,24 +146,43 @@ void BuildHomeScene(engine::Engine& e) {
     }
     Label(logo, "GameTitle", "WORD\nWHEEL", 58, {260, 160}, {0, 0}, palette::kText);
 
-    GameObject& play = MakeButton(canvas, "PlayButton", "PLAY", {380, 130}, {0, -190}, palette::kPreviewAnswer,
+    GameObject& play = MakeButton(canvas, "PlayButton", "PLAY", {380, 130}, {0, -150}, palette::kPreviewAnswer,
                                   [&home] { home.OnClick(HomeController::PLAY); }, 60);
     play.AddComponent<FocusStart>();
-    home.levelText = Label(canvas, "HomeLevel", "", 34, {500, 60}, {0, -290}).GetComponent<engine::Text>();
+    home.levelText = Label(canvas, "HomeLevel", "", 34, {500, 60}, {0, -250}).GetComponent<engine::Text>();
     GameObject& solved = Label(canvas, "AllSolvedText", "All 721 levels are solved!\nNew levels keep coming.",
-                               30, {640, 100}, {0, -310}, palette::kCoin);
+                               30, {640, 100}, {0, -270}, palette::kCoin);
     home.allSolvedText = &solved;
 
-    GameObject& howTo = MakeButton(canvas, "HowToPlayButton", "HOW TO PLAY", {300, 96}, {-165, -440},
-                                   palette::kButton, {}, 34);
-    auto& openHowTo = howTo.AddComponent<ButtonOpenDialog>();
-    openHowTo.dialogType = DialogType::HowtoPlay;
-    openHowTo.dialogShow = DialogShow::REPLACE_CURRENT;
+    // The daily level: its button with today's date, a mark once it is
+    // solved, and the calendar beside it.
+    GameObject& daily = Panel(canvas, "DailyButton", kDailySize, {kDailyX, -390}, palette::kPreviewValid,
+                              kDailySize.y / 2);
+    Face(*daily.GetComponent<engine::Image>());
+    daily.AddComponent<engine::Button>().onClick.ConnectForLifetime([&home] { home.OnDailyClick(); });
+    Label(daily, "DailyLabel", "DAILY", 44, {300, 56}, {0, 20});
+    home.dailyDateText =
+        Label(daily, "DailyDate", "", 26, {400, 40}, {0, -28}).GetComponent<engine::Text>();
+    GameObject& mark = Panel(daily, "DailySolved", {128, 44}, {kDailySize.x / 2 - 70, kDailySize.y / 2 - 6},
+                             palette::kCoin, 22);
+    Label(mark, "DailySolvedLabel", "SOLVED", 24, {128, 44}, {}, palette::kTextDark);
+    mark.SetActive(false);
+    home.dailySolvedMark = &mark;
+    GameObject& calendar = Opens(IconButton(canvas, "CalendarButton", kDailySize.y, {kCalendarX, -390}, CalendarIcon),
+                                 DialogType::Calendar);
+
+    GameObject& howTo = Opens(MakeButton(canvas, "HowToPlayButton", "HOW TO PLAY", {300, 96}, {-165, -525},
+                                         palette::kButton, {}, 34),
+                              DialogType::HowtoPlay);
     GameObject& settings =
-        MakeButton(canvas, "SettingsButton", "SETTINGS", {300, 96}, {165, -440}, palette::kButton, {}, 34);
-    auto& openSettings = settings.AddComponent<ButtonOpenDialog>();
-    openSettings.dialogType = DialogType::Settings;
-    openSettings.dialogShow = DialogShow::REPLACE_CURRENT;
+        Opens(MakeButton(canvas, "SettingsButton", "SETTINGS", {300, 96}, {165, -525}, palette::kButton, {}, 34),
+              DialogType::Settings);
+
+    // The statistics, top left, as the gift is top right.
+    GameObject& stats = Opens(
+        Pin(IconButton(canvas, "StatsButton", kCornerButton, {-360 + 95, 560}, ChartIcon), Edge::Top),
+        DialogType::Statistics);
+    GameObject& statsLabel = Pin(Label(canvas, "StatsLabel", "STATS", 24, {200, 36}, {-360 + 95, 475}), Edge::Top);
 
     BuildDailyGift(e, canvas);
     BuildSceneAudio(e);
@@ -149,8 +200,12 @@ void BuildHomeScene(engine::Engine& e) {
                           &play,
                           &home.levelText->gameObject(),
                           &solved,
+                          &daily,
+                          &calendar,
                           &howTo,
                           &settings,
+                          &stats,
+                          &statsLabel,
                           canvas.FindChild("GiftButton"),
                           canvas.FindChild("GiftClock"),
                           canvas.FindChild("GiftCard"),
@@ -158,8 +213,9 @@ void BuildHomeScene(engine::Engine& e) {
                           canvas.FindChild("DialogRoot"),
                           &spot};
     std::vector<Placement> portrait;
-    for (GameObject* o : {parts.logo, parts.play, parts.level, parts.solved, parts.howTo, parts.settings, parts.gift,
-                          parts.giftClock, parts.giftCard, parts.toast, &noticeSpot})
+    for (GameObject* o : {parts.logo, parts.play, parts.level, parts.solved, parts.daily, parts.calendar, parts.howTo,
+                          parts.settings, parts.stats, parts.statsLabel, parts.gift, parts.giftClock, parts.giftCard,
+                          parts.toast, &noticeSpot})
         if (o) portrait.push_back(Placement::Of(*o));
     auto& layout = canvas.AddComponent<SceneLayout>();
     layout.canvas = &canvas;

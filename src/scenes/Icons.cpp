@@ -72,6 +72,28 @@ GameObject& HandIcon(GameObject& parent, float size, Color color) {
     return icon;
 }
 
+GameObject& CalendarIcon(GameObject& parent, float size, Color color) {
+    GameObject& icon = Frame(parent, size);
+    Piece(icon, {76, 22}, {0, 22}, Shape::RoundedRect, color, 5);  // the top band
+    Bar(icon, {-35, 16}, {-35, -36}, 7, color);                      // the page's edges
+    Bar(icon, {35, 16}, {35, -36}, 7, color);
+    Bar(icon, {-35, -36}, {35, -36}, 7, color);
+    for (float x : {-20.f, 20.f}) Piece(icon, {9, 20}, {x, 38}, Shape::RoundedRect, color, 4.5f);  // the rings
+    for (int row = 0; row < 2; ++row)                                // the days
+        for (int col = 0; col < 3; ++col)
+            Piece(icon, {12, 10}, {-18.f + col * 18.f, -4.f - row * 17.f}, Shape::RoundedRect, color, 2);
+    return icon;
+}
+
+GameObject& ChartIcon(GameObject& parent, float size, Color color) {
+    GameObject& icon = Frame(parent, size);
+    const float heights[] = {34, 58, 46};
+    for (int k = 0; k < 3; ++k)
+        Piece(icon, {18, heights[k]}, {-24.f + k * 24.f, -30 + heights[k] / 2}, Shape::RoundedRect, color, 4);
+    Bar(icon, {-40, -36}, {40, -36}, 7, color);  // the base line
+    return icon;
+}
+
 GameObject& ShuffleIcon(GameObject& parent, float size, Color color) {
     GameObject& icon = Frame(parent, size);
     Arrow(icon, {-30, 14}, {30, 14}, 8, color);

@@ -4,6 +4,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
 #include "ui/GameDialogs.h"
+#include "ui/MeaningDialog.h"
 #include "ui/RewardedVideoDialog.h"
 
 Dialog* DialogController::GetDialog(DialogType type) {
@@ -103,6 +104,13 @@ void DialogController::OnOneDialogClosed(Dialog& dialog) {
 }
 
 void DialogController::ShowRewardDialog(int32_t amount) { RewardedVideoDialog::ShowReward(amount); }
+
+void DialogController::ShowMeaningDialog(const std::vector<std::string>& words) {
+    auto* dialog = dynamic_cast<MeaningDialog*>(GetDialog(DialogType::Meaning));
+    if (!dialog) return;
+    dialog->SetWords(words);
+    ShowDialog(dialog, DialogShow::STACK);
+}
 
 void DialogController::OnDestroy() {
     current = nullptr;

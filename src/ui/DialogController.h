@@ -48,6 +48,8 @@ public:
 
     // RewardedVideoDialog::ShowReward through this controller.
     void ShowRewardDialog(int32_t amount) override;
+    // The meaning dialog of the words, stacked over the current dialog.
+    void ShowMeaningDialog(const std::vector<std::string>& words) override;
 
     void OnOneDialogOpened(Dialog& dialog);
     void OnOneDialogClosed(Dialog& dialog);

@@ -1,5 +1,6 @@
 #include "ui/ExtraWordDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "game/rewards/RubyFly.h"
 #include "game/rewards/UnlandedCoins.h"
 #include "game/flow/TutorialSteps.h"
+#include "ui/WordChips.h"
 
 namespace {
 
@@ -39,6 +41,16 @@ void ExtraWordDialog::Start() {
         extraProgress->UpdateUI();
     }
     UpdateUI();
+    if (foundWords) {
+        // The words of the level in play, in the order found.
+        const ExtraWord* handler = ExtraWord::instance;
+        foundWords->Show(handler ? handler->extraWords : std::vector<std::string>{});
+    }
+    if (totalText) totalText->text = TotalLine(Prefs::TotalExtraAdded());
+}
+
+std::string ExtraWordDialog::TotalLine(int32_t total) {
+    return std::to_string(std::max(0, total)) + (total == 1 ? " extra word" : " extra words") + " found in all";
 }
 
 void ExtraWordDialog::UpdateUI() {

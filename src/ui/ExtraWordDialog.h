@@ -1,5 +1,6 @@
-// The extra-words dialog: the bar of extra words collected towards the next
-// claim and, once it is full, the claim that flies the reward to the coin
+// The extra-words dialog: the extra words found on the level in play (a
+// tap shows a word's meaning) and how many were found in all, the bar of
+// extra words collected towards the next claim and, once it is full, the claim that flies the reward to the coin
 // balance one coin at a time, each credited as it lands. Coins still in the
 // air when the dialog goes (or when the game stops) are credited at once or
 // at the next start, so a claim always pays in full.
@@ -15,6 +16,7 @@ namespace engine {
 class Text;
 }
 class ExtraProgress;
+class WordChips;
 
 class ExtraWordDialog : public Dialog {
 public:
@@ -32,6 +34,11 @@ public:
     engine::Text* progressText = nullptr;       // "current/target"
     int32_t claimQuantity = 0;                  // coins of the running claim
     bool flyCoins = true;                       // else a claim's coins are credited at once
+    WordChips* foundWords = nullptr;            // the level's extra words
+    engine::Text* totalText = nullptr;          // how many were found in all
+
+    // The line under the list: the extra words found on every level.
+    static std::string TotalLine(int32_t total);
 
     ExtraWordDialog() { enableAd = true; enableEscape = true; }
 

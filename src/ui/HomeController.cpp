@@ -1,6 +1,15 @@
 #include "ui/HomeController.h"
 
+#include <cmath>
+
+#include "engine/WallClock.h"
 #include "game/flow/CUtils.h"
+#include "game/flow/DailyPlay.h"
+#include "game/flow/DialogRequests.h"
+#include "game/flow/GameState.h"
+#include "game/rewards/DailyStreak.h"
+#include "kit/Timer.h"
+#include "ui/DateText.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
@@ -11,6 +20,9 @@ void HomeController::Start() {
     // Stored level numbers are put in order before the screen shows them.
     Prefs::RepairLevels();
     BaseController::Start();
+    // From here the game scene plays the numbered level again.
+    DailyPlay::Leave();
+    ShowDaily();
     // Once the shipped levels are solved, the line says new ones keep coming.
     const bool allSolved = Progression::AllSolved();
     if (allSolvedText) allSolvedText->SetActive(allSolved);
@@ -18,6 +30,28 @@ void HomeController::Start() {
         levelText->text = allSolved ? "" : "LEVEL " + std::to_string(std::max(0, Progression::ContinueLevel()) + 1);
         levelText->gameObject().SetActive(!allSolved);
     }
+    GameState& state = GameState::Current();
+    if (!state.homeDialog.empty()) {
+        const DialogType asked = state.homeDialog;
+        state.homeDialog = {};
+        // On the next frame, once the dialog overlay has started too.
+        Timer::Schedule(*this, 0, [asked] { DialogRequests::Show(asked, DialogShow::REPLACE_CURRENT); });
+    }
+}
+
+void HomeController::ShowDaily() {
+    const words::CalendarDate today = DailyPlay::Today();
+    if (dailyDateText) dailyDateText->text = datetext::Long(today);
+    if (dailySolvedMark) dailySolvedMark->SetActive(DailyStreak::IsSolved(today.DayNumber()));
+    // The entry turns to the next day at midnight (a second after, on the wall clock).
+    const double seconds = engine::WallClock::NowLocalSeconds();
+    const double toMidnight = 86400.0 - std::fmod(std::fmod(seconds, 86400.0) + 86400.0, 86400.0) + 1.0;
+    Timer::Schedule(*this, static_cast<float>(toMidnight), [this] { ShowDaily(); });
+}
+
+void HomeController::OnDailyClick() {
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+    DailyPlay::Open();
 }
 
 void HomeController::OnClick(int index) {

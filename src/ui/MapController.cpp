@@ -5,6 +5,7 @@
 
 #include "game/flow/CUtils.h"
 #include "game/flow/Const.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
@@ -15,6 +16,8 @@ void MapController::Start() {
     // Stored level numbers are put in order before the map shows them.
     Prefs::RepairLevels();
     BaseController::Start();
+    // From here the game scene plays the numbered level again.
+    DailyPlay::Leave();
     const int unlocked = Prefs::UnlockedLevel();
     // Past the shipped levels play goes on; only past the very last the
     // banner takes the play button's place.

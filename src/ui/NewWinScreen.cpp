@@ -1,6 +1,16 @@
 #include "ui/NewWinScreen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Math.h"
+#include "engine/Utf8.h"
+#include "game/flow/GameState.h"
+#include "game/scene/MainController.h"
+#include "game/rewards/PlayerStats.h"
+#include "game/flow/SceneIndex.h"
+#include "ui/DateText.h"
+#include "ui/WordChips.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Prefs.h"
@@ -10,12 +20,45 @@
 #include "ui/DialogController.h"
 #include "ui/GameTheme.h"
 
+std::string NewWinScreen::DailyMessage(int32_t streak, int32_t coins, bool streakDay) {
+    std::string text = streakDay && coins > 0 ? std::to_string(streak) + "-day streak!"
+                                              : "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days");
+    if (coins > 0) text += "  +" + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
+    else text += "  (paid before)";
+    return text;
+}
+
 void NewWinScreen::OnEnable() {
     if (shown_) return;
     shown_ = true;
-    if (title) title->text = "LEVEL " + std::to_string(int64_t{Prefs::CurrentLevel()} + 1);
-    Progression::CompleteLevel();
-    if (rateButton) rateButton->SetActive(ConfigController::loaded() && !ConfigController::Config().storeAddress.empty());
+    const MainController* game = MainController::instance;
+    if (game && words) {
+        std::vector<std::string> answers = CUtils::BuildListFromString<std::string>(game->gameLevel.answers, '|');
+        for (std::string& w : answers) w = engine::utf8::ToUpper(w);
+        // Shortest first, as the board is read.
+        std::stable_sort(answers.begin(), answers.end(), [](const std::string& a, const std::string& b) {
+            const size_t la = engine::utf8::Length(a), lb = engine::utf8::Length(b);
+            return la != lb ? la < lb : a < b;
+        });
+        words->Show(std::move(answers));
+    }
+    if (game && game->daily) {
+        if (heading) heading->text = kDailyHeading;
+        if (title) title->text = datetext::MonthDay(*game->daily);
+        if (message && game->dailySolved)
+            message->text = DailyMessage(game->dailySolved->streak, game->dailySolved->coins, game->dailySolved->streakDay);
+        if (nextLabel) nextLabel->text = "DONE";
+        if (rateButton) rateButton->SetActive(false);
+    } else {
+        if (title) title->text = "LEVEL " + std::to_string(int64_t{Prefs::CurrentLevel()} + 1);
+        // The first completion counts the level's words, before the next level unlocks.
+        if (game && Prefs::CurrentLevel() == Prefs::UnlockedLevel())
+            PlayerStats::CountBoardSolved(static_cast<int32_t>(
+                CUtils::BuildListFromString<std::string>(game->gameLevel.answers, '|').size()));
+        Progression::CompleteLevel();
+        if (rateButton)
+            rateButton->SetActive(ConfigController::loaded() && !ConfigController::Config().storeAddress.empty());
+    }
     if (GameTheme* theme = GameTheme::instance) {
         Img = theme->bg;
         if (BackgroundImg) BackgroundImg->sprite = Img;
@@ -30,6 +73,12 @@ void NewWinScreen::Update() {
 
 void NewWinScreen::Next() {
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+    if (MainController::instance && MainController::instance->daily) {
+        // The day is recorded: home, where the calendar shows it.
+        GameState::Current().homeDialog = DialogType::Calendar;
+        CUtils::LoadScene(SceneIndex::Home, true);
+        return;
+    }
     const int scene = Progression::MoveToNextLevel();
     AdmobController::currentLevel() = engine::SaturatingAdd(Prefs::CurrentLevel(), 1);
     CUtils::LoadScene(scene, true);

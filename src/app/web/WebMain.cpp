@@ -5,7 +5,8 @@
 // the page under /game.
 //
 // The page's address may choose where to start, as the desktop's options
-// do: ?scene=home|map|game and ?level=N (0-based).
+// do: ?scene=home|map|game, ?level=N (0-based) and ?daily (today's daily
+// level).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "engine/web/WebBackend.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/Const.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
@@ -89,14 +91,14 @@ int QueryInt(const char* name, int fallback) {
 }
 
 // ?scene= names a scene of the table a run may start in.
-int StartScene(int level) {
+int StartScene(int level, bool daily) {
     for (const SceneIndex::Entry& scene : SceneIndex::kScenes) {
         const bool asked = scene.startable && EM_ASM_INT({
             return new URLSearchParams(location.search).get("scene") === UTF8ToString($0) ? 1 : 0;
         }, scene.name);
         if (asked) return scene.index;
     }
-    return level >= 0 ? scenes::kGame : scenes::kHome;
+    return level >= 0 || daily ? scenes::kGame : scenes::kHome;
 }
 
 }  // namespace
@@ -125,6 +127,10 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
         Progression::StartAt(level);
         store.Save();
     }
+    // ?daily plays today's daily level (?level wins when both are given).
+    const bool daily =
+        !refused && level < 0 && EM_ASM_INT({ return new URLSearchParams(location.search).has("daily") ? 1 : 0; });
+    if (daily) DailyPlay::Choose();
     engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
     g.engine.resources().SetRoot("/game/data");
     g.engine.resources().OpenPack("/game/data.pack");
@@ -135,7 +141,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     g.backend = std::make_unique<engine::WebBackend>(std::move(options));
     g.backend->Attach(g.engine);
     g.synced = store.commits();
-    g.engine.LoadScene(refused ? scenes::kInUse : StartScene(level));
+    g.engine.LoadScene(refused ? scenes::kInUse : StartScene(level, daily));
     g.backend->Start(g.engine, AfterFrame);
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
 }

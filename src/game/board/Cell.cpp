@@ -1,11 +1,19 @@
 #include "game/board/Cell.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/Animator.h"
 #include "engine/UI.h"
+#include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
+#include "game/flow/DailyPlay.h"
+#include "game/flow/DialogRequests.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/TutorialSteps.h"
+#include "game/rewards/PlayerStats.h"
 
 Cell::~Cell() {
     auto it = GameState::Current().mainCells.find(position);
@@ -52,11 +60,23 @@ void Cell::ShowAnswer() {
 }
 
 void Cell::OnCellClick() {
-    if (!GameState::Current().enablePickBox || IsShown()) return;
     WordRegion* board = WordRegion::instance;
+    if (!GameState::Current().enablePickBox) {
+        // A letter of a found word: the meanings of the found words through it.
+        if (!IsShown() || !board || DailyPlay::TutorialInPlay()) return;
+        std::vector<std::string> found;
+        for (const LineWord* line : board->lines)
+            if (line->IsShown() && std::any_of(line->cells.begin(), line->cells.end(),
+                                               [this](const Cell* c) { return c->position == position; }))
+                found.push_back(line->answer);
+        if (!found.empty()) DialogRequests::ShowMeaning(found);
+        return;
+    }
+    if (IsShown()) return;
     TutorialSteps::Announce(TutorialStep::CellOpened);
     GameState::Current().enablePickBox = false;
     Prefs::SetPickBoxArmed(false);
+    PlayerStats::CountPickBoxUsed();
     ShowAnswer();
     if (board) board->CheckGameComplete();
 }

@@ -38,6 +38,7 @@ public:
     void ShowAnswer();
     // Plays the letter's "pulse" clip (the word was found before).
     void Pulse();
-    // Tap handler: with the pick box armed, a hidden position is revealed.
+    // Tap handler: with the pick box armed, a hidden position is revealed;
+    // otherwise a tap on a letter of a found word shows what it means.
     void OnCellClick();
 };

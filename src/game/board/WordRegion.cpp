@@ -12,11 +12,13 @@
 #include "game/board/LineWord.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/DialogRequests.h"
 #include "game/flow/Const.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/TutorialSteps.h"
+#include "game/rewards/PlayerStats.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/ExtraWord.h"
 #include "game/rewards/LocalData.h"
@@ -37,9 +39,9 @@ std::string DeductionText(int32_t cost) {
     return text;
 }
 
-bool OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
-
 // The board's words as the saved progress names them.
+bool PlaysDaily() { return GameState::Current().daily.has_value(); }
+
 std::string BoardWords(const std::vector<std::string>& words) {
     std::vector<std::string> upper;
     upper.reserve(words.size());
@@ -79,10 +81,13 @@ void WordRegion::Load(const GameLevel& level) {
     if (!progress.empty()) {
         // Level records change between versions of the game: progress
         // saved on other words does not fit even where the shape is the same.
-        useProgress = CheckLevelProgress(progress, wordList) && Prefs::LevelProgressWords() == BoardWords(wordList);
+        const std::string savedWords = PlaysDaily() ? Prefs::DailyProgressWords() : Prefs::LevelProgressWords();
+        useProgress = CheckLevelProgress(progress, wordList) && savedWords == BoardWords(wordList);
         if (!useProgress) {
-            engine::Log::Info("The saved progress does not fit the board of level " +
-                              std::to_string(Prefs::CurrentLevel()) + "; starting it afresh");
+            engine::Log::Info("The saved progress does not fit the board of " +
+                              (PlaysDaily() ? std::string("the daily level")
+                                            : "level " + std::to_string(Prefs::CurrentLevel())) +
+                              "; starting it afresh");
             ClearLevelProgress();
         }
     }
@@ -170,7 +175,7 @@ void WordRegion::CheckAnswer(std::string_view checkWord) {
         if (preview) preview->SetExistColor();
         (*found)->Pulse();
         engine::Announce(word + " is already found.");
-    } else if (!OnTutorialLevel()) {
+    } else if (!DailyPlay::TutorialInPlay()) {
         Accept(**found);
     } else if (word == "THE" && !isFirstWordCompleted) {
         isFirstWordCompleted = true;
@@ -196,7 +201,7 @@ void WordRegion::CheckGameComplete(bool praise) {
     // The solved board stays saved until the level-complete screen unlocks
     // the next level and drops it in the same commit: a stop in between
     // brings the solved board back, never an empty one.
-    engine::Preferences().SetInt(kLevelCompleteKey, 1);
+    if (!PlaysDaily()) engine::Preferences().SetInt(kLevelCompleteKey, 1);
     LevelCompletion::Complete();
     if (praise && lines.size() > kComplimentAfterLines)
         if (BoardPraise* praise = Praise(compliment)) praise->ShowRandom();
@@ -218,7 +223,7 @@ void WordRegion::HintClick() {
             tokens->UpdateLocalBulb();
             line->ShowHint();
             CheckGameComplete();
-            Prefs::AddToNumHint(Prefs::CurrentLevel());
+            PlayerStats::CountHintUsed();
         }
     } else if (balance < cost) {
         DialogRequests::Show(DialogType::Shop, DialogShow::REPLACE_CURRENT);
@@ -227,13 +232,13 @@ void WordRegion::HintClick() {
         CurrencyController::DebitBalance(cost);
         if (tokens) tokens->PlayDeductionAnim("bulb", DeductionText(cost));
         CheckGameComplete();
-        Prefs::AddToNumHint(Prefs::CurrentLevel());
+        PlayerStats::CountHintUsed();
     }
     if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
 }
 
 void WordRegion::PickBoxClick() {
-    if (OnTutorialLevel()) {
+    if (DailyPlay::TutorialInPlay()) {
         TutorialSteps::Announce(TutorialStep::PickBoxPressed);
     } else if (GameState::Current().enablePickBox) {
         if (Toast::instance) Toast::instance->ShowMessage(ToastText::kTapOnABox, 2);
@@ -258,7 +263,8 @@ void WordRegion::PickBoxClick() {
 }
 
 void WordRegion::SaveLevelProgress() {
-    if (!Prefs::IsLastLevel()) return;
+    const bool daily = PlaysDaily();
+    if (!daily && !Prefs::IsLastLevel()) return;
     std::vector<std::string> progress, words;
     progress.reserve(lines.size());
     for (const LineWord* line : lines) {
@@ -268,11 +274,17 @@ void WordRegion::SaveLevelProgress() {
         progress.push_back(std::move(entry));
         words.push_back(line->answer);
     }
+    if (daily) {
+        Prefs::SetDailyProgress(progress);
+        if (!words.empty()) Prefs::SetDailyProgressWords(BoardWords(words));
+        return;
+    }
     Prefs::SetLevelProgress(progress);
     if (!words.empty()) Prefs::SetLevelProgressWords(BoardWords(words));  // a board without lines stores nothing
 }
 
 std::vector<std::string> WordRegion::GetLevelProgress() const {
+    if (PlaysDaily()) return Prefs::DailyProgress();
     if (!Prefs::IsLastLevel()) return {};
     return Prefs::LevelProgress();
 }
@@ -286,5 +298,6 @@ bool WordRegion::CheckLevelProgress(const std::vector<std::string>& levelProgres
 }
 
 void WordRegion::ClearLevelProgress() {
-    if (Prefs::IsLastLevel()) Prefs::ClearLevelProgress();
+    if (PlaysDaily()) Prefs::ClearDailyProgress();
+    else if (Prefs::IsLastLevel()) Prefs::ClearLevelProgress();
 }

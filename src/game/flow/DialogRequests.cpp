@@ -14,3 +14,7 @@ bool DialogRequests::ShowReward(int32_t amount) {
     if (dialogs) dialogs->ShowRewardDialog(amount);
     return dialogs != nullptr;
 }
+
+void DialogRequests::ShowMeaning(const std::vector<std::string>& words) {
+    if (DialogRequests* dialogs = Provider()) dialogs->ShowMeaningDialog(words);
+}

@@ -2,6 +2,8 @@
 // open, and the reward dialog. The scene's dialog controller provides it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/flow/DialogType.h"
 #include "game/flow/Provided.h"
@@ -19,10 +21,14 @@ public:
     // reward on screen when the game ended is paid at the next start
     // (RewardedOffer::PayUnpaidReward).
     static constexpr const char* kUnpaidRewardKey = "rewarded_video_unpaid";
+    // Shows the short meanings of the words (one, or the two crossing at a
+    // cell) over whatever is open, which comes back when it closes.
+    static void ShowMeaning(const std::vector<std::string>& words);
 
     virtual void ShowDialog(DialogType type, DialogShow option) = 0;
     virtual bool IsDialogShowing() const = 0;
     virtual void ShowRewardDialog(int32_t amount) = 0;
+    virtual void ShowMeaningDialog(const std::vector<std::string>& words) = 0;
 
 protected:
     virtual ~DialogRequests() = default;

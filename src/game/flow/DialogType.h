@@ -20,7 +20,7 @@ public:
     friend constexpr bool operator==(const DialogType& a, const DialogType& b) { return a.id_ == b.id_; }
 
     static const DialogType PromoteQuit, PromotePopup, QuitGame, Pause, Settings, YesNo, Ok, Shop, InviteFriends,
-        HowtoPlay, ExtraWord, Win, RewardedVideo, RateGame, facebook, watchAd;
+        HowtoPlay, ExtraWord, Win, RewardedVideo, RateGame, facebook, watchAd, Meaning, Calendar, Statistics;
 
 private:
     std::string_view id_;
@@ -42,6 +42,9 @@ inline constexpr DialogType DialogType::RewardedVideo{"RewardedVideo"};
 inline constexpr DialogType DialogType::RateGame{"RateGame"};
 inline constexpr DialogType DialogType::facebook{"facebook"};
 inline constexpr DialogType DialogType::watchAd{"watchAd"};
+inline constexpr DialogType DialogType::Meaning{"Meaning"};
+inline constexpr DialogType DialogType::Calendar{"Calendar"};
+inline constexpr DialogType DialogType::Statistics{"Statistics"};
 
 enum class DialogShow : int32_t {
     DONT_SHOW_IF_OTHERS_SHOWING = 0,  // if a dialog is current, the new one is destroyed unshown

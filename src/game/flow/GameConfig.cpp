@@ -118,6 +118,8 @@ std::optional<GameConfig> GameConfig::Parse(const std::string& json, std::string
         ReadInt(root, "pickBoxCost", config.pickBoxCost, 0, kMaxCoins);
         ReadInt(root, "extraWordTarget", config.extraWordTarget, 1, kMaxExtraWordTarget);
         ReadInt(root, "extraWordAward", config.extraWordAward, 0, kMaxCoins);
+        ReadInt(root, "dailyReward", config.dailyReward, 0, kMaxCoins);
+        ReadInt(root, "dailyStreakReward", config.dailyStreakReward, 0, kMaxCoins);
         Read(root, "isRightToLeftLanguage", config.isRightToLeftLanguage);
         Read(root, "remoteConfigUrl", config.remoteConfigUrl);
         ReadInt(root, "remoteConfigTimeout", config.remoteConfigTimeout, 1, kMaxFetchSeconds);

@@ -42,6 +42,10 @@ struct GameConfig {
     int32_t pickBoxCost = 5;
     int32_t extraWordTarget = 5;
     int32_t extraWordAward = 2;
+    // Coins for solving the daily level, once per day; every seventh day of
+    // a streak pays dailyStreakReward instead.
+    int32_t dailyReward = 15;
+    int32_t dailyStreakReward = 50;
     bool isRightToLeftLanguage = false;
     // The remote configuration document (https; empty: not fetched) and the
     // most seconds its fetch may take (1 to 300).

@@ -2,9 +2,12 @@
 // it and every test starts from a fresh one; Current() is the way in.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "game/flow/DialogType.h"
+#include "game/words/CalendarDate.h"
 #include "game/words/Position.h"
 
 class Cell;
@@ -23,6 +26,13 @@ struct GameState {
     // could not be loaded, every level solved); the map shows it once and
     // clears it.
     std::string mapMessage;
+    // The game scene plays the daily level of this date instead of the
+    // numbered level in play: set by whatever opens the daily level, cleared
+    // when the home screen or the map starts.
+    std::optional<words::CalendarDate> daily;
+    // A dialog for the home screen to open when it next starts (the
+    // calendar after a daily level), then forgotten.
+    DialogType homeDialog;
 
     // The state of the run in progress.
     static GameState& Current();

@@ -24,6 +24,11 @@ constexpr const char* kTotalExtraAdded = "total_extra_added";
 constexpr const char* kLargerText = "larger_text";
 constexpr const char* kHighContrast = "high_contrast";
 constexpr const char* kReduceMotion = "reduce_motion";
+constexpr const char* kDailyProgress = "daily_progress";
+constexpr const char* kDailyProgressWords = "daily_progress_words";
+constexpr const char* kDailyPanWordIndexes = "pan_word_indexes_daily";
+constexpr const char* kDailyExtraWords = "daily_extra_words";
+constexpr const char* kDailyExtraWordsDay = "daily_extra_words_day";
 
 std::string LevelKey(const char* prefix, int32_t level) { return prefix + std::to_string(level); }
 
@@ -127,13 +132,18 @@ void Prefs::AddToNumHint(int32_t level) {
     Store().SetInt(LevelKey(kNumHintUsed, level), engine::SaturatingAdd(GetNumHint(level), 1));
 }
 
-std::vector<int32_t> Prefs::GetPanWordIndexes(int32_t level) {
-    const std::string key = LevelKey(kPanWordIndexes, level);
+namespace {
+
+std::vector<int32_t> ReadIndexes(const std::string& key) {
     std::string error;
     if (auto indexes = CUtils::BuildIntListFromString(Store().GetString(key, ""), '|', error)) return *indexes;
     engine::Log::Error("The stored letter order " + key + " is not a list of integers (" + error + ")");
     return {};
 }
+
+}  // namespace
+
+std::vector<int32_t> Prefs::GetPanWordIndexes(int32_t level) { return ReadIndexes(LevelKey(kPanWordIndexes, level)); }
 
 void Prefs::SetPanWordIndexes(int32_t level, std::span<const int32_t> indexes) {
     Store().SetString(LevelKey(kPanWordIndexes, level), CUtils::BuildStringFromCollection(indexes, '|'));
@@ -150,3 +160,30 @@ int32_t Prefs::ExtraProgress() { return CPrefStore::GetInt(kExtraProgress); }
 void Prefs::SetExtraProgress(int32_t value) { CPrefStore::SetInt(kExtraProgress, value); }
 int32_t Prefs::TotalExtraAdded() { return CPrefStore::GetInt(kTotalExtraAdded); }
 void Prefs::SetTotalExtraAdded(int32_t value) { CPrefStore::SetInt(kTotalExtraAdded, value); }
+
+std::vector<std::string> Prefs::DailyProgress() { return CPrefStore::GetStringArray(kDailyProgress); }
+void Prefs::SetDailyProgress(std::span<const std::string> progress) {
+    CPrefStore::SetStringArray(kDailyProgress, progress);
+}
+std::string Prefs::DailyProgressWords() { return Store().GetString(kDailyProgressWords, ""); }
+void Prefs::SetDailyProgressWords(const std::string& words) { Store().SetString(kDailyProgressWords, words); }
+void Prefs::ClearDailyProgress() {
+    CPrefStore::DeleteKey(kDailyProgress);
+    Store().DeleteKey(kDailyProgressWords);
+}
+
+std::vector<int32_t> Prefs::GetDailyPanWordIndexes() { return ReadIndexes(kDailyPanWordIndexes); }
+void Prefs::SetDailyPanWordIndexes(std::span<const int32_t> indexes) {
+    Store().SetString(kDailyPanWordIndexes, CUtils::BuildStringFromCollection(indexes, '|'));
+}
+
+std::vector<std::string> Prefs::GetDailyExtraWords(int64_t day) {
+    const auto stored = Store().Find(kDailyExtraWordsDay);
+    if (!stored || stored->type != engine::PreferenceStore::ValueType::Int || stored->value != std::to_string(day))
+        return {};
+    return CPrefStore::GetStringArray(kDailyExtraWords);
+}
+void Prefs::SetDailyExtraWords(int64_t day, std::span<const std::string> extraWords) {
+    Store().SetInt(kDailyExtraWordsDay, static_cast<int32_t>(day));
+    CPrefStore::SetStringArray(kDailyExtraWords, extraWords);
+}

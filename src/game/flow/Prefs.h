@@ -70,6 +70,22 @@ public:
     static std::vector<std::string> GetExtraWords(int32_t level);
     static void SetExtraWords(int32_t level, std::span<const std::string> extraWords);
 
+    // The daily level keeps its own board, letter order and extra words,
+    // apart from the numbered level's, so that neither disturbs the other:
+    // "daily_progress" (text list) with "daily_progress_words",
+    // "pan_word_indexes_daily", and "daily_extra_words" (text list) with
+    // "daily_extra_words_day", the day number it belongs to (the words of
+    // another day read as none).
+    static std::vector<std::string> DailyProgress();
+    static void SetDailyProgress(std::span<const std::string> progress);
+    static std::string DailyProgressWords();
+    static void SetDailyProgressWords(const std::string& words);
+    static void ClearDailyProgress();
+    static std::vector<int32_t> GetDailyPanWordIndexes();
+    static void SetDailyPanWordIndexes(std::span<const int32_t> indexes);
+    static std::vector<std::string> GetDailyExtraWords(int64_t day);
+    static void SetDailyExtraWords(int64_t day, std::span<const std::string> extraWords);
+
     // Extra words toward the bonus bar ("extra_progress") and in total
     // ("total_extra_added"), through the wrapper.
     static int32_t ExtraProgress();

@@ -9,6 +9,7 @@
 #include "engine/Utf8.h"
 #include "game/flow/ObjectTemplates.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
 #include "kit/Timer.h"
 
@@ -30,7 +31,8 @@ std::vector<engine::Vec3> ExtraWord::FlightPath(engine::Vec3 from, engine::Vec3 
 
 void ExtraWord::Start() {
     level = Prefs::CurrentLevel();
-    extraWords = Prefs::GetExtraWords(level);
+    if (const auto& daily = GameState::Current().daily) dailyDay = daily->DayNumber();
+    extraWords = dailyDay ? Prefs::GetDailyExtraWords(*dailyDay) : Prefs::GetExtraWords(level);
     if (existMessage) {
         existMessage->SetActive(false);
         existMessageCG = existMessage->GetComponent<engine::CanvasGroup>();
@@ -64,7 +66,8 @@ void ExtraWord::ProcessWorld(const std::string& word) {
 
 void ExtraWord::AddNewExtraWord(const std::string& word) {
     extraWords.push_back(word);
-    Prefs::SetExtraWords(level, extraWords);
+    if (dailyDay) Prefs::SetDailyExtraWords(*dailyDay, extraWords);
+    else Prefs::SetExtraWords(level, extraWords);
     Prefs::SetExtraProgress(Prefs::ExtraProgress() + 1);
     Prefs::SetTotalExtraAdded(Prefs::TotalExtraAdded() + 1);
 }

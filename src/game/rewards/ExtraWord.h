@@ -5,6 +5,7 @@
 // message instead. The glow is on while the bar is full.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
     float messageFadeSeconds = kMessageFadeSeconds;
 
     int32_t level = 0;
+    std::optional<int64_t> dailyDay;  // the daily level of this day is in play
     engine::CanvasGroup* existMessageCG = nullptr;
     bool isMessageShowing = false;
     engine::GameObject* flyText = nullptr;  // the most recent flying letter

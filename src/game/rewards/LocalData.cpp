@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "game/flow/Prefs.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/SceneIndex.h"
 
 namespace {
@@ -49,7 +49,7 @@ void LocalData::RefreshLabelsOutsideHome() {
 
 // The tutorial level shows its own token texts.
 void LocalData::RefreshLabels() {
-    if (Prefs::CurrentLevel() <= 0) return;
+    if (DailyPlay::TutorialInPlay()) return;
     SetLabel(txtbulbs, totalLocalBulbs);
     SetLabel(txthands, totalLocalHands);
 }

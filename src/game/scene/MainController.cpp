@@ -11,9 +11,12 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/Const.h"
+#include "game/flow/DailyLevel.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/DialogRequests.h"
 #include "game/flow/GameState.h"
 #include "game/flow/LevelLoader.h"
+#include "game/rewards/PlayerStats.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
 #include "game/rewards/RewardedOffers.h"
@@ -38,26 +41,49 @@ void MainController::Start() {
     const GameConfig& config = ConfigController::Config();
     if (hintCostText) hintCostText->text = std::to_string(config.hintCost);
     if (pickBoxCostText) pickBoxCostText->text = std::to_string(config.pickBoxCost);
-    if (level < 0 || level >= Const::MAX_LEVELS) {
+    daily = GameState::Current().daily;
+    if (daily) {
+        if (!StartDaily()) return;
+    } else if (level < 0 || level >= Const::MAX_LEVELS) {
         // Every level there can be is solved: no record is loaded; the map
         // says so and offers every level.
         engine::Log::Info("Every level is solved; the level map offers them again");
         LeaveForMap(ToastText::kAllSolved);
         return;
+    } else {
+        auto record = ConfigController::loaded() ? Tallowin::Utils::Load(level) : std::nullopt;
+        if (!record) {
+            FailLevelLoad();
+            return;
+        }
+        gameLevel = *record;
+        // The first level past the shipped ones: they are all solved.
+        if (level == Const::TOTAL_LEVEL && Toast::instance)
+            Toast::instance->ShowMessage(ToastText::kNewLevelsComing, 4);
     }
-    auto record = ConfigController::loaded() ? Tallowin::Utils::Load(level) : std::nullopt;
-    if (!record) {
-        FailLevelLoad();
-        return;
-    }
-    gameLevel = *record;
-    // The first level past the shipped ones: they are all solved.
-    if (level == Const::TOTAL_LEVEL && Toast::instance) Toast::instance->ShowMessage(ToastText::kNewLevelsComing, 4);
+    PlayerStats::CountDayPlayed(DailyPlay::TodayNumber());
     if (Pan::instance) Pan::instance->Load(gameLevel);
     if (WordRegion::instance) WordRegion::instance->Load(gameLevel);
     if (Music::instance) Music::instance->ChangeMusic();
-    if (level != 0) AdRequests::ShowBanner();
+    if (daily || level != 0) AdRequests::ShowBanner();
     Timer::Schedule(*this, kAdsCheckDelay, [] { AdRequests::CheckInterstitial(); });
+}
+
+bool MainController::StartDaily() {
+    auto record = ConfigController::loaded() ? DailyLevel::ForDate(*daily) : std::nullopt;
+    if (record) {
+        gameLevel = *record;
+        return true;
+    }
+    // Nothing to play; the screen says why, and the pause button leads home.
+    const std::string message = "The daily level of " + daily->ToString() +
+                                " cannot be made: the game's word list is missing or damaged.";
+    engine::Log::Error(message + (ConfigController::loaded() ? "" : " " + ConfigController::loadError()));
+    if (errorText) {
+        errorText->text = message;
+        errorText->gameObject().SetActive(true);
+    }
+    return false;
 }
 
 void MainController::FailLevelLoad() {
@@ -80,10 +106,23 @@ void MainController::LeaveForMap(const std::string& message) {
 void MainController::OnComplete() {
     if (isGameComplete) return;
     isGameComplete = true;
+    if (daily) {
+        // Recorded in this frame, so a stop before the card keeps the day.
+        const int64_t day = daily->DayNumber();
+        const bool first = !DailyStreak::IsSolved(day);
+        if (first) PlayerStats::CountBoardSolved(static_cast<int32_t>(
+            CUtils::BuildListFromString<std::string>(gameLevel.answers, '|').size()));
+        dailySolved = DailyStreak::RecordSolved(day);
+    }
     Timer::Schedule(*this, kCompletionDelay, [this] { CompletionStep(); });
 }
 
 void MainController::CompletionStep() {
+    if (daily) {
+        if (newWinScreen) newWinScreen->SetActive(true);
+        if (Sound::instance) Sound::instance->Play(Sound::Others::Win, 1.0f);
+        return;
+    }
     Analytics::LogCurrentLevel();
     // Only the completion that unlocks the next level earns the reward of
     // a fifth level: a replay earns it no second time.

@@ -6,7 +6,9 @@
 #include "engine/UI.h"
 #include "game/flow/GameLevel.h"
 #include "game/flow/WordRoad.h"
+#include "game/rewards/DailyStreak.h"
 #include "game/scene/BaseController.h"
+#include "game/words/CalendarDate.h"
 
 class Pan;
 class WordRegion;
@@ -30,6 +32,10 @@ public:
     engine::Text* errorText = nullptr;
 
     bool ShowWinDialogAfterReceivingReward = false;
+    // The date whose daily level is played (instead of `level`), and once it
+    // is solved what solving it paid.
+    std::optional<words::CalendarDate> daily;
+    std::optional<DailyStreak::Solved> dailySolved;
 
     void OnComplete() override;
     void OnShareClick();
@@ -44,5 +50,6 @@ protected:
 private:
     void CompletionStep();
     void FailLevelLoad();
+    bool StartDaily();
     void LeaveForMap(const std::string& message);
 };

@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "game/flow/DialogRequests.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/WordRoad.h"
 #include "game/wheel/HandAnimation.h"
@@ -255,7 +256,7 @@ void LineDrawer::Release() {
 }
 
 bool LineDrawer::TutorialHandsActive() const {
-    return Prefs::CurrentLevel() == 0 && HandAnimation::getActiveAnimation() == 1;
+    return DailyPlay::TutorialInPlay() && HandAnimation::getActiveAnimation() == 1;
 }
 
 void LineDrawer::HeldHands() {
@@ -291,7 +292,7 @@ void LineDrawer::ReleaseHands(const std::string* submitted) {
 }
 
 void LineDrawer::waitForPlay() {
-    if (Prefs::CurrentLevel() != 0 || engine::Preferences().GetInt(PrefKeys::LEVEL_COMPLETE, 0) == 1) return;
+    if (!DailyPlay::TutorialInPlay() || engine::Preferences().GetInt(PrefKeys::LEVEL_COMPLETE, 0) == 1) return;
     Show(SecondLine, true);
     Show(Handpointer3, true);
     RestartAnimation(Handpointer3);

@@ -10,6 +10,8 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
+#include "game/flow/DailyPlay.h"
+#include "game/flow/GameState.h"
 #include "game/flow/ObjectTemplates.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
@@ -24,8 +26,6 @@ constexpr float kFirstPlaceDegrees = 90;  // place 0 straight above the centre
 constexpr float kPi = 3.1415927f;
 const std::vector<int32_t> kTutorialOrder = {0, 2, 1};
 
-bool OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
-
 bool IsPermutation(const std::vector<int32_t>& order, int32_t count) {
     if (order.size() != static_cast<size_t>(count)) return false;
     std::vector<bool> seen(order.size(), false);
@@ -38,7 +38,20 @@ bool IsPermutation(const std::vector<int32_t>& order, int32_t count) {
 
 }  // namespace
 
-void Pan::Awake() { level = Prefs::CurrentLevel(); }
+void Pan::Awake() {
+    const auto& dailyDate = GameState::Current().daily;
+    daily = dailyDate.has_value();
+    level = daily ? static_cast<int32_t>(dailyDate->DayNumber()) : Prefs::CurrentLevel();
+}
+
+std::vector<int32_t> Pan::StoredOrder() const {
+    return daily ? Prefs::GetDailyPanWordIndexes() : Prefs::GetPanWordIndexes(level);
+}
+
+void Pan::StoreOrder() const {
+    if (daily) Prefs::SetDailyPanWordIndexes(indexes);
+    else Prefs::SetPanWordIndexes(level, indexes);
+}
 
 void Pan::ShuffleList(std::vector<int32_t>& list, engine::Random& random) {
     for (size_t m = list.size(); m >= 2; --m) {
@@ -88,7 +101,7 @@ void Pan::Load(const GameLevel& levelRecord) {
         letterTexts.push_back(&letter);
     }
 
-    indexes = Prefs::GetPanWordIndexes(level);
+    indexes = StoredOrder();
     if (!IsPermutation(indexes, n)) {
         if (!indexes.empty())
             engine::Log::Info("The stored letter order of level " + std::to_string(level) +
@@ -97,7 +110,7 @@ void Pan::Load(const GameLevel& levelRecord) {
         // shuffle step gives, so the shuffle the player is asked to try
         // visibly moves two letters.
         indexes = SeededOrder(level, n);
-        Prefs::SetPanWordIndexes(level, indexes);
+        StoreOrder();
     }
 
     GetPanWord();
@@ -124,7 +137,7 @@ void Pan::GetPanWord() {
     std::string letters;
     letters.reserve(gameLevel.word.size());
     for (int32_t i : indexes) letters += wordLetters_[static_cast<size_t>(i)];
-    panWord = OnTutorialLevel() ? "the" : letters;
+    panWord = DailyPlay::TutorialInPlay() ? "the" : letters;
     if (TextPreview* preview = textPreview ? textPreview : TextPreview::instance)
         preview->word = engine::utf8::ToUpper(panWord);
 }
@@ -141,11 +154,11 @@ void Pan::GetShuffeWord() {
 }
 
 void Pan::Shuffle() {
-    const bool tutorialLevel = OnTutorialLevel();
+    const bool tutorialLevel = DailyPlay::TutorialInPlay();
     TutorialSteps::Announce(TutorialStep::ShufflePressed);
     GetShuffeWord();
     if (tutorialLevel && IsPermutation(kTutorialOrder, numLetters)) indexes = kTutorialOrder;
-    Prefs::SetPanWordIndexes(level, indexes);
+    StoreOrder();
 
     // Each letter travels along the rim, the shorter way round, never
     // across the middle where the shuffle button is.

@@ -37,6 +37,7 @@ public:
     std::vector<engine::GameObject*> letterTexts;    // letter objects, by letter index
     std::vector<int32_t> indexes;                    // indexes[k] = letter shown in place k
     int32_t level = 0;                               // the level the order belongs to
+    bool daily = false;  // the order is the daily level's (`level` holds its day number)
     PanSetting panSetting;
 
     // Set with the scene.
@@ -74,6 +75,8 @@ protected:
 private:
     int32_t PlaceOf(int32_t letter) const;
     void PlaceLetters();
+    std::vector<int32_t> StoredOrder() const;
+    void StoreOrder() const;
 
     std::vector<std::string> wordLetters_;  // one UTF-8 letter per letter index
 };

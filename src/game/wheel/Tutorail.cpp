@@ -1,6 +1,7 @@
 #include "game/wheel/Tutorail.h"
 
 #include "engine/UI.h"
+#include "game/flow/DailyPlay.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/HandAnimation.h"
 #include "game/wheel/LineDrawer.h"
@@ -21,7 +22,7 @@ void MoveTo(engine::GameObject* object, int position) {
 
 }  // namespace
 
-bool Tutorail::OnTutorialLevel() { return Prefs::CurrentLevel() == 0; }
+bool Tutorail::OnTutorialLevel() { return DailyPlay::TutorialInPlay(); }
 
 void Tutorail::Awake() {
     steps_ = TutorialSteps::Listen([this](TutorialStep step) {
