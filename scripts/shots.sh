@@ -117,6 +117,10 @@ jobs_list() {
     echo "focus-pick-box|$IN_GAME|wait 2.5; key f3; wait 0.3; key right; wait 0.3"
     for d in $DIALOGS; do echo "focus-dialog-$d|$IN_GAME|wait 2.5; dialog $d; wait 1; key tab; wait 0.3"; done
     echo "focus-card-level-complete|$IN_GAME|wait 1; solve; wait 3; key tab; wait 0.3"
+    echo "focus-card-level-complete-words|$IN_GAME|wait 1; solve; wait 3; key tab; key up; key right; wait 0.3"
+    echo "focus-dialog-Calendar|--scene home|wait 0.5; press CalendarButton; wait 1; key tab; wait 0.3"
+    echo "focus-dialog-Statistics|--scene home|wait 0.5; press StatsButton; wait 1; key tab; wait 0.3"
+    echo "focus-dialog-ExtraWord-list|$EXTRA; key tab; wait 0.3"
     echo "focus-card-daily-gift|--scene home|set-pref isTimeRunning 1; wait 0.5; press GiftButton; wait 1.5; key tab; key right; wait 0.3"
 }
 

@@ -39,6 +39,7 @@
 #include "ui/DialogController.h"
 #include "ui/ExtraWordDialog.h"
 #include "ui/HomeController.h"
+#include "ui/KeyboardControls.h"
 #include "ui/MeaningDialog.h"
 #include "ui/NewWinScreen.h"
 #include "ui/StatisticsDialog.h"
@@ -283,6 +284,40 @@ TEST_F(DailyPlayTest, ADailyThatCannotBeMadeSaysSoOnScreen) {
     EXPECT_NE(TextOf(driver, "ErrorText").find("daily level of 2025-06-15 cannot be made"), std::string::npos);
     EXPECT_TRUE(WordRegion::instance->lines.empty());
     EXPECT_FALSE(capture.Errors().empty());
+}
+
+TEST_F(DailyPlayTest, TheCardItsWordsAndTheCalendarByTheKeyboard) {
+    OpenDaily();
+    SolveBoard();
+    driver.Advance(1.5f);
+    ASSERT_TRUE(NewWinScreen::IsUp());
+    auto focused = [] {
+        const Button* b = KeyboardFocus::instance ? KeyboardFocus::instance->focused() : nullptr;
+        return b ? b->gameObject().name() : "";
+    };
+    // The focus starts on DONE, as it did on NEXT before the words were listed.
+    driver.PressKey(Key::Tab);
+    EXPECT_EQ(focused(), "NextButton");
+    // The words are one stop before it; Enter shows the focused word's meaning.
+    Input::QueueKeyDown(Key::Shift);
+    driver.PressKey(Key::Tab);
+    Input::QueueKeyUp(Key::Shift);
+    const std::string word = focused();
+    ASSERT_EQ(word.rfind("Word_", 0), 0u) << word;
+    driver.PressKey(Key::Return);
+    driver.Advance(0.5f);
+    auto* meaning = dynamic_cast<MeaningDialog*>(Current());
+    ASSERT_NE(meaning, nullptr);
+    EXPECT_EQ("Word_" + meaning->words().at(0), word);
+    driver.PressKey(Key::Escape);
+    driver.Advance(0.5f);
+    EXPECT_EQ(Current(), nullptr);
+    // DONE by the keys: home, and the calendar open.
+    driver.PressKey(Key::Tab);
+    while (focused() != "NextButton" && !focused().empty()) driver.PressKey(Key::Tab);
+    driver.PressKey(Key::Return);
+    driver.Advance(1.5f);
+    EXPECT_NE(dynamic_cast<CalendarDialog*>(Current()), nullptr);
 }
 
 // ---- the statistics ----

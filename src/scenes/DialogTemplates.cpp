@@ -523,6 +523,7 @@ void CalendarTemplate(GameObject& o, CalendarDialog& dialog) {
                             .GetComponent<engine::Text>();
     dialog.playButton = &MakeButton(card, "PlayDailyButton", "PLAY TODAY", {360, kButtonHeight}, {0, below - 150},
                                     palette::kPreviewValid, [&dialog] { dialog.OnPlayClick(); });
+    dialog.playButton->AddComponent<FocusStart>();
     dialog.solvedText = &Label(card, "SolvedToday", "Solved today! Come back tomorrow.", 28, {540, 50},
                                {0, below - 150}, palette::kPreviewAnswer);
     MakeButton(card, "CloseButton", "CLOSE", {260, 84}, {0, below - 262}, palette::kPreviewAnswer,

@@ -36,6 +36,7 @@
 #include "services/PushNotificationController.h"
 #include "ui/Buttons.h"
 #include "ui/GameTheme.h"
+#include "ui/KeyboardControls.h"
 #include "ui/NewWinScreen.h"
 
 using engine::Color;
@@ -110,6 +111,7 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     Face(*next.GetComponent<engine::Image>());
     win.nextLabel = Label(next, "NextLabel", "NEXT", 48, {300, 110}, {}).GetComponent<engine::Text>();
     next.AddComponent<engine::Button>().onClick.ConnectForLifetime([&win] { win.Next(); });
+    next.AddComponent<FocusStart>();  // Enter moves on, as before the words were listed
     win.rateButton = &MakeButton(card, "RateButton", "RATE US", {220, 70}, {0, -265}, palette::kButton,
                                  [&win] { win.RateClick(); }, 30);
     win.card = &card;

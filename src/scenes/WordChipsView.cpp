@@ -8,6 +8,7 @@
 #include "scenes/Look.h"
 #include "scenes/SceneContext.h"
 #include "scenes/SceneParts.h"
+#include "ui/KeyboardControls.h"
 #include "ui/WordChips.h"
 
 using engine::GameObject;
@@ -35,6 +36,7 @@ WordChips& BuildWordChips(GameObject& parent, const std::string& name, Vec2 size
     GameObject& root = MakeUi(parent, name, size, position);
     auto& chips = root.AddComponent<WordChips>();
     chips.area = &MakeUi(root, name + "Words", size);
+    chips.area->AddComponent<FocusGroup>();  // one stop of Tab; the arrows go from word to word
     if (!look.emptyText.empty()) {
         chips.emptyText = &Label(root, name + "Empty",
                                  WrapText(look.emptyText, Look::Current().TextSize(look.fontSize * 0.9f), size.x),

@@ -5,20 +5,20 @@
 
 #include "engine/Math.h"
 #include "engine/Utf8.h"
-#include "game/flow/GameState.h"
-#include "game/scene/MainController.h"
-#include "game/rewards/PlayerStats.h"
-#include "game/flow/SceneIndex.h"
-#include "ui/DateText.h"
-#include "ui/WordChips.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/ConfigController.h"
+#include "game/flow/GameState.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/Progression.h"
+#include "game/flow/SceneIndex.h"
+#include "game/rewards/PlayerStats.h"
+#include "game/scene/MainController.h"
 #include "kit/Sound.h"
 #include "services/AdmobController.h"
+#include "ui/DateText.h"
 #include "ui/DialogController.h"
 #include "ui/GameTheme.h"
+#include "ui/WordChips.h"
 
 std::string NewWinScreen::DailyMessage(int32_t streak, int32_t coins, bool streakDay) {
     std::string text = streakDay && coins > 0 ? std::to_string(streak) + "-day streak!"
@@ -45,8 +45,8 @@ void NewWinScreen::OnEnable() {
     if (game && game->daily) {
         if (heading) heading->text = kDailyHeading;
         if (title) title->text = datetext::MonthDay(*game->daily);
-        if (message && game->dailySolved)
-            message->text = DailyMessage(game->dailySolved->streak, game->dailySolved->coins, game->dailySolved->streakDay);
+        if (const auto& solved = game->dailySolved; message && solved)
+            message->text = DailyMessage(solved->streak, solved->coins, solved->streakDay);
         if (nextLabel) nextLabel->text = "DONE";
         if (rateButton) rateButton->SetActive(false);
     } else {
