@@ -42,9 +42,9 @@ if [ ! -x "$GAME" ]; then
     exit 1
 fi
 # The save notice and the already-running screen show the data folder's
-# path: it is the same in every set, so runs of this script take turns
-# with it.
-FIXED=/tmp/wordgame-shots-$SIZE
+# path: it is the same in every set (SHOTS_FIXED_DIR names another), so runs
+# of this script take turns with it.
+FIXED=${SHOTS_FIXED_DIR:-/tmp/wordgame-shots-$SIZE}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -57,7 +57,7 @@ shot() {
     printf '%s\n%s%s\n' "$DAY" "$PREFS" "${steps//; /$'\n'}" >"$dir/script.txt"
     printf '%s\n' "screenshot $OUT/$name.png" quit >>"$dir/script.txt"
     # shellcheck disable=SC2086
-    if ! "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$dir/data" $options \
+    if ! timeout 120 "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$dir/data" $options \
         --script "$dir/script.txt" >"$dir/log" 2>&1; then
         echo "shots.sh: $name failed:" >&2
         cat "$dir/log" >&2
@@ -139,28 +139,31 @@ while [ "$running" -gt 0 ]; do
     running=$((running - 1))
 done
 
-exec 9>"/tmp/wordgame-shots.lock"
-flock 9
+exec 9>"$FIXED.lock"
+if ! flock -w 180 9; then
+    echo "shots.sh: another run has held $FIXED for three minutes; no notice or in-use pictures" >&2
+    exit 1
+fi
 rm -rf "$FIXED"
 mkdir -p "$FIXED"
 
 # The save notice: a file lies where the data folder should be.
 echo "a file in the way of the data folder" >"$FIXED/blocked"
 printf '%swait 2.5\nscreenshot %s\nquit\n' "$PREFS" "$OUT/notice-cannot-save.png" >"$WORK/notice.txt"
-"$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/blocked/data" --level 3 \
-    --script "$WORK/notice.txt" >"$WORK/notice.log" 2>&1 || true
+timeout 60 "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/blocked/data" \
+    --level 3 --script "$WORK/notice.txt" >"$WORK/notice.log" 2>&1 || true
 [ -s "$OUT/notice-cannot-save.png" ] || { echo "shots.sh: notice-cannot-save failed" >&2; status=1; }
 
-# The already-running screen: a first copy holds the data folder while a
-# second one starts on it.
+# The already-running screen: a first copy holds the data folder (with the
+# settings stored) while a second one starts on it. The second copy runs no
+# script (a copy refused the folder plays none): it stops after its frames.
 mkdir -p "$FIXED/in-use"
-printf 'echo holding\nsleep 20\nquit\n' >"$WORK/hold.txt"
-"$GAME" --headless --quiet --data-dir "$FIXED/in-use" --script "$WORK/hold.txt" >"$WORK/hold.log" 2>&1 &
+printf '%secho holding\nsleep 20\nquit\n' "$PREFS" >"$WORK/hold.txt"
+timeout 60 "$GAME" --headless --quiet --data-dir "$FIXED/in-use" --script "$WORK/hold.txt" >"$WORK/hold.log" 2>&1 &
 holder=$!
 for _ in $(seq 100); do grep -q holding "$WORK/hold.log" && break; sleep 0.1; done
-printf '%swait 0.5\nscreenshot %s\nquit\n' "$PREFS" "$OUT/scene-in-use.png" >"$WORK/in-use.txt"
-"$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/in-use" \
-    --script "$WORK/in-use.txt" >"$WORK/in-use.log" 2>&1 || true
+timeout 60 "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$FIXED/in-use" \
+    --frames 30 --screenshot "$OUT/scene-in-use.png" >"$WORK/in-use.log" 2>&1 || true
 kill "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true
 [ -s "$OUT/scene-in-use.png" ] || { echo "shots.sh: scene-in-use failed" >&2; status=1; }
