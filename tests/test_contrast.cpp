@@ -163,6 +163,7 @@ private:
 
 struct Point {
     int x, y;
+    int side = 0;  // of a band: top, bottom, left, right
 };
 
 // A text, or one part of an icon, with the pixels it is read at.
@@ -199,12 +200,12 @@ const GameObject* IconOf(const GameObject* o) {
     return nullptr;
 }
 
-void AddPoint(std::vector<Point>& points, Vec2 centre, float dx, float dy, float degrees, int w, int h) {
+void AddPoint(std::vector<Point>& points, Vec2 centre, float dx, float dy, float degrees, int w, int h, int side = 0) {
     const float r = degrees * 3.1415927f / 180.f, cs = std::cos(r), sn = std::sin(r);
     // Turned counter-clockwise on the screen (y down).
     const float x = centre.x + dx * cs + dy * sn, y = centre.y - dx * sn + dy * cs;
     const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
-    if (px >= 0 && py >= 0 && px < w && py < h) points.push_back({px, py});
+    if (px >= 0 && py >= 0 && px < w && py < h) points.push_back({px, py, side});
 }
 
 // The ink of a text: each line's middle, the width its letters take, the
@@ -248,10 +249,10 @@ std::vector<Point> ShapePoints(const ShapeDraw& s, int w, int h) {
     const float t = s.outline && s.outlineWidth > 0 ? s.outlineWidth
                     : s.cornerRadius > 0                ? s.cornerRadius
                                                         : std::min(hx, hy) / 10;
-    AddPoint(points, s.center, 0, -(hy - t / 2), s.rotation, w, h);
-    AddPoint(points, s.center, 0, hy - t / 2, s.rotation, w, h);
-    AddPoint(points, s.center, -(hx - t / 2), 0, s.rotation, w, h);
-    AddPoint(points, s.center, hx - t / 2, 0, s.rotation, w, h);
+    AddPoint(points, s.center, 0, -(hy - t / 2), s.rotation, w, h, 0);
+    AddPoint(points, s.center, 0, hy - t / 2, s.rotation, w, h, 1);
+    AddPoint(points, s.center, -(hx - t / 2), 0, s.rotation, w, h, 2);
+    AddPoint(points, s.center, hx - t / 2, 0, s.rotation, w, h, 3);
     return points;
 }
 
@@ -355,34 +356,40 @@ Pair WorstOnScreen(TestDriver& driver, std::vector<Pair>& below) {
     auto topAt = [&](const Point& p) -> size_t { return soft.canvas().row(p.y)[p.x] & 0xFFFFFF; };
 
     Pair worst;
-    std::map<std::string, Pair> rings;  // the better line of each ring
+    // The focus ring: on each side the better of its two lines counts.
+    std::vector<Pair> ringSides(4, Pair{0, kFocusRing, 0, 0});
     for (const Item& item : items) {
         Pair pair;
+        const bool ring = item.what == kFocusRing;
         for (const Point& p : item.points) {
+            Pair here;
             const std::pair<int, int> at{p.x, p.y};
             // Something drawn later lies over it here.
-            if (topAt(p) > item.after) continue;
-            // An icon's part over an earlier part of the same colour (its
-            // edge too) is read against what lies under the icon.
-            const uint32_t under = seen[item.first][at];
-            uint32_t bg = seen[item.before][at];
-            if (Between(under, Over(item.color, under), bg)) bg = under;
-            const uint32_t fg = Over(item.color, bg);
-            const double r = Ratio(fg, bg);
-            if (r < pair.ratio) pair = {r, item.what, fg, bg};
+            if (topAt(p) <= item.after) {
+                // An icon's part over an earlier part of the same colour (its
+                // edge too) is read against what lies under the icon.
+                const uint32_t under = seen[item.first][at];
+                uint32_t bg = seen[item.before][at];
+                if (Between(under, Over(item.color, under), bg)) bg = under;
+                const uint32_t fg = Over(item.color, bg);
+                here = {Ratio(fg, bg), item.what, fg, bg};
+            }
+            if (ring) {
+                Pair& best = ringSides[static_cast<size_t>(p.side)];
+                if (here.ratio < 1e9 && here.ratio > best.ratio) best = here;
+            } else if (here.ratio < pair.ratio) {
+                pair = here;
+            }
         }
-        if (item.what == kFocusRing) {
-            auto [it, first] = rings.try_emplace(item.what, pair);
-            if (!first && pair.ratio < 1e9 && (it->second.ratio >= 1e9 || pair.ratio > it->second.ratio)) it->second = pair;
-            continue;
-        }
+        if (ring) continue;
         if (pair.ratio < kMinimumRatio) below.push_back(pair);
         if (pair.ratio < worst.ratio) worst = pair;
     }
-    for (const auto& [what, pair] : rings) {
-        if (pair.ratio < kMinimumRatio) below.push_back(pair);
-        if (pair.ratio < worst.ratio) worst = pair;
-    }
+    Pair ring;
+    for (const Pair& side : ringSides)
+        if (side.ratio > 0 && side.ratio < ring.ratio) ring = side;
+    if (ring.ratio < kMinimumRatio) below.push_back(ring);
+    if (ring.ratio < worst.ratio) worst = ring;
     return worst;
 }
 

@@ -37,7 +37,7 @@ inline constexpr Color kShade = Color::Hex(0x0B1026, 0.72f);
 inline constexpr Color kCover = Color::Hex(0x141A33);  // letterbox bars
 inline constexpr Color kPickBoxArmed = Color::Hex(0xFFD23F);  // the armed pick box and the cells it invites
 inline constexpr Color kFocusRing = Color::Hex(0x1F2A4D);  // the keyboard's focus, around a button on a card
-inline constexpr Color kFocusRingOuter = Color::Hex(0xFFB547);  // and outside that, seen on dark faces
+inline constexpr Color kFocusRingOuter = Color::Hex(0xFFD27A);  // and outside that, seen on dark faces
 inline constexpr Color kToast = Color::Hex(0x111827, 0.9f);
 // With high contrast the see-through faces are solid: these, or their own
 // colour made opaque.

@@ -73,20 +73,28 @@ std::vector<Button*> ReadingOrder(std::vector<Button*> members) {
     return members;
 }
 
-// The graphic that shows a button's shape: its own image, else a child's
-// image that covers most of it (a level entry's disc).
-const engine::Image* LookOf(const Button& button) {
-    const GameObject& o = button.gameObject();
-    if (const auto* own = o.GetComponent<engine::Image>()) return own;
-    if (!o.transform.hasRect()) return nullptr;
-    const Vec2 size = o.transform.size();
-    std::vector<engine::Image*> images;
-    o.GetComponentsInChildren(images);
-    for (const engine::Image* image : images) {
-        const engine::Transform& t = image->transform();
-        if (t.hasRect() && t.size().x >= 0.9f * size.x && t.size().y >= 0.9f * size.y) return image;
+// A rectangle as a box of the given object's own units, with how many of
+// those units one of the rectangle's own makes.
+struct Box {
+    Vec2 lo, hi;
+    float scale = 1;
+    bool Covers(const Box& o) const {
+        constexpr float kSlack = 0.5f;
+        return lo.x <= o.lo.x + kSlack && lo.y <= o.lo.y + kSlack && hi.x >= o.hi.x - kSlack && hi.y >= o.hi.y - kSlack;
     }
-    return nullptr;
+};
+
+Box BoxIn(const engine::Transform& space, const engine::Transform& t) {
+    const engine::Rect r = t.hasRect() ? t.rect() : engine::Rect{};
+    Box box{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+            {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}};
+    for (const Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.yMax()}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.y}}) {
+        const Vec2 p = space.InverseTransformPoint(t.TransformPoint(engine::Vec3(corner))).xy();
+        box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y)};
+        box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y)};
+    }
+    box.scale = r.width > 0 ? (box.hi.x - box.lo.x) / r.width : 1;
+    return box;
 }
 
 }  // namespace
@@ -321,29 +329,50 @@ void KeyboardFocus::PlaceRing() {
     }
     if (!ringObject->activeSelf()) ringObject->SetActive(true);
 
-    // The look's box, in the ring's units (the screen root's).
-    const engine::Image* look = LookOf(*button);
-    const engine::Transform& shape = look ? look->transform() : button->transform();
-    const engine::Rect r = shape.hasRect() ? shape.rect() : engine::Rect{};
-    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vec2 hi = -lo;
-    for (const Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.yMax()}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.y}}) {
-        const Vec2 p = transform().InverseTransformPoint(shape.TransformPoint(engine::Vec3(corner))).xy();
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    // The ring goes round all the button shows (a badge or a price tag
+    // past its edge too), in the shape of the picture that holds the rest
+    // if one does, else as a rounded box; in the ring's units (the screen
+    // root's).
+    const Box own = BoxIn(transform(), button->transform());
+    Box all = own;
+    std::vector<engine::Image*> images;
+    button->gameObject().GetComponentsInChildren(images);
+    for (const engine::Image* image : images) {
+        const Box b = BoxIn(transform(), image->transform());
+        all.lo = {std::min(all.lo.x, b.lo.x), std::min(all.lo.y, b.lo.y)};
+        all.hi = {std::max(all.hi.x, b.hi.x), std::max(all.hi.y, b.hi.y)};
     }
-    const float k = r.width > 0 ? (hi.x - lo.x) / r.width : 1;  // the look's units to the ring's
-    ringObject->transform.SetSize(hi - lo);
-    ringObject->transform.SetLocalPosition(engine::Vec3((lo + hi) * 0.5f));
+    const engine::Image* look = nullptr;
+    for (const engine::Image* image : images)
+        if (BoxIn(transform(), image->transform()).Covers(all)) {
+            look = image;
+            break;
+        }
+    const float k = own.scale;  // the button's units to the ring's
+    // Near the screen's edge the ring keeps inside it, over the button's rim.
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const engine::Engine& e = engine::Engine::Current();
+        const Vec2 a = transform().InverseTransformPoint(camera->ScreenToWorldPoint({0, 0})).xy();
+        const Vec2 b = transform().InverseTransformPoint(
+            camera->ScreenToWorldPoint({static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())})).xy();
+        const float reach = (ringInnerWidth + ringWidth) * k;
+        all.lo = {std::max(all.lo.x, std::min(a.x, b.x) + reach), std::max(all.lo.y, std::min(a.y, b.y) + reach)};
+        all.hi = {std::min(all.hi.x, std::max(a.x, b.x) - reach), std::min(all.hi.y, std::max(a.y, b.y) - reach)};
+    }
+    const Vec2 size = all.hi - all.lo;
+    ringObject->transform.SetSize(size);
+    ringObject->transform.SetLocalPosition(engine::Vec3((all.lo + all.hi) * 0.5f));
 
     // It fades with the button (a dialog opening or closing).
     float alpha = 1;
     for (const GameObject* o = &button->gameObject(); o; o = o->parent())
         if (const auto* group = o->GetComponent<engine::CanvasGroup>()) alpha *= group->alpha;
 
-    const engine::Shape kind = look && look->shape == engine::Shape::Circle ? engine::Shape::Circle
-                                                                              : engine::Shape::RoundedRect;
-    const float corner = look ? look->cornerRadius * k : 0;
+    const bool round = look && (look->shape == engine::Shape::Circle || look->shape == engine::Shape::Ring);
+    const engine::Shape kind = round ? engine::Shape::Circle : engine::Shape::RoundedRect;
+    const float corner = round ? 0
+                         : look ? look->cornerRadius * BoxIn(transform(), look->transform()).scale
+                                : 0.25f * std::min(size.x, size.y);
     struct Line {
         const char* name;
         float reach, width;
