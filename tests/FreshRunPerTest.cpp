@@ -1,11 +1,13 @@
 // Every game test runs in a game run of its own (GameRun): it starts with an
 // empty store in memory, the store wrapper's defaults, the built-in
 // configuration and services and a fresh GameState, and what it installs or
-// leaves behind ends with it.
+// leaves behind ends with it. An exception that escapes game code fails the
+// test (FailOnEscapes.h).
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "FailOnEscapes.h"
 #include "game/flow/GameRun.h"
 
 namespace {
@@ -19,7 +21,7 @@ class FreshRunPerTest : public ::testing::EmptyTestEventListener {
 // Appended before main runs the tests.
 const bool kInstalled = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRunPerTest);
-    return true;
+    return testsupport::FailTestsOnEscapes();
 }();
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "FailOnEscapes.h"
+
 #include "engine/Animator.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -22,6 +24,10 @@
 #include "engine/headless/TestDriver.h"
 
 using namespace engine;
+
+namespace {
+const bool kFailOnEscapes = testsupport::FailTestsOnEscapes();
+}
 
 namespace {
 
@@ -691,7 +697,26 @@ private:
 };
 }  // namespace
 
+// The switch the test programs turn on: each escape reaches the handler with
+// its log line (and there fails the test).
+TEST(EngineErrors, AnEscapeReachesTheHandlerWithItsPlace) {
+    static std::vector<std::string> reports;
+    reports.clear();
+    const EscapeHandler before = SetEscapeHandler([](const std::string& report) { reports.push_back(report); });
+    {
+        TestDriver driver;
+        LogCapture log;
+        auto& updates = driver.engine().CreateObject("Updates").AddComponent<Thrower>();
+        updates.step = "Update";
+        driver.Frame(2);
+    }
+    SetEscapeHandler(before);
+    ASSERT_EQ(reports.size(), 2u);
+    for (const std::string& report : reports) EXPECT_TRUE(report.ends_with("Thrower.Update on \"Updates\": Update failed")) << report;
+}
+
 TEST(EngineErrors, AnExceptionFromGameCodeIsLoggedWhereItCameFromAndTheFrameGoesOn) {
+    testsupport::LetEscapesPass asInTheGame;
     TestDriver driver;
     Engine& e = driver.engine();
     LogCapture log;

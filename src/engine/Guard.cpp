@@ -6,21 +6,31 @@
 #include <exception>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Object.h"
 
 namespace engine {
 
+namespace {
+EscapeHandler gEscapeHandler = nullptr;
+}
+
+EscapeHandler SetEscapeHandler(EscapeHandler handler) { return std::exchange(gEscapeHandler, handler); }
+
 void LogEscapedException(const std::string& where) noexcept {
     try {
+        std::string report;
         try {
             throw;
         } catch (const std::exception& e) {
-            Log::Error(where + ": " + e.what());
+            report = where + ": " + e.what();
         } catch (...) {
-            Log::Error(where + ": an exception that is not a std::exception");
+            report = where + ": an exception that is not a std::exception";
         }
+        Log::Error(report);
+        if (gEscapeHandler) gEscapeHandler(report);
     } catch (...) {
         // Nothing is left to report with (the log itself failed).
     }

@@ -2,7 +2,9 @@
 // and pointer callbacks, scene builders), an exception that escapes is
 // logged with the place it came from and the frame goes on: one failing
 // call never ends the game. Game code should not throw in the first place
-// (parsers return a value or an error text); this is the last line.
+// (parsers return a value or an error text); this is the last line. The test
+// programs make it fatal (SetEscapeHandler): there a thrown fault fails the
+// test instead of passing unseen.
 #pragma once
 #include <string>
 #include <utility>
@@ -11,9 +13,15 @@ namespace engine {
 
 class Component;
 
-// Logs the exception being handled as "<where>: <what>". Call it only from
-// a catch block.
+// Logs the exception being handled as "<where>: <what>" and hands that line
+// to the escape handler when one is set. Call it only from a catch block.
 void LogEscapedException(const std::string& where) noexcept;
+
+// What else an escaping exception does, besides its log line: nothing while
+// no handler is set (the game), and in the test programs, a failure of the
+// running test. Returns the handler it replaces.
+using EscapeHandler = void (*)(const std::string& report);
+EscapeHandler SetEscapeHandler(EscapeHandler handler);
 // "<Type>.<step> on \"<object>\"", for the log line of a component's call.
 std::string ComponentPlace(const Component& c, const char* step);
 
