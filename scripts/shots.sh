@@ -54,7 +54,7 @@ shot() {
     local name=$1 options=$2 steps=$3
     local dir="$WORK/$name"
     mkdir -p "$dir"
-    printf '%s\n%s%s\n' "$DAY" "$PREFS" "${steps//; /$'\n'}" >"$dir/script.txt"
+    printf '%s%s\n' "$PREFS" "${steps//; /$'\n'}" >"$dir/script.txt"
     printf '%s\n' "screenshot $OUT/$name.png" quit >>"$dir/script.txt"
     # shellcheck disable=SC2086
     if ! timeout 120 "$GAME" --video-driver offscreen --size "$SIZE" $FIXED_RUN --quiet --data-dir "$dir/data" $options \
@@ -68,10 +68,8 @@ shot() {
 # Over a level in play (the fourth, past the tutorial), after its banner came.
 IN_GAME="--level 3"
 DIALOGS="QuitGame Pause Settings YesNo Ok Shop HowtoPlay ExtraWord Win RewardedVideo RateGame watchAd Meaning"
-# Every run stands on one day, 2025-06-15 (day 20254), from its start (a
-# script's first `today`); a later `today` starts the scene again, so that
-# values set before it show.
-DAY="today 2025-06-15"
+# The daily puzzle's days solved are set on the map; its back key leads to
+# the home screen, which shows them (day 20254 is the run's 2025-06-15).
 DAILY="--scene home|wait 0.5; press DailyButton; wait 1.5"
 # The level with extra words to find (POT, OPTS, TOPS...).
 EXTRA="--level 10|wait 2.5; spell POT; wait 1; spell OPTS; wait 1; spell TOPS; wait 1; dialog ExtraWord; wait 1"
@@ -79,7 +77,7 @@ EXTRA="--level 10|wait 2.5; spell POT; wait 1; spell OPTS; wait 1; spell TOPS; w
 jobs_list() {
     # Scenes.
     echo "scene-home|--scene home|wait 1"
-    echo "scene-home-daily-solved|--scene home|set-pref daily_solved_days 20254; $DAY; wait 1"
+    echo "scene-home-daily-solved|--scene map|set-pref daily_solved_days 20254; key escape; wait 1.5"
     echo "scene-game-daily|$DAILY; wait 1"
     echo "scene-map|--scene map|wait 1"
     echo "scene-game-tutorial|--scene game|wait 2"
@@ -89,7 +87,7 @@ jobs_list() {
     for d in $DIALOGS; do echo "dialog-$d|$IN_GAME|wait 2.5; dialog $d; wait 1"; done
     echo "dialog-ExtraWord-tutorial|--scene game|wait 2; dialog ExtraWord; wait 1"
     echo "dialog-QuitGame-home|--scene home|wait 1; key escape; wait 1"
-    echo "dialog-Calendar|--scene home|set-pref daily_solved_days 20248|20250|20251|20253|20254; set-pref daily_best_streak 2; $DAY; wait 0.5; press CalendarButton; wait 1"
+    echo "dialog-Calendar|--scene home|set-pref daily_solved_days 20248|20250|20251|20253|20254; set-pref daily_best_streak 2; wait 0.5; press CalendarButton; wait 1"
     echo "dialog-Calendar-after-daily|$DAILY; solve; wait 3; press NextButton; wait 2"
     echo "dialog-Statistics|--scene home|wait 0.5; press StatsButton; wait 1"
     echo "dialog-Statistics-settings|--scene home|wait 0.5; press SettingsButton; wait 1; press StatisticsButton; wait 1"

@@ -176,10 +176,11 @@ TEST_F(PersistenceTest, KilledRightAfterSolvingALevelTheSolvedBoardIsOnDiskAndCo
 }
 
 TEST_F(PersistenceTest, KilledRightAfterSolvingTheDailyLevelTheDayIsKeptAndPaysNoMore) {
-    // The clock of the runs stands on one day; the daily level opens from home.
-    const std::string open = "today 2025-06-15\nwait 0.5\npress DailyButton\nwait 1.5\n";
-    const std::string day = std::to_string(words::CalendarDate{2025, 6, 15}.DayNumber());
-    Child child({"--headless", "--quiet", "--data-dir", Data(), "--script",
+    // The runs' clock stands on 2025-06-15 at noon; the daily level opens from home.
+    const int64_t dayNumber = words::CalendarDate{2025, 6, 15}.DayNumber();
+    const std::string noon = std::to_string(dayNumber * 86400 + 43200), day = std::to_string(dayNumber);
+    const std::string open = "wait 0.5\npress DailyButton\nwait 1.5\n";
+    Child child({"--headless", "--quiet", "--wall-clock", noon, "--data-dir", Data(), "--script",
                  Script(open + "solve\necho solved\nsleep 60\n")});
     ASSERT_TRUE(child.WaitFor("solved")) << child.output();
     ASSERT_TRUE(WIFSIGNALED(child.Stop(SIGKILL)));
@@ -192,8 +193,8 @@ TEST_F(PersistenceTest, KilledRightAfterSolvingTheDailyLevelTheDayIsKeptAndPaysN
     EXPECT_EQ(stored.count("level_progress"), 0u);  // the numbered level's board is not touched
 
     // Played again that day: the solved board completes, nothing more is paid.
-    const auto again = testsupport::RunProgram("--headless --quiet --data-dir " + Data() + " --script " +
-                                               Script(open + "wait 2\nquit\n", "again.txt"));
+    const auto again = testsupport::RunProgram("--headless --quiet --wall-clock " + noon + " --data-dir " + Data() +
+                                               " --script " + Script(open + "wait 2\nquit\n", "again.txt"));
     ASSERT_EQ(again.status, 0) << again.out;
     stored = Stored();
     EXPECT_EQ(stored["daily_solved_days"], day);

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "engine/Input.h"
-#include "game/words/CalendarDate.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ std::optional<std::string> CheckArguments(const ScriptCommand& c) {
         if (ec != std::errc() || p != end || !(seconds >= 0 && seconds <= 3600))
             return "sleep needs a number of seconds from 0 to 3600, not \"" + c.args[0] + "\"";
     }
-    if (c.name == "today" && !words::CalendarDate::Parse(c.args[0]))
-        return "today needs a date as YYYY-MM-DD, not \"" + c.args[0] + "\"";
     return std::nullopt;
 }
 
@@ -42,7 +39,7 @@ constexpr Arity kCommands[] = {{"wait", 1, 1}, {"down", 2, 2},       {"move", 2,
                                {"key", 1, 1},  {"spell", 1, 1},      {"solve", 0, 0},       {"press", 1, 1},
                                {"screenshot", 1, 1}, {"expect-pref", 2, 2}, {"quit", 0, 0},
                                {"sleep", 1, 1}, {"echo", 1, 1}, {"type", 1, 1},
-                               {"dialog", 1, 1}, {"set-pref", 2, 2}, {"today", 1, 1}};
+                               {"dialog", 1, 1}, {"set-pref", 2, 2}};
 
 }  // namespace
 

@@ -19,8 +19,6 @@
 #include "engine/Resources.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
-#include "engine/WallClock.h"
-#include "game/words/CalendarDate.h"
 
 
 ScriptRunner::ScriptRunner(std::unique_ptr<ScriptGame> game) : game_(std::move(game)) {}
@@ -35,23 +33,9 @@ bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
     return LoadText(*text, error);
 }
 
-namespace {
-
-// The wall clock stands at noon of that day (local time) from now on.
-void StandOnDay(const std::string& text) {
-    const auto date = words::CalendarDate::Parse(text);
-    engine::WallClock::SetOverride(static_cast<double>(date->DayNumber()) * 86400.0 + 43200.0);
-}
-
-}  // namespace
-
 bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
     commands_.clear();
-    next_ = 0;
-    if (!ScriptParser::Parse(text, commands_, error)) return false;
-    // A day set before any other command holds from the start of the game.
-    while (next_ < commands_.size() && commands_[next_].name == "today") StandOnDay(commands_[next_++].args[0]);
-    return true;
+    return ScriptParser::Parse(text, commands_, error);
 }
 
 bool ScriptRunner::Fail(int line, const std::string& reason) {
@@ -193,12 +177,6 @@ bool ScriptRunner::Start(engine::Engine& engine, const Command& c) {
         auto [p, ec] = std::from_chars(a[1].data(), end, value);
         if (ec == std::errc() && p == end) store.SetInt(a[0], value);
         else store.SetString(a[0], a[1]);
-        return true;
-    }
-    if (c.name == "today") {
-        // Later in the script: the scene in play starts again on that day.
-        StandOnDay(a[0]);
-        engine.LoadScene(engine.activeSceneIndex());
         return true;
     }
     if (c.name == "screenshot") {

@@ -1,7 +1,6 @@
 // Plays an input script, one command per line, one command started per
 // frame: wait, down/move/up, key, spell, solve, press, dialog, screenshot,
-// expect-pref, set-pref, today (the day the wall clock stands on), quit, and
-// for tests that stop the program from outside,
+// expect-pref, set-pref, quit, and for tests that stop the program from outside,
 // sleep (real time, no frames) and echo (a line on stdout). Used by the
 // program's --script option, tests and benchmarks.
 #pragma once
