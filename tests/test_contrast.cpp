@@ -34,6 +34,7 @@
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "scenes/DialogTemplates.h"
 #include "scenes/Look.h"
 #include "scenes/Scenes.h"
 #include "ui/DialogController.h"
@@ -396,7 +397,7 @@ Pair WorstOnScreen(TestDriver& driver, std::vector<Pair>& below) {
 // ---- the screens ----
 
 struct Screen {
-    const char* name;
+    std::string name;
     std::function<void(TestDriver&)> show;
 };
 
@@ -546,11 +547,11 @@ std::vector<Screen> Screens() {
              Game(d, 10), Spell(d, "POT"), d.Advance(1), OpenDialog(d, "ExtraWord"), Click(d, "Word_POT", 1);
          }},
     };
-    for (const char* name : {"QuitGame", "Pause", "Settings", "YesNo", "Ok", "Shop", "HowtoPlay", "ExtraWord", "Win",
-                             "RewardedVideo", "RateGame", "watchAd", "Meaning", "Calendar", "Statistics"})
+    // Every dialog the game has, a new one too.
+    for (const std::string& name : scenes::GameDialogs().Names())
         screens.push_back({name, [name](TestDriver& d) {
                                Game(d, 3);
-                               OpenDialog(d, name);
+                               OpenDialog(d, name.c_str());
                            }});
     screens.push_back({"ExtraWord tutorial", [](TestDriver& d) { Game(d, 0), OpenDialog(d, "ExtraWord"); }});
     screens.push_back({"Shop free coins", [](TestDriver& d) {
@@ -584,7 +585,7 @@ TEST(Contrast, EveryTextAndGlyphOfEveryScreenStandsOut) {
                 const Pair worst = WorstOnScreen(driver, below);
                 char head[96];
                 std::snprintf(head, sizeof head, "%4dx%-4d %-13s %-22s ", size.width, size.height, setting.name,
-                              screen.name);
+                              screen.name.c_str());
                 table += head + Line(worst) + "\n";
                 std::string all;
                 for (const Pair& p : below) all += "\n    " + Line(p);

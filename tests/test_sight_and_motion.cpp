@@ -24,6 +24,7 @@
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
+#include "scenes/DialogTemplates.h"
 #include "scenes/Look.h"
 #include "scenes/Scenes.h"
 #include "ui/DialogController.h"
@@ -33,9 +34,8 @@ using scenes::Look;
 
 namespace {
 
-const char* const kDialogs[] = {"QuitGame", "Pause",   "Settings", "YesNo",         "Ok",       "Shop",
-                                "HowtoPlay", "ExtraWord", "Win",    "RewardedVideo", "RateGame", "watchAd",
-                                "Meaning",   "Calendar",  "Statistics"};
+// Every dialog the game has.
+std::vector<std::string> Dialogs() { return scenes::GameDialogs().Names(); }
 
 class SightAndMotion : public ::testing::Test {
 protected:
@@ -143,7 +143,8 @@ TEST_F(SightAndMotion, LargerTextGrowsTheLettersAndTheDialogsTextsWithinTheirBox
         DialogController::instance->current->gameObject().GetComponentsInChildren(texts);
         return texts;
     };
-    for (const char* name : kDialogs) {
+    for (const std::string& dialog : Dialogs()) {
+        const char* name = dialog.c_str();
         SCOPED_TRACE(name);
         look.largerText = false;
         Look::Store(look);
@@ -201,7 +202,8 @@ TEST_F(SightAndMotion, HighContrastLeavesNoSeeThroughFaceBehindATextAndOutlinesT
     check("map");
     Boot(scenes::kGame, look);
     check("game");
-    for (const char* name : kDialogs) {
+    for (const std::string& dialog : Dialogs()) {
+        const char* name = dialog.c_str();
         Open(name);
         check(name);
     }

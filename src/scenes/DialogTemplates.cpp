@@ -430,7 +430,11 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     GameObject& rewardRow = MakeUi(card, "Reward", {470, 50}, {0, -145});
     GameObject& rewardText = Label(rewardRow, "RewardText", "A full bar pays " + std::to_string(reward), 30,
                                    {380, 50}, {}, palette::kTextMuted);
-    const float textWidth = std::min(380.f, rewardText.GetComponent<engine::Text>()->preferredWidth());
+    // Measured at the size the look gives it (FinishDialog grows it).
+    const engine::Text& label = *rewardText.GetComponent<engine::Text>();
+    const float shown = std::max(label.fontSize, FittingSize(label, Look::Current().TextSize(label.fontSize)));
+    const float textWidth =
+        std::min(380.f, engine::Engine::Current().fontMetrics().TextWidth(label.text, shown, label.bold));
     const float rowWidth = textWidth + kCoinGap + kCoinSize;
     rewardText.transform.anchoredPosition.x = (textWidth - rowWidth) / 2;
     GameObject& coin = MakeUi(rewardRow, "Coin", {kCoinSize, kCoinSize}, {(rowWidth - kCoinSize) / 2, 0});

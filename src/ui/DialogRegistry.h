@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "game/flow/DialogType.h"
@@ -32,6 +33,12 @@ public:
     }
     const Entry* Find(DialogType type) const { return Find(type.id()); }
     bool empty() const { return entries_.empty(); }
+    // The name of every dialog registered, in order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : entries_) names.push_back(entry.first);
+        return names;
+    }
 
 private:
     std::map<std::string, Entry, std::less<>> entries_;
