@@ -214,7 +214,7 @@ TEST_F(SightAndMotion, ReduceMotionStopsShakesPopsAndFlights) {
         SCOPED_TRACE(reduce ? "reduce motion" : "plain");
         Look look;
         look.reduceMotion = reduce;
-        Boot(scenes::kGame, look, 4);  // a level with an extra word
+        Boot(scenes::kGame, look, reduce ? 4 : 10);  // each a level with an extra word not found yet
 
         // A wrong word does not shake the preview.
         Spell(NoWord());
@@ -223,10 +223,11 @@ TEST_F(SightAndMotion, ReduceMotionStopsShakesPopsAndFlights) {
         for (int i = 0; i < 20; ++i, driver.Frame()) swing = std::max(swing, std::abs(content.transform.anchoredPosition.x));
         EXPECT_EQ(swing > 0, !reduce);
 
-        // An extra word's letters do not fly to its button.
+        // An extra word's letters do not fly to its button: a message says it.
         Spell(ExtraWord());
         driver.Frame(3);
         EXPECT_EQ(driver.Find("FlyLetter") != nullptr, !reduce);
+        EXPECT_EQ(driver.Find("ExtraWordMessage") != nullptr, reduce);
         driver.Advance(1);
 
         // A shuffle puts the letters in their new places at once.

@@ -88,6 +88,13 @@ void BuildExtraWordView(GameSceneContext& ctx) {
     NoPresses(message);
     Face(AddImage(message, palette::kPreviewExist, engine::Shape::RoundedRect, kMessageSize.y / 2));
     AddText(MakeUi(message, "Text", kMessageSize), "Already found", 32, palette::kText);
+    // In the same place, with reduce motion: the letters that would fly to the button.
+    GameObject& found = Pin(MakeUi(canvas, "ExtraWordMessage", kMessageSize,
+                                   {0, GameSceneContext::kPreviewY + kMessageAbovePreview}),
+                            Edge::Bottom);
+    NoPresses(found);
+    Face(AddImage(found, palette::kPreviewValid, engine::Shape::RoundedRect, kMessageSize.y / 2));
+    AddText(MakeUi(found, "Text", kMessageSize), "Extra word!", 32, palette::kText);
 
     GameObject& flyFrom = Pin(MakeUi(canvas, "FlyBegin", {0, 0}, {0, GameSceneContext::kPreviewY}), Edge::Bottom);
     GameObject& holder = MakeUi(canvas, "TextFly", {0, 0});
@@ -100,6 +107,7 @@ void BuildExtraWordView(GameSceneContext& ctx) {
     extra.endPoint = &button;
     extra.lightEffect = &light;
     extra.lightOpenEffect = &glow;
+    extra.newWordMessage = &found;
     // With reduce motion the letters do not fly and the message fades in the longest fade.
     FollowLook(extra.gameObject(), [&extra](const Look& look) {
         extra.flights = !look.reduceMotion;

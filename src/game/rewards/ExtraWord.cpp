@@ -37,6 +37,7 @@ void ExtraWord::Start() {
         existMessage->SetActive(false);
         existMessageCG = existMessage->GetComponent<engine::CanvasGroup>();
     }
+    if (newWordMessage) newWordMessage->SetActive(false);
     UpdateUI();
 }
 
@@ -49,7 +50,7 @@ void ExtraWord::ProcessWorld(const std::string& word) {
         engine::Announce(word + " is already an extra word.");
         if (!isMessageShowing) {
             isMessageShowing = true;
-            ShowMessage();
+            ShowMessage(existMessage);
         }
         return;
     }
@@ -57,6 +58,10 @@ void ExtraWord::ProcessWorld(const std::string& word) {
     AddNewExtraWord(word);
     if (!flights) {
         UpdateUI();
+        if (!isMessageShowing) {
+            isMessageShowing = true;
+            ShowMessage(newWordMessage);
+        }
         return;
     }
     StartRoutine(DoFlyText(word));
@@ -72,22 +77,22 @@ void ExtraWord::AddNewExtraWord(const std::string& word) {
     Prefs::SetTotalExtraAdded(Prefs::TotalExtraAdded() + 1);
 }
 
-void ExtraWord::ShowMessage() {
-    if (!existMessage) {
+void ExtraWord::ShowMessage(engine::GameObject* message) {
+    if (!message) {
         isMessageShowing = false;
         return;
     }
-    existMessage->SetActive(true);
-    auto fade = [this](float alpha) {
-        if (existMessageCG) existMessageCG->alpha = alpha;
+    message->SetActive(true);
+    engine::CanvasGroup* group = message->GetComponent<engine::CanvasGroup>();
+    auto fade = [group](float alpha) {
+        if (group) group->alpha = alpha;
     };
     fade(0);
-    engine::Tween::Value(*existMessage, 0, 1, messageFadeSeconds)
+    engine::Tween::Value(*message, 0, 1, messageFadeSeconds)
         .OnUpdate(fade)
-        .OnComplete([this, fade] {
-            Timer::Schedule(*this, kMessageHoldSeconds, [this, fade] {
-                if (!existMessage) return;
-                engine::Tween::Value(*existMessage, 1, 0, messageFadeSeconds).OnUpdate(fade).OnComplete([this] {
+        .OnComplete([this, message, fade] {
+            Timer::Schedule(*this, kMessageHoldSeconds, [this, message, fade] {
+                engine::Tween::Value(*message, 1, 0, messageFadeSeconds).OnUpdate(fade).OnComplete([this] {
                     isMessageShowing = false;
                 });
             });

@@ -38,8 +38,10 @@ public:
     engine::GameObject* lightEffect = nullptr;   // turns once per new extra word
     engine::GameObject* lightOpenEffect = nullptr;  // the glow while the bar is full
     // Whether the letters fly and the light turns; without, the button
-    // takes the word at once. The message's fades take messageFadeSeconds.
+    // takes the word at once and newWordMessage (with a CanvasGroup) says
+    // so. The messages' fades take messageFadeSeconds.
     bool flights = true;
+    engine::GameObject* newWordMessage = nullptr;
     float messageFadeSeconds = kMessageFadeSeconds;
 
     int32_t level = 0;
@@ -61,7 +63,7 @@ protected:
     void Start() override;
 
 private:
-    void ShowMessage();
+    void ShowMessage(engine::GameObject* message);
     void AddNewExtraWord(const std::string& word);
     void OnTextMoveToComplete();
     engine::Routine DoFlyText(std::string word);
