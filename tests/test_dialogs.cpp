@@ -266,10 +266,11 @@ TEST_F(Dialogs, ShopPanelsSwitchAndItsCloseAsksForTheWatchAdDialog) {
     ASSERT_NE(shop, nullptr);
     driver.Advance(kOpening);
     ASSERT_TRUE(driver.Click("FreeCoinsTab"));
-    EXPECT_FALSE(shop->panels->GetChild(0)->activeSelf());
-    EXPECT_TRUE(shop->panels->GetChild(1)->activeSelf());
+    EXPECT_FALSE(shop->tabContents[0]->activeSelf());
+    EXPECT_TRUE(shop->tabContents[1]->activeSelf());
+    EXPECT_EQ(shop->currentTab, 1);
     ASSERT_TRUE(driver.Click("CloseButton"));
-    EXPECT_TRUE(shop->panels->GetChild(0)->activeSelf());
+    EXPECT_TRUE(shop->tabContents[0]->activeSelf());
     EXPECT_FALSE(shop->IsShowing());
     // The watch-an-ad dialog opens in the shop's place.
     ASSERT_NE(dialogs->current, nullptr);

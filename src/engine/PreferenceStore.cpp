@@ -7,9 +7,7 @@
 
 #include <cerrno>
 
-#include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <system_error>
 
@@ -53,16 +51,6 @@ bool ExistsWithSidecars(const std::filesystem::path& path) {
     for (const char* sidecar : kSidecars)
         if (std::filesystem::exists(WithSuffix(path, sidecar), ec)) return true;
     return false;
-}
-
-// Local date and time of the wall clock as YYYYmmdd-HHMMSS.
-std::string TimeStamp() {
-    const auto seconds = static_cast<std::time_t>(std::floor(WallClock::NowLocalSeconds()));
-    std::tm fields{};
-    gmtime_r(&seconds, &fields);  // the clock already counts local time
-    char text[32];
-    if (std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &fields) == 0) return "unknown";
-    return text;
 }
 
 }  // namespace
@@ -273,7 +261,7 @@ OpenResult PrepareWriting(detail::PreferenceDatabase& db, bool fresh) {
 // name. Returns that name, or nothing when a rename failed.
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string_view label,
                                               std::string& error) {
-    const std::filesystem::path base = WithSuffix(path, std::string(label) + TimeStamp());
+    const std::filesystem::path base = WithSuffix(path, std::string(label) + WallClock::Stamp());
     std::filesystem::path target = base;
     for (int n = 1; ExistsWithSidecars(target); ++n) target = WithSuffix(base, "." + std::to_string(n));
 

@@ -1,6 +1,7 @@
 #include "engine/WallClock.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace engine {
@@ -25,6 +26,15 @@ double WallClock::NowLocalSeconds() {
     const double fraction =
         duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
     return localAsUtc + fraction;
+}
+
+std::string WallClock::Stamp() {
+    const auto seconds = static_cast<std::time_t>(std::floor(NowLocalSeconds()));
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);  // the clock already counts local time
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &fields) == 0) return "unknown";
+    return text;
 }
 
 void WallClock::SetOverride(std::optional<double> seconds) { Value() = seconds; }

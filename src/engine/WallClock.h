@@ -3,6 +3,7 @@
 // cooldown. Tests set a fixed time.
 #pragma once
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -13,6 +14,8 @@ public:
     static void SetOverride(std::optional<double> seconds);
     static std::optional<double> Override();
     static void Advance(double seconds);  // moves an override forward
+    // Now as "YYYYMMDD-HHMMSS" (local time), for the names of what is set aside.
+    static std::string Stamp();
 };
 
 }  // namespace engine

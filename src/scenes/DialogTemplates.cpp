@@ -357,22 +357,17 @@ void ShopTemplate(GameObject& o, ShopDialog& dialog) {
     Label(card, "Balance", "You have " + std::to_string(balance) + (balance == 1 ? " coin" : " coins"), 32,
           {520, 50}, {0, 270}, palette::kTextDark);
     GameObject& tabs = MakeUi(card, "Tabs", {520, 80}, {0, 185});
-    GameObject& coinsTab = MakeButton(tabs, "CoinsTab", "COINS", {250, 72}, {-130, 0}, palette::kButton, [&dialog] {
-        dialog.PlayButton();
-        dialog.ShowPanel(0);
-    }, 32);
+    GameObject& coinsTab = MakeButton(tabs, "CoinsTab", "COINS", {250, 72}, {-130, 0}, palette::kButton,
+                                      [&dialog] { dialog.TabChanged(0); }, 32);
     GameObject& freeTab = MakeButton(tabs, "FreeCoinsTab", "FREE COINS", {250, 72}, {130, 0}, palette::kButton,
-                                     [&dialog] {
-                                         dialog.PlayButton();
-                                         dialog.ShowPanel(1);
-                                     }, 32);
+                                     [&dialog] { dialog.TabChanged(1); }, 32);
+    dialog.tabButtons = {&coinsTab, &freeTab};
     dialog.tabImages = {coinsTab.GetComponent<engine::Image>(), freeTab.GetComponent<engine::Image>()};
     dialog.selectedTabColor = palette::kButton;
     dialog.tabColor = palette::kTabIdle;
     dialog.tabImages[1]->color = dialog.tabColor;
 
     GameObject& panels = MakeUi(card, "Panels", {540, 330}, {0, -20});
-    dialog.panels = &panels;
     GameObject& coins = MakeUi(panels, "CoinsPanel", {540, 330});
     Message(coins, "Coins pay for hints and the pick box when your free bulbs and hands run out.", 90, 120, 30);
     Message(coins, "Nothing is for sale in this game. Coins come from extra words, the daily gift and videos.", -50, 120, 30);
@@ -381,6 +376,7 @@ void ShopTemplate(GameObject& o, ShopDialog& dialog) {
     Message(free, "Watch a short video for " + std::to_string(amount) + " coins.", 100, 100, 30);
     VideoOffer<RewardedVideoGroup>(free, -60, false);
     free.SetActive(false);
+    dialog.tabContents = {&coins, &free};
 
     MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -280}, palette::kPreviewAnswer,
                [&dialog] { dialog.OnCloseClick(); });

@@ -98,6 +98,10 @@ void WinDialog::RateClick() {
 
 void TabDialog::TabChanged(int index) {
     PlayButton();
+    ShowTab(index);
+}
+
+void TabDialog::ShowTab(int index) {
     currentTab = index;
     for (int p = 0; p < static_cast<int>(tabButtons.size()); ++p) {
         TabVisible(p);
@@ -122,11 +126,19 @@ void TabDialog::TabUnselected(int index) {
         tabContents[static_cast<size_t>(index)]->SetActive(false);
 }
 
-void ShopDialog::ShowPanel(int index) {
-    if (!panels) return;
-    for (int i = 0; i < panels->childCount() && i < 2; ++i) panels->GetChild(i)->SetActive(i == index);
-    for (size_t i = 0; i < tabImages.size(); ++i)
-        if (tabImages[i]) tabImages[i]->color = static_cast<int>(i) == index ? selectedTabColor : tabColor;
+void ShopDialog::TabSelected(int index) {
+    TabDialog::TabSelected(index);
+    ColourTab(index, true);
+}
+
+void ShopDialog::TabUnselected(int index) {
+    TabDialog::TabUnselected(index);
+    ColourTab(index, false);
+}
+
+void ShopDialog::ColourTab(int index, bool selected) {
+    if (index >= 0 && index < static_cast<int>(tabImages.size()) && tabImages[static_cast<size_t>(index)])
+        tabImages[static_cast<size_t>(index)]->color = selected ? selectedTabColor : tabColor;
 }
 
 void ShopDialog::OnCloseClick() {

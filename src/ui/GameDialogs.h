@@ -78,24 +78,35 @@ public:
     int currentTab = 0;
 
     void SetCurrentTab(int index);
+    // The button sound, then the tab shown.
     void TabChanged(int index);
 
 protected:
+    // The tab shown without a sound: each tab told whether it is the one.
+    void ShowTab(int index);
     virtual void TabVisible(int index);
     virtual void TabSelected(int index);
     virtual void TabUnselected(int index);
 };
 
-// The shop: two panels the player switches between; closing it offers the
-// watch-an-ad dialog in its place.
-class ShopDialog : public Dialog {
+// The shop: a dialog of two tabs, the coins page and the free coins page,
+// whose buttons' backgrounds show which one is open; closing it turns back
+// to the first and offers the watch-an-ad dialog in its place.
+class ShopDialog : public TabDialog {
 public:
-    engine::GameObject* panels = nullptr;  // first child: first panel, second child: second
-    // The two panel buttons' backgrounds; the one of the panel shown takes
-    // the selected colour.
+    // The tab buttons' backgrounds; the one of the page shown takes the
+    // selected colour.
     std::vector<engine::Image*> tabImages;
     engine::Color tabColor, selectedTabColor;
 
-    void ShowPanel(int index);
+    // Switches to the page, without a sound.
+    void ShowPanel(int index) { ShowTab(index); }
     void OnCloseClick();
+
+protected:
+    void TabSelected(int index) override;
+    void TabUnselected(int index) override;
+
+private:
+    void ColourTab(int index, bool selected);
 };

@@ -1,8 +1,6 @@
 #include "game/flow/CPrefStore.h"
 
 #include <charconv>
-#include <cmath>
-#include <ctime>
 #include <optional>
 #include <system_error>
 
@@ -111,16 +109,6 @@ uint32_t Unscramble(uint32_t v, int32_t x) { return (static_cast<uint32_t>(x) ^ 
 
 engine::PreferenceStore& Store() { return engine::Preferences(); }
 
-// Local date and time of the wall clock as YYYYmmdd-HHMMSS.
-std::string TimeStamp() {
-    const auto seconds = static_cast<std::time_t>(std::floor(engine::WallClock::NowLocalSeconds()));
-    std::tm fields{};
-    gmtime_r(&seconds, &fields);  // the clock already counts local time
-    char text[32];
-    if (std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &fields) == 0) return "unknown";
-    return text;
-}
-
 }  // namespace
 
 std::map<std::string, std::string, std::less<>> CPrefStore::keyHashs;
@@ -216,7 +204,7 @@ void CPrefStore::KeepUnreadable(std::string_view storedKey) {
     const auto entry = Store().Find(storedKey);
     if (!entry) return;
     if (entry->type == engine::PreferenceStore::ValueType::Text && DecryptText(storedKey, entry->value)) return;
-    const std::string base = std::string(storedKey) + ".unreadable." + TimeStamp();
+    const std::string base = std::string(storedKey) + ".unreadable." + engine::WallClock::Stamp();
     std::string side = base;
     for (int n = 1; Store().HasKey(side); ++n) side = base + "." + std::to_string(n);
     Store().SetString(side, entry->value);

@@ -61,64 +61,63 @@ RewardPayee RewardedOffer::VideoCoins() {
 
 // ---- RewardedButton, RewardedVideoGroup --------------------------------------
 
-void RewardedOfferView::Start() {
-    if (TimerText* timer = Timer()) timer->onCountDownComplete = [this] { OnCountDownComplete(); };
-    if (SubscribeDelay() > 0)
-        ::Timer::Schedule(*this, SubscribeDelay(),
+void RewardedButton::Start() {
+    if (timerText) timerText->onCountDownComplete = [this] { OnCountDownComplete(); };
+    if (subscribeDelay_ > 0)
+        ::Timer::Schedule(*this, subscribeDelay_,
                           [this] { rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); }); });
     else
         rewarded_ = RewardedOffer::Subscribe([this] { HandleRewardBasedVideoRewarded(); });
     const bool available = CUtils::IsActionAvailable(RewardedOffer::ACTION_NAME, Period(), true);
     const bool loaded = RewardVideoSource::Loaded();
     if (!(available && loaded)) {
-        if (Content()) Content()->SetActive(false);
+        if (content) content->SetActive(false);
         if (loaded && !available)
             ShowTimer(engine::TruncateToInt32(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
     }
     StartRoutine(PeriodicCheck());
 }
 
-engine::Routine RewardedOfferView::PeriodicCheck() {
+engine::Routine RewardedButton::PeriodicCheck() {
     for (;;) {
         co_await engine::WaitForSeconds{1};
         CheckAvailability();
     }
 }
 
-void RewardedOfferView::CheckAvailability() {
-    if (Content()) Content()->SetActive(IsAvailableToShow());
+void RewardedButton::CheckAvailability() {
+    if (content) content->SetActive(IsAvailableToShow());
 }
 
-void RewardedOfferView::ShowTimer(int32_t seconds) {
-    engine::GameObject* holder = TextHolder();
-    if (!holder) return;
-    holder->SetActive(true);
-    if (TimerText* timer = Timer()) {
-        timer->timeValue = seconds < 0 ? 0 : seconds;
-        timer->UpdateText();
-        timer->Run();
+void RewardedButton::ShowTimer(int32_t seconds) {
+    if (!adAvailableTextHolder) return;
+    adAvailableTextHolder->SetActive(true);
+    if (timerText) {
+        timerText->timeValue = seconds < 0 ? 0 : seconds;
+        timerText->UpdateText();
+        timerText->Run();
     }
 }
 
-void RewardedOfferView::OnClick() {
+void RewardedButton::OnClick() {
     RewardVideoSource::Show(RewardedOffer::VideoCoins());
     PlayDefaultButton();
 }
 
-void RewardedOfferView::HandleRewardBasedVideoRewarded() {
-    if (Content()) Content()->SetActive(false);
+void RewardedButton::HandleRewardBasedVideoRewarded() {
+    if (content) content->SetActive(false);
     ShowTimer(Period());
 }
 
-void RewardedOfferView::OnCountDownComplete() {
-    if (TextHolder()) TextHolder()->SetActive(false);
-    if (RewardVideoSource::Loaded() && Content()) Content()->SetActive(true);
+void RewardedButton::OnCountDownComplete() {
+    if (adAvailableTextHolder) adAvailableTextHolder->SetActive(false);
+    if (RewardVideoSource::Loaded() && content) content->SetActive(true);
 }
 
-void RewardedOfferView::OnApplicationPause(bool paused) {
+void RewardedButton::OnApplicationPause(bool paused) {
     // Time spent in the background counts: the countdown starts again from
     // the stored time.
-    if (!paused && TextHolder() && TextHolder()->activeSelf())
+    if (!paused && adAvailableTextHolder && adAvailableTextHolder->activeSelf())
         ShowTimer(engine::TruncateToInt32(Period() - CUtils::GetActionDeltaTime(RewardedOffer::ACTION_NAME)));
 }
 

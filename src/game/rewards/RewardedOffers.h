@@ -33,22 +33,24 @@ void ShowReward(int32_t amount);
 void PayUnpaidReward();
 }  // namespace RewardedOffer
 
-// The offer with a countdown. RewardedButton and RewardedVideoGroup differ
-// only in their field names and in when they subscribe.
-class RewardedOfferView : public engine::Component {
+// The offer with a countdown: its button (content) shows while a video may
+// be watched; after a video paid, and while the cooldown runs, the countdown
+// (adAvailableTextHolder, timerText) shows instead.
+class RewardedButton : public engine::Component {
 public:
+    engine::GameObject* content = nullptr;
+    engine::GameObject* adAvailableTextHolder = nullptr;
+    TimerText* timerText = nullptr;
+    bool isEventAttached = false;
+
     void OnClick();
     bool IsAvailableToShow() const { return RewardedOffer::IsAvailableToShow(); }
     void HandleRewardBasedVideoRewarded();
 
 protected:
-    virtual engine::GameObject* Content() const = 0;
-    virtual engine::GameObject* TextHolder() const = 0;
-    virtual TimerText* Timer() const = 0;
-    virtual float SubscribeDelay() const { return 0; }
-
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    float subscribeDelay_ = 0;  // seconds after its start that it listens to the video
 
 private:
     void CheckAvailability();
@@ -58,30 +60,14 @@ private:
     engine::Connection rewarded_;
 };
 
-class RewardedButton : public RewardedOfferView {
+// The same offer under the names the shop's panel gives its parts: the
+// button group is the content and the text group holds the countdown. It
+// listens to the video 0.1 s after its start.
+class RewardedVideoGroup : public RewardedButton {
 public:
-    engine::GameObject* content = nullptr;
-    engine::GameObject* adAvailableTextHolder = nullptr;
-    TimerText* timerText = nullptr;
-    bool isEventAttached = false;
-
-protected:
-    engine::GameObject* Content() const override { return content; }
-    engine::GameObject* TextHolder() const override { return adAvailableTextHolder; }
-    TimerText* Timer() const override { return timerText; }
-};
-
-class RewardedVideoGroup : public RewardedOfferView {
-public:
-    engine::GameObject* buttonGroup = nullptr;
-    engine::GameObject* textGroup = nullptr;
-    TimerText* timerText = nullptr;
-
-protected:
-    engine::GameObject* Content() const override { return buttonGroup; }
-    engine::GameObject* TextHolder() const override { return textGroup; }
-    TimerText* Timer() const override { return timerText; }
-    float SubscribeDelay() const override { return 0.1f; }
+    RewardedVideoGroup() { subscribeDelay_ = 0.1f; }
+    engine::GameObject*& buttonGroup = content;
+    engine::GameObject*& textGroup = adAvailableTextHolder;
 };
 
 // The plain offer button: asks for a video, paid with the reward sequence,
