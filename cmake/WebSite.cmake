@@ -12,12 +12,38 @@ find_program(WEB_NODE node REQUIRED)
 
 # The data folder (configuration, level records) as one pack
 # (scripts/web/pack.js, read by ResourceStore::OpenPack): a file for each
-# record cost the page's start a file-system node each.
+# record cost the page's start a file-system node each. The level records go
+# in as one level pack (LevelPack, made by tools/levelpack, run under node),
+# a third of their size; the word and meaning tables stay out: the page
+# downloads them when the game first reads them (WebMain), as files of their
+# own beside the program.
+add_executable(levelpack "${CMAKE_SOURCE_DIR}/tools/levelpack/main.cpp")
+target_link_libraries(levelpack PRIVATE wordgame_game_flow_parsers)
+target_link_options(levelpack PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_target_properties(levelpack PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
+file(GLOB WEB_LEVEL_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/levels/*.json")
+set(WEB_LEVEL_PACK "${CMAKE_BINARY_DIR}/packed/levels.pack")
+add_custom_command(OUTPUT "${WEB_LEVEL_PACK}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/packed"
+  COMMAND "${WEB_NODE}" --no-experimental-fetch "$<TARGET_FILE:levelpack>" "${WEB_LEVEL_PACK}" "${CMAKE_SOURCE_DIR}/data/levels"
+  DEPENDS levelpack ${WEB_LEVEL_FILES}
+  COMMENT "Packing the level records for the page")
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
 set(WEB_DATA_PACK "${CMAKE_BINARY_DIR}/packed/data.pack")
-add_custom_command(OUTPUT "${WEB_DATA_PACK}"
+set(WEB_LATER_TABLES words.txt meanings.txt)
+set(WEB_LATER_OUTPUTS "")
+set(WEB_PACK_WITHOUT --without levels/ --with "levels.pack=${WEB_LEVEL_PACK}")
+foreach(table ${WEB_LATER_TABLES})
+  list(APPEND WEB_LATER_OUTPUTS "${WEB_PROGRAM}/${table}")
+  list(APPEND WEB_PACK_WITHOUT --without ${table})
+endforeach()
+add_custom_command(OUTPUT "${WEB_DATA_PACK}" ${WEB_LATER_OUTPUTS}
   COMMAND "${WEB_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/pack.js" "${WEB_DATA_PACK}" "${CMAKE_SOURCE_DIR}/data"
-  DEPENDS ${WEB_DATA_FILES} "${CMAKE_SOURCE_DIR}/scripts/web/pack.js"
+    ${WEB_PACK_WITHOUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${WEB_PROGRAM}"
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_LATER_TABLES} "${WEB_PROGRAM}/"
+  WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/data"
+  DEPENDS ${WEB_DATA_FILES} "${WEB_LEVEL_PACK}" "${CMAKE_SOURCE_DIR}/scripts/web/pack.js"
   COMMENT "Packing data/ for the page")
 
 # The fonts cut down to the letters of Western European languages and the
@@ -87,7 +113,7 @@ if(WEB_BACKEND_SOURCES)
   add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site-sizes.json"
     COMMAND "${WEB_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/site.js" "${WEB_SITE}" "${WEB_PROGRAM}"
       "${CMAKE_SOURCE_DIR}/src/app/web" "${CMAKE_SOURCE_DIR}/packaging/icons"
-    DEPENDS wordgame ${WEB_PAGE_SOURCES}
+    DEPENDS wordgame ${WEB_PAGE_SOURCES} ${WEB_LATER_OUTPUTS}
     COMMENT "The page in ${WEB_SITE}")
   add_custom_target(wordgame_site ALL DEPENDS "${CMAKE_BINARY_DIR}/site-sizes.json")
 endif()

@@ -5,8 +5,10 @@
 // statistics and their counters; the extra words found; meanings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@
 #include "game/flow/Meanings.h"
 #include "game/wheel/TextPreview.h"
 #include "game/wheel/Tutorail.h"
+#include "game/words/MeaningTable.h"
+#include "game/words/WordTable.h"
 #include "scenes/Scenes.h"
 #include "ui/CalendarDialog.h"
 #include "ui/DialogController.h"
@@ -284,6 +288,61 @@ TEST_F(DailyPlayTest, ADailyThatCannotBeMadeSaysSoOnScreen) {
     EXPECT_NE(TextOf(driver, "ErrorText").find("daily level of 2025-06-15 cannot be made"), std::string::npos);
     EXPECT_TRUE(WordRegion::instance->lines.empty());
     EXPECT_FALSE(capture.Errors().empty());
+}
+
+// The page downloads the word and meaning tables after its first frame: a
+// daily level and a meaning asked for before they come say so, ask for them
+// at every read, and fill in when they come; nothing is logged as missing.
+TEST_F(DailyPlayTest, TheWordAndMeaningTablesMayComeAfterTheStart) {
+    ResourceStore& store = driver.engine().resources();
+    const std::filesystem::path shipped = store.root();
+    const auto data = driver.dataDir() / "tables-later";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy(shipped / "config.json", data / "config.json");
+    store.SetRoot(data);
+    for (const std::string_view name : {words::kWordTableName, words::kMeaningTableName})
+        store.ExpectLater(std::string(name));
+    std::vector<std::string> wanted;
+    store.SetWanted([&](std::string_view name) { wanted.emplace_back(name); });
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto asked = [&](std::string_view name) { return std::count(wanted.begin(), wanted.end(), name); };
+    LogCapture capture;
+
+    DailyPlay::Choose();
+    driver.Boot(scenes::kGame);
+    driver.Advance(0.5f);
+    EXPECT_TRUE(Active(driver, "ErrorText"));
+    EXPECT_EQ(TextOf(driver, "ErrorText"), "The daily level is loading\u2026");
+    EXPECT_TRUE(WordRegion::instance->lines.empty());
+    EXPECT_GE(asked(words::kWordTableName), 1);
+    EXPECT_EQ(MeaningDialog::MeaningOf("tide"), MeaningDialog::kStillLoading);
+    EXPECT_EQ(MeaningDialog::MeaningOf("tide"), MeaningDialog::kStillLoading);
+    EXPECT_EQ(asked(words::kMeaningTableName), 2);
+
+    store.AddLaterText(words::kWordTableName, read(shipped / "words.txt"));
+    driver.Advance(0.5f);
+    EXPECT_FALSE(Active(driver, "ErrorText"));
+    ASSERT_FALSE(WordRegion::instance->lines.empty());
+    EXPECT_EQ(MainController::instance->gameLevel.word, DailyLevel::ForDate(kDay)->word);
+
+    LineWord* line = WordRegion::instance->lines[0];
+    Spell(line->answer), driver.Advance(0.5f);
+    line->cells[0]->OnCellClick();
+    driver.Advance(0.5f);
+    ASSERT_NE(dynamic_cast<MeaningDialog*>(Current()), nullptr);
+    auto shown = [&] {  // as one line (the card wraps it)
+        std::string t = TextOf(driver, "Definition0");
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return t;
+    };
+    EXPECT_EQ(shown(), MeaningDialog::kStillLoading);
+    store.AddLaterText(words::kMeaningTableName, read(shipped / "meanings.txt"));
+    driver.Advance(0.1f);
+    EXPECT_EQ(shown(), *Meanings::Lookup(line->answer));
+    EXPECT_TRUE(capture.Errors().empty());
 }
 
 TEST_F(DailyPlayTest, TheCardItsWordsAndTheCalendarByTheKeyboard) {

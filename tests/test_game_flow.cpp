@@ -70,30 +70,43 @@ TEST(GameFlow, BackKeyOpensPauseOnlyWithoutADialog) {
 TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndReturnsToTheMap) {
     // A data folder with the shipped configuration, a record that could
     // never be finished as Level_5 and no Level_6 at all; the record as a
-    // file or, as the page has it, in a pack.
+    // file, in a pack, or as the page has it, a line of the level pack in a
+    // pack.
     const auto shipped = ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
-    struct Case { int level; const char* record; bool packed; };
+    enum How { kFile, kPacked, kLevelPack };
+    struct Case { int level; const char* record; How packed; };
     const Case cases[] = {
-        {5, R"({"word":"TEH","answers":"","validWords":""})", false},
-        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})", false},
-        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})", true},
-        {5, R"({"word":"TEH",)", true},
-        {6, nullptr, false},
-        {6, nullptr, true},
+        {5, R"({"word":"TEH","answers":"","validWords":""})", kFile},
+        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})", kFile},
+        {5, R"({"word":"TEH","answers":"THE|DOG","validWords":""})", kPacked},
+        {5, R"({"word":"TEH",)", kPacked},
+        {5, "TEH\tTHE|DOG\t", kLevelPack},
+        {5, "TEH\tTHE\t3", kLevelPack},
+        {6, nullptr, kFile},
+        {6, nullptr, kPacked},
+        {6, nullptr, kLevelPack},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Level_" << c.level << ": " << (c.record ? c.record : "missing")
-                                          << (c.packed ? " (packed)" : ""));
+                                          << (c.packed == kPacked ? " (packed)" : c.packed ? " (level pack)" : ""));
         GameScene g;
         const auto root = g.driver.dataDir() / "game-data";
         std::filesystem::create_directories(root / "levels");
         std::filesystem::copy_file(shipped / "config.json", root / "config.json");
         const std::string record = c.record ? c.record : "";
-        if (c.record && !c.packed) std::ofstream(root / "levels" / "Level_5.json") << record;
+        if (c.record && c.packed == kFile) std::ofstream(root / "levels" / "Level_5.json") << record;
         g.driver.engine().resources().SetRoot(root);
-        if (c.packed) {
+        if (c.packed == kPacked) {
             std::string pack = "levels/Level_4.json 2\n{}";
             if (c.record) pack += "levels/Level_5.json " + std::to_string(record.size()) + "\n" + record;
+            std::string error;
+            ASSERT_TRUE(g.driver.engine().resources().SetPackText(pack, error)) << error;
+        }
+        if (c.packed == kLevelPack) {
+            std::string levels = "#wordgame-levels 1\n1\n0he\n";
+            for (int n = 0; n < 5; ++n) levels += "TEH\tTHE\t\n";
+            if (c.record) levels += record + "\n";
+            const std::string pack = "levels.pack " + std::to_string(levels.size()) + "\n" + levels;
             std::string error;
             ASSERT_TRUE(g.driver.engine().resources().SetPackText(pack, error)) << error;
         }

@@ -17,6 +17,7 @@
 #include "game/words/CrosswordGenerator.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/LevelLoader.h"
+#include "game/flow/LevelPack.h"
 
 namespace {
 
@@ -333,3 +334,52 @@ TEST(ShippedLevels, PluralsNeverDominateABoard) {
         EXPECT_LE(sForms * 3, level.answers.size()) << "level " << n;
     }
 }
+
+namespace {
+
+// The page carries the records as one level pack: every shipped record
+// comes back from it as its JSON file reads, and so does a record that does
+// not follow the extra-word rule the pack relies on; a damaged pack or line
+// is refused.
+TEST(ShippedLevels, TheLevelPackGivesEveryRecordBackAsItsFileReads) {
+    std::vector<GameLevel> records;
+    size_t json = 0;
+    for (int n = 0; n < kLevels; ++n) {
+        std::ifstream in(LevelFile(n));
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        json += text.size();
+        std::string error;
+        const auto record = Tallowin::Utils::Parse(text, error);
+        ASSERT_TRUE(record) << n << ": " << error;
+        records.push_back(*record);
+    }
+    records.push_back({"CAT", "CAT|ACT", "at|dog"});  // an extra word the wheel cannot spell
+    records.push_back({"TAC", "CAT", "ta"});           // an extra word no other record has
+    records.push_back({"C\tAT", "CAT", ""});           // a tab in the wheel
+    const std::string packed = LevelPack::Write(records);
+    EXPECT_LT(packed.size(), json / 2);
+    std::string error;
+    const auto pack = LevelPack::Read(packed, error);
+    ASSERT_TRUE(pack) << error;
+    ASSERT_EQ(pack->Count(), static_cast<int32_t>(records.size()));
+    for (int32_t n = 0; n < pack->Count(); ++n) {
+        const auto record = pack->Record(n, error);
+        ASSERT_TRUE(record) << n << ": " << error;
+        EXPECT_EQ(record->word, records[n].word) << n;
+        EXPECT_EQ(record->answers, records[n].answers) << n;
+        EXPECT_EQ(record->validWords, records[n].validWords) << n;
+    }
+    EXPECT_FALSE(pack->Record(pack->Count(), error));
+
+    for (const char* bad : {"", "#wordgame-levels 2\n0\n", "#wordgame-levels 1\nx\n", "#wordgame-levels 1\n3\n0at\n",
+                            "#wordgame-levels 1\n2\n0at\n5x\n", "#wordgame-levels 1\n1\nat\n"})
+        EXPECT_FALSE(LevelPack::Read(bad, error)) << bad;
+    const auto lines = LevelPack::Read("#wordgame-levels 1\n1\n0at\nCAT\tCAT\t\nCAT\tCAT\nCAT\tCAT\t1\nCAT\tCAT\t0,0\n"
+                                       "CAT\tDOG\t\nCAT\tCAT\tx\n",
+                                       error);
+    ASSERT_TRUE(lines) << error;
+    EXPECT_EQ(lines->Record(0, error)->validWords, "at");
+    for (int32_t n = 1; n < lines->Count(); ++n) EXPECT_FALSE(lines->Record(n, error)) << n;
+}
+
+}  // namespace

@@ -182,15 +182,14 @@ async function main() {
     figures.site = sizes.files.map((f) => ({name: f.name, raw: f.raw, gzip: f.gzip, brotli: f.brotli}));
     figures.siteTotal = sizes.total;
     console.log(`     the site: ${sizes.total.raw} bytes, ${sizes.total.gzip} gzip-compressed, ${sizes.total.brotli} brotli`);
-    // The word table and the meanings (data/words.txt, data/meanings.txt)
-    // ride in the data file; the rest of the site has a goal of 700 KB. A
-    // figure to watch, not a check: every feature moves it.
-    const tables = ["words.txt", "meanings.txt"].filter((n) => fs.existsSync(path.join(repo, "data", n)))
-      .reduce((n, t) => n + require("zlib").gzipSync(fs.readFileSync(path.join(repo, "data", t)), {level: 9}).length, 0);
-    figures.siteTotal.tablesGzip = tables;
-    const rest = (sizes.total.gzip - tables) / 1024;
-    console.log(`     the site but the word and meaning tables: ${rest.toFixed(1)} KB gzip-compressed ` +
-                `(${rest <= 700 ? "within" : "OVER"} the goal of 700 KB), the tables ${(tables / 1024).toFixed(1)} KB`);
+    // What a first visit downloads to start and play: all but the meaning
+    // table, which the page downloads when a meaning is first asked for.
+    const meanings = sizes.files.filter((f) => /^meanings\./.test(f.name)).reduce((n, f) => n + f.gzip, 0);
+    const rest = sizes.total.gzip - meanings;
+    figures.siteTotal.meaningsGzip = meanings;
+    figures.siteTotal.withoutMeaningsGzip = rest;
+    check(rest <= 700 * 1024, `the site but the meaning table is at most 700 KB gzip-compressed (${(rest / 1024).toFixed(1)} KB; ` +
+          `the meaning table ${(meanings / 1024).toFixed(1)} KB more, ${(sizes.total.gzip / 1024).toFixed(1)} KB in all)`);
     check(sizes.files.every((f) => /\.[0-9a-f]{10}\./.test(f.name) || ["index.html", "manifest.webmanifest", "sw.js"].includes(f.name)),
           "every file but the page, its manifest and the service worker has a content hash in its name");
 
@@ -206,6 +205,11 @@ async function main() {
     const t0 = Date.now();
     await page.goto(base + "?level=5");
     if (!(await loaded(page))) throw new Error("the page did not start");
+    // The tables the page has asked for (the service worker fetches them too,
+    // for offline play, once it installs).
+    const tables = (tab) => tab.evaluate(() => Object.keys(Module.laterLoading || {}));
+    check((await tables(page)).length === 0,
+          `a level's start loads neither the word nor the meaning table (${await tables(page)})`);
     // Milliseconds from the start of navigation to the first frame drawn.
     figures.firstFrameMs = await page.evaluate(() => Math.round(Module.firstFrameAt));
     figures.loadWallMs = Date.now() - t0;
@@ -330,6 +334,14 @@ async function main() {
       await page.screenshot({path: path.join(shots, "map-450x800.png")});
     }
 
+    // ---- the daily level: the word table comes when the game first reads it.
+    await page.goto(base + "?daily");
+    if (await loaded(page)) {
+      const daily = await waitFor(page, () => window.gameState().places.length >= 3, "the daily level comes on screen");
+      check(daily && (await tables(page)).includes("words.txt"), `the daily level loads the word table (${await tables(page)})`);
+      await page.screenshot({path: path.join(shots, "daily-450x800.png")});
+    }
+
     // ---- a warm start: what it asks the network for.
     server.sent.length = 0;
     await page.goto(base + "?scene=game");
@@ -351,6 +363,10 @@ async function main() {
       check(s.currentLevel === 5 && !s.unshown.includes(answer),
             `with the server gone the game starts, on level ${s.currentLevel} with ${answer} open`);
       check(s.frames > 0, `with the server gone the game draws its frames (${s.frames})`);
+      // The tables were kept by the service worker too.
+      const kept = await page.evaluate(() => caches.open("wordgame-" + window.wordgameVersion).then((c) => c.keys())
+        .then((k) => k.map((r) => r.url).filter((u) => /\/(words|meanings)\./.test(u)).length));
+      check(kept === 2, `the service worker keeps the word and meaning tables for offline play (${kept})`);
       await page.screenshot({path: path.join(shots, "offline-450x800.png")});
     }
 

@@ -1,6 +1,7 @@
 // Puts the browser build's site together:
 //   node site.js SITE PROGRAM_DIR PAGE_DIR ICONS_DIR [STAMP]
-// PROGRAM_DIR holds Emscripten's wordgame.js, .wasm and .data; PAGE_DIR the
+// PROGRAM_DIR holds Emscripten's wordgame.js, .wasm and .data and the tables
+// the page downloads after its start (words.txt, meanings.txt); PAGE_DIR the
 // page's templates (index.html, manifest.webmanifest, sw.js); ICONS_DIR the
 // icons drawn by the game. Every file the page loads gets its content's hash
 // in its name (wordgame.<hash>.wasm), so a server may let browsers keep it
@@ -43,7 +44,7 @@ function addHashed(plain, data) {
   hashed[plain] = name;
   bodies[name] = data;
 }
-for (const name of ["wordgame.js", "wordgame.wasm", "wordgame.data"]) {
+for (const name of ["wordgame.js", "wordgame.wasm", "wordgame.data", "words.txt", "meanings.txt"]) {
   addHashed(name, fs.readFileSync(path.join(programDir, name)));
 }
 for (const [plain, file] of [["icon-192.png", "wordgame-192.png"], ["icon-512.png", "wordgame-512.png"],

@@ -54,6 +54,14 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view name, std::s
         if (it->second.size() > kMaxTextBytes) return fail("is longer than the limit of " + ByteLimitText(kMaxTextBytes));
         return std::string(it->second);
     }
+    if (const auto it = later_.find(name); it != later_.end()) {
+        if (!it->second) {
+            if (wanted_) wanted_(name);
+            return fail("is still loading");
+        }
+        if (it->second->size() > kMaxTextBytes) return fail("is longer than the limit of " + ByteLimitText(kMaxTextBytes));
+        return *it->second;
+    }
     // Names are plain relative paths inside the data folder; anything that
     // climbs out of it is refused.
     const std::filesystem::path rel(name);
@@ -67,6 +75,7 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view name, std::s
 
 bool ResourceStore::Exists(std::string_view name) const {
     if (entries_.count(name)) return true;
+    if (const auto it = later_.find(name); it != later_.end()) return it->second.has_value();
     std::error_code ec;
     return std::filesystem::is_regular_file(root_ / std::filesystem::path(name), ec);
 }
@@ -107,6 +116,18 @@ bool ResourceStore::SetPackText(std::string text, std::string& error) {
         at = eol + 1 + length;
     }
     return true;
+}
+
+void ResourceStore::ExpectLater(std::string name) { later_.try_emplace(std::move(name)); }
+
+void ResourceStore::AddLaterText(std::string_view name, std::string text) {
+    if (const auto it = later_.find(name); it != later_.end()) it->second = std::move(text);
+    else later_.emplace(std::string(name), std::move(text));
+}
+
+bool ResourceStore::StillLoading(std::string_view name) const {
+    const auto it = later_.find(name);
+    return it != later_.end() && !it->second;
 }
 
 std::filesystem::path ResourceStore::FindDataRoot(const std::string& envVar) {

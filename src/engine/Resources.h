@@ -2,6 +2,7 @@
 // the data folder.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +42,15 @@ public:
     // The same from the pack's text; `error` says what is wrong.
     bool SetPackText(std::string text, std::string& error);
 
+    // A name whose text comes later (the page downloads the big tables after
+    // its first frame). Until AddLaterText brings it, LoadText of it fails
+    // with "is still loading" and asks `wanted` for it, at every read: a
+    // download that failed is asked for again by the next one.
+    void ExpectLater(std::string name);
+    void AddLaterText(std::string_view name, std::string text);
+    bool StillLoading(std::string_view name) const;
+    void SetWanted(std::function<void(std::string_view name)> wanted) { wanted_ = std::move(wanted); }
+
     // The data folder that FindGameFiles finds with only the environment
     // variable and the folder beside the executable (tests, benchmarks), or
     // "data" when there is none.
@@ -50,6 +60,8 @@ private:
     std::filesystem::path root_;
     std::string pack_;  // the pack's text; entries_ point into it
     std::map<std::string, std::string_view, std::less<>> entries_;
+    std::map<std::string, std::optional<std::string>, std::less<>> later_;  // nothing while still loading
+    std::function<void(std::string_view)> wanted_;
 };
 
 // Where a program looks for its read-only game files: a data folder (one

@@ -479,8 +479,8 @@ void MeaningTemplate(GameObject& o, MeaningDialog& dialog) {
             const std::string text = words.empty() ? MeaningDialog::kNoWord : MeaningDialog::MeaningOf(words[i]);
             if (!words.empty()) slots[i].word->text = engine::utf8::ToUpper(words[i]);
             slots[i].meaning->text = WrapText(text, Look::Current().TextSize(30), 520, false);
-            slots[i].meaning->color = words.empty() || text == MeaningDialog::kNoMeaning ? palette::kTextMuted
-                                                                                          : palette::kTextDark;
+            const bool none = text == MeaningDialog::kNoMeaning || text == MeaningDialog::kStillLoading;
+            slots[i].meaning->color = words.empty() || none ? palette::kTextMuted : palette::kTextDark;
         }
     };
     MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -215}, palette::kPreviewAnswer,

@@ -41,6 +41,33 @@ EM_JS(void, web_log_line, (int error, const char* line, int size), {
     else console.info(text);
 });
 
+// The page downloads a table the game reads after the start (Module.laterFiles
+// names each one's file) when the game first reads it, and hands it over
+// with WordgameLaterText; a download that fails is tried again a little
+// later, as long as the page runs (the service worker has it once the page
+// has been visited with the network on).
+EM_JS(void, web_want_later, (const char* name), {
+    var file = UTF8ToString(name);
+    var loading = Module.laterLoading || (Module.laterLoading = {});
+    if (loading[file] || !Module.laterFiles || !Module.laterFiles[file]) return;
+    loading[file] = 1;
+    var fetchIt = function(wait) {
+        fetch(Module.laterFiles[file]).then(function(response) {
+            if (!response.ok) throw new Error("HTTP " + response.status);
+            return response.arrayBuffer();
+        }).then(function(buffer) {
+            var bytes = new Uint8Array(buffer);
+            var at = Module._WordgameLaterBuffer(bytes.length);
+            HEAPU8.set(bytes, at);
+            Module.ccall("WordgameLaterText", null, ["string"], [file]);
+        }).catch(function(e) {
+            console.info("Cannot load " + file + " yet (" + e + "); trying again in " + wait / 1000 + " s");
+            setTimeout(function() { fetchIt(Math.min(wait * 2, 30000)); }, wait);
+        });
+    };
+    fetchIt(2000);
+});
+
 namespace {
 
 constexpr const char* kDataDir = "/data";
@@ -59,6 +86,7 @@ struct Game {
     bool again = false;     // another one is owed when it ends
     uint64_t synced = 0;    // the store's commits written back
     std::string state;      // the last WordgameState answer
+    std::string later;      // a table the page is handing over
 };
 Game* gGame = nullptr;
 
@@ -134,6 +162,11 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     engine::Random::Shared().Seed(static_cast<uint64_t>(std::random_device{}()));
     g.engine.resources().SetRoot("/game/data");
     g.engine.resources().OpenPack("/game/data.pack");
+    // The big tables (words, meanings) are downloaded when first read.
+    EM_ASM({
+        for (var name in Module.laterFiles || {}) Module.ccall("WordgameExpectLater", null, ["string"], [name]);
+    });
+    g.engine.resources().SetWanted([](std::string_view name) { web_want_later(std::string(name).c_str()); });
     scenes::RegisterAll(g.engine);
     engine::WebOptions options;
     options.assetsDir = "/game/assets";
@@ -144,6 +177,22 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     g.engine.LoadScene(refused ? scenes::kInUse : StartScene(level, daily));
     g.backend->Start(g.engine, AfterFrame);
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
+}
+
+EMSCRIPTEN_KEEPALIVE void WordgameExpectLater(const char* name) { gGame->engine.resources().ExpectLater(name); }
+
+// The page's download of a table that comes later: first room for its
+// bytes, then its name once they are in.
+EMSCRIPTEN_KEEPALIVE char* WordgameLaterBuffer(int size) {
+    gGame->later.assign(static_cast<size_t>(size), '\0');
+    return gGame->later.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void WordgameLaterText(const char* name) {
+    engine::Log::Info(std::string("Loaded ") + name + " (" + std::to_string(gGame->later.size()) + " bytes)");
+    gGame->engine.resources().AddLaterText(name, std::move(gGame->later));
+    gGame->later = {};
+    engine::WakeLoop();  // what waits for it goes on
 }
 
 EMSCRIPTEN_KEEPALIVE void WordgameSynced(int failed) {

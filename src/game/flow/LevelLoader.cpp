@@ -15,10 +15,14 @@ namespace {
 // code points, upper-cased.
 std::u32string Letters(std::string_view text) { return engine::utf8::Decode(engine::utf8::ToUpper(text)); }
 
+}  // namespace
+
+namespace Tallowin {
+
 // A record that can be played to its end: some letters on the wheel, at
 // least one answer, and every answer spelled by the wheel's letters, each
 // letter used at most as often as the wheel holds it.
-bool CheckPlayable(const GameLevel& level, std::string& error) {
+bool Utils::CheckPlayable(const GameLevel& level, std::string& error) {
     const auto wheel = Letters(engine::utf8::Trim(level.word));
     if (wheel.empty()) {
         error = "the wheel has no letters (field \"word\" is empty)";
@@ -46,10 +50,6 @@ bool CheckPlayable(const GameLevel& level, std::string& error) {
     }
     return true;
 }
-
-}  // namespace
-
-namespace Tallowin {
 
 std::string Utils::ResourceName(int32_t level) { return "levels/Level_" + std::to_string(level) + ".json"; }
 

@@ -16,5 +16,8 @@ struct Utils {
     // The same, from JSON text; `error` says what is wrong.
     static std::optional<GameLevel> Parse(const std::string& json, std::string& error);
     static std::string ResourceName(int32_t level);
+    // Whether `level` can be played to its end (Parse's checks after the
+    // fields): some wheel letters, an answer, every answer spelled by them.
+    static bool CheckPlayable(const GameLevel& level, std::string& error);
 };
 }  // namespace Tallowin

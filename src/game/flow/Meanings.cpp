@@ -16,7 +16,9 @@ struct Loaded {
 };
 
 // The table of the current resource store, read on first use and again when
-// the store's folder changes.
+// the store's folder changes; while the store still waits for its text
+// (the page downloads it after its first frame) nothing is kept, so the
+// next look-up reads it again.
 const words::MeaningTable* Table() {
     static Loaded loaded;
     const engine::ResourceStore& store = engine::Engine::Current().resources();
@@ -25,6 +27,10 @@ const words::MeaningTable* Table() {
         std::string error;
         if (const auto text = store.LoadText(words::kMeaningTableName, &error))
             loaded.table = words::MeaningTable::Read(*text, error);
+        if (!loaded.table && store.StillLoading(words::kMeaningTableName)) {
+            loaded.tried = false;
+            return nullptr;
+        }
         if (!loaded.table)
             engine::Log::Error("Cannot read the meaning table " + std::string(words::kMeaningTableName) + ": " + error);
     }
@@ -32,6 +38,10 @@ const words::MeaningTable* Table() {
 }
 
 }  // namespace
+
+bool Meanings::StillLoading() {
+    return engine::Engine::Current().resources().StillLoading(words::kMeaningTableName);
+}
 
 std::optional<std::string> Meanings::Lookup(std::string_view word) {
     const words::MeaningTable* table = Table();

@@ -26,7 +26,9 @@ Loaded& Current() {
     std::optional<words::Dictionary> dict;
     if (text) dict = words::ReadWordTable(*text, error);
     if (!dict) {
-        engine::Log::Error("Cannot read the word table " + std::string(words::kWordTableName) + ": " + error);
+        // Read again at the next call while the page still downloads it.
+        if (engine::Engine::Current().resources().StillLoading(words::kWordTableName)) loaded.tried = false;
+        else engine::Log::Error("Cannot read the word table " + std::string(words::kWordTableName) + ": " + error);
         return loaded;
     }
     loaded.dict = std::make_unique<words::Dictionary>(std::move(*dict));
@@ -44,6 +46,10 @@ std::string Join(const std::vector<std::string>& items) {
 }
 
 }  // namespace
+
+bool WordPlanner::StillLoading() {
+    return engine::Engine::Current().resources().StillLoading(words::kWordTableName);
+}
 
 const words::LevelPlanner* WordPlanner::Get() { return Current().planner.get(); }
 

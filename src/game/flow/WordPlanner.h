@@ -15,6 +15,9 @@ public:
     static const words::LevelPlanner* Get();
     // The dictionary the planner plans from; null as Get().
     static const words::Dictionary* GetDictionary();
+    // The word table has not come yet (the page downloads it when first
+    // read): Get is null until it has.
+    static bool StillLoading();
     // A planned level as the level loader's record.
     static GameLevel ToRecord(const words::PlannedLevel& level);
 };

@@ -19,6 +19,7 @@
 #include "game/rewards/PlayerStats.h"
 #include "game/flow/Prefs.h"
 #include "game/flow/SceneIndex.h"
+#include "game/flow/WordPlanner.h"
 #include "game/rewards/RewardedOffers.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
@@ -42,25 +43,41 @@ void MainController::Start() {
     if (hintCostText) hintCostText->text = std::to_string(config.hintCost);
     if (pickBoxCostText) pickBoxCostText->text = std::to_string(config.pickBoxCost);
     daily = GameState::Current().daily;
-    if (daily) {
-        if (!StartDaily()) return;
-    } else if (level < 0 || level >= Const::MAX_LEVELS) {
+    if (LoadRecord()) BeginLevel();
+}
+
+bool MainController::LoadRecord() {
+    if (daily) return StartDaily();
+    if (level < 0 || level >= Const::MAX_LEVELS) {
         // Every level there can be is solved: no record is loaded; the map
         // says so and offers every level.
         engine::Log::Info("Every level is solved; the level map offers them again");
         LeaveForMap(ToastText::kAllSolved);
-        return;
-    } else {
-        auto record = ConfigController::loaded() ? Tallowin::Utils::Load(level) : std::nullopt;
-        if (!record) {
-            FailLevelLoad();
-            return;
-        }
-        gameLevel = *record;
-        // The first level past the shipped ones: they are all solved.
-        if (level == Const::TOTAL_LEVEL && Toast::instance)
-            Toast::instance->ShowMessage(ToastText::kNewLevelsComing, 4);
+        return false;
     }
+    auto record = ConfigController::loaded() ? Tallowin::Utils::Load(level) : std::nullopt;
+    if (!record && level >= Const::TOTAL_LEVEL && WaitForWords("Level " + std::to_string(level + 1) + " is loading\u2026"))
+        return false;
+    if (!record) {
+        FailLevelLoad();
+        return false;
+    }
+    gameLevel = *record;
+    // The first level past the shipped ones: they are all solved.
+    if (level == Const::TOTAL_LEVEL && Toast::instance) Toast::instance->ShowMessage(ToastText::kNewLevelsComing, 4);
+    return true;
+}
+
+bool MainController::WaitForWords(const std::string& message) {
+    waitingForWords = ConfigController::loaded() && WordPlanner::StillLoading();
+    if (waitingForWords && errorText) {
+        errorText->text = message;
+        errorText->gameObject().SetActive(true);
+    }
+    return waitingForWords;
+}
+
+void MainController::BeginLevel() {
     PlayerStats::CountDayPlayed(DailyPlay::TodayNumber());
     if (Pan::instance) Pan::instance->Load(gameLevel);
     if (WordRegion::instance) WordRegion::instance->Load(gameLevel);
@@ -75,6 +92,7 @@ bool MainController::StartDaily() {
         gameLevel = *record;
         return true;
     }
+    if (WaitForWords("The daily level is loading\u2026")) return false;
     // Nothing to play; the screen says why, and the pause button leads home.
     const std::string message = "The daily level of " + daily->ToString() +
                                 " cannot be made: the game's word list is missing or damaged.";
@@ -136,6 +154,13 @@ void MainController::CompletionStep() {
 }
 
 void MainController::Update() {
+    // The page brings the word table after its first frame (and wakes the
+    // frames when it comes).
+    if (waitingForWords && !WordPlanner::StillLoading()) {
+        waitingForWords = false;
+        if (errorText) errorText->gameObject().SetActive(false);
+        if (LoadRecord()) BeginLevel();
+    }
     if (!engine::Input::GetKeyDown(engine::Key::Escape) || DialogRequests::AnyShowing() ||
         AdRequests::AnyFullScreenAdShowing())
         return;

@@ -28,8 +28,10 @@ public:
     bool isGameComplete = false;
     GameLevel gameLevel;
     engine::GameObject* newWinScreen = nullptr;
-    // Shown when the level record cannot be loaded.
+    // Shown when the level record cannot be loaded, or while the word table
+    // it is made from is still loading.
     engine::Text* errorText = nullptr;
+    bool waitingForWords = false;
 
     bool ShowWinDialogAfterReceivingReward = false;
     // The date whose daily level is played (instead of `level`), and once it
@@ -50,6 +52,10 @@ protected:
 private:
     void CompletionStep();
     void FailLevelLoad();
+    bool LoadRecord();
+    void BeginLevel();
     bool StartDaily();
+    // True (with `message` on screen) while the word table is still coming.
+    bool WaitForWords(const std::string& message);
     void LeaveForMap(const std::string& message);
 };
