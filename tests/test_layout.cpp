@@ -1,8 +1,9 @@
 // The scenes' layouts for the window's shape: landscape windows put the
 // game's board and controls side by side, the home's title wheel beside its
-// buttons and longer rows on the level map; portrait ones keep the board
-// above the preview and the wheel; a resize between the two switches at
-// once, a drag goes on across it and the map keeps the newest level in view.
+// buttons, longer rows on the level map and the ad card's picture beside
+// its text; portrait ones keep the board above the preview and the wheel; a
+// resize between the two switches at once, a drag goes on across it and the
+// map keeps the newest level in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "game/wheel/TextPreview.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Scenes.h"
+#include "services/AdmobAds.h"
 #include "ui/MapController.h"
 
 using namespace engine;
@@ -360,4 +362,52 @@ TEST_F(Layout, TheHomeSwitchesLiveAndComesBackToItsPortraitPlaces) {
         EXPECT_NEAR(now.right, portrait[i].right, 1e-3f) << parts[i];
         EXPECT_NEAR(now.bottom, portrait[i].bottom, 1e-3f) << parts[i];
     }
+}
+
+// The house ad's full-screen card, rewarded and not, in portrait and
+// landscape windows (a narrow one too, and windows turned while it shows):
+// its parts lie inside the window and apart, its text beside or under the
+// picture, and a tap on the close button (once the card may be closed)
+// closes it.
+TEST_F(Layout, TheAdCardFitsEveryWindowAndItsCloseButtonTakesATap) {
+    struct Case { int width, height, openWidth = 0, openHeight = 0; };  // opened at another size, then turned
+    const Case cases[] = {{450, 800}, {1080, 2400}, {1280, 720}, {800, 720}, {2560, 1080},
+                          {1280, 720, 450, 800}, {450, 800, 1280, 720}};
+    for (const Case c : cases)
+        for (const bool rewarded : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.openWidth ? " turned" : "") +
+                         (rewarded ? " rewarded" : ""));
+            const auto w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+            Boot(3, c.openWidth ? c.openWidth : c.width, c.openWidth ? c.openHeight : c.height);
+            platform::AdPresenter* presenter = AdmobAds::House().presenter();
+            ASSERT_TRUE(presenter);
+            int closed = 0;
+            platform::AdPresenter::Showing showing;
+            showing.creative = 1, showing.seconds = 0.5f, showing.rewarded = rewarded;
+            showing.closed = [&] { ++closed; };
+            presenter->Present(showing);
+            driver->Advance(1);
+            if (c.openWidth) {
+                driver->engine().SetScreenSize(c.width, c.height);
+                driver->Frame();
+            }
+
+            const char* const parts[] = {"AdTag", "AdCloseButton", "AdPanel", "AdProgress", "AdStatus"};
+            for (size_t i = 0; i < std::size(parts); ++i) {
+                EXPECT_TRUE(Named(parts[i]).Inside(w, h)) << parts[i];
+                for (size_t j = i + 1; j < std::size(parts); ++j)
+                    EXPECT_FALSE(Named(parts[i]).Covers(Named(parts[j]))) << parts[i] << " and " << parts[j];
+            }
+            const Box panel = Named("AdPanel");
+            for (const char* text : {"AdHeadline", "AdBody", "AdBrand"}) {
+                EXPECT_TRUE(Named(text).Within(panel)) << text;
+                EXPECT_FALSE(Named(text).Covers(Named("AdArt"))) << text;
+            }
+
+            const Box close = Named("AdCloseButton");
+            driver->Tap({(close.left + close.right) / 2, (close.top + close.bottom) / 2});
+            driver->Frame();
+            EXPECT_EQ(closed, 1);
+            EXPECT_FALSE(driver->Find("AdCard"));
+        }
 }

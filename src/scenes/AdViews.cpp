@@ -25,6 +25,7 @@ namespace {
 constexpr int kAdOrder = 90;  // over dialogs and messages, under the scene fader
 constexpr int kBannerOrder = 35;  // over the letterbox bars
 constexpr Color kAdFaceSolid = Color::Hex(0x2A3152);  // the card's see-through faces, with high contrast
+constexpr float kLandscapeCardWidth = 1160;  // the landscape card with its margins, unshrunk
 
 // The game's own features the house ads promote.
 struct Creative {
@@ -125,6 +126,9 @@ protected:
     }
     void Update() override {
         if (!card_) return;
+        if (const UICamera* ui = UICamera::instance;
+            ui && (Vec2{ui->virtualWidth, ui->virtualHeight} != arrangedArea_ || ui->landscape != arrangedLandscape_))
+            Arrange();
         if (remaining_ > 0) {
             remaining_ -= engine::Time::deltaTime();
             if (remaining_ <= 0) {
@@ -144,55 +148,113 @@ private:
     bool Closable() const { return showing_.rewarded || remaining_ <= 0; }
 
     void Build() {
-        engine::Engine& e = engine::Engine::Current();
         GameObject& root = gameObject().CreateChild("AdCard");
         card_ = &root;
         root.transform.EnableRect();
-        const UICamera* ui = UICamera::instance;
-        const Vec2 area = ui ? Vec2{ui->virtualWidth, ui->virtualHeight} : Vec2{720, 1280};
-        root.transform.SetSize(area);
         root.transform.SetLocalScale(0.01f);
         AddImage(root, Color::Hex(0x0E1430));
         root.AddComponent<engine::ModalLayer>();
         const Creative& c = kCreatives[((showing_.creative % kCreativeCount) + kCreativeCount) % kCreativeCount];
-        // The design area within the window: 720 wide, centred.
-        const float top = std::min(area.y, 1280.f) / 2;
+        CardParts& p = parts_;
 
-        const float tagWidth = showing_.rewarded ? 210.f : 90.f;
-        GameObject& tag = Panel(root, "AdTag", {tagWidth, 48}, {-360 + 30 + tagWidth / 2, top - 60},
-                                Color::Hex(0xFFFFFF, 0.14f), 24);
-        Face(*tag.GetComponent<engine::Image>(), kAdFaceSolid);
-        Label(tag, "AdTagText", showing_.rewarded ? "REWARDED AD" : "AD", 22, {tagWidth, 48}, {});
-        GameObject& close = MakeButton(root, "AdCloseButton", "", {84, 84}, {360 - 70, top - 60},
-                                       Color::Hex(0xFFFFFF, 0.16f), [this] {
-                                           if (Closable()) Finish(true);
-                                       });
-        Face(*close.GetComponent<engine::Image>(), kAdFaceSolid);
-        closeLabel_ = close.GetComponentInChildren<engine::Text>();
+        p.tagWidth = showing_.rewarded ? 210.f : 90.f;
+        p.tag = &Panel(root, "AdTag", {p.tagWidth, 48}, {}, Color::Hex(0xFFFFFF, 0.14f), 24);
+        Face(*p.tag->GetComponent<engine::Image>(), kAdFaceSolid);
+        Label(*p.tag, "AdTagText", showing_.rewarded ? "REWARDED AD" : "AD", 22, {p.tagWidth, 48}, {});
+        p.close = &MakeButton(root, "AdCloseButton", "", {84, 84}, {}, Color::Hex(0xFFFFFF, 0.16f), [this] {
+            if (Closable()) Finish(true);
+        });
+        Face(*p.close->GetComponent<engine::Image>(), kAdFaceSolid);
+        closeLabel_ = p.close->GetComponentInChildren<engine::Text>();
         if (closeLabel_) closeLabel_->fontSize = 36;
 
-        GameObject& panel = Panel(root, "AdPanel", {600, 820}, {0, 10}, palette::kCard, 44);
-        GameObject& art = Panel(panel, "AdArt", {600, 360}, {0, 230}, c.tint, 44);
-        // Square lower corners where the picture meets the text.
-        AddImage(MakeUi(art, "AdArtFoot", {600, 60}, {0, -150}), c.tint);
-        Artwork(MakeUi(art, "Picture", {520, 300}, {0, 0}), showing_.creative % kCreativeCount);
-        GameObject& ribbon = Panel(panel, "AdRibbon", {260, 56}, {0, 50}, palette::kButtonDark, 28);
-        Face(*ribbon.GetComponent<engine::Image>(), palette::Solid(palette::kButtonDark));
-        Label(ribbon, "AdFeature", c.tag, 26, {260, 56}, {});
-        Label(panel, "AdHeadline", c.headline, 48, {560, 70}, {0, -30}, palette::kTextDark);
-        Label(panel, "AdBody", WrapText(c.body, 30, 520), 30, {540, 150}, {0, -140}, palette::kTextMuted);
-        GameObject& brand = MakeUi(panel, "AdBrand", {400, 60}, {0, -300});
-        AddImage(MakeUi(brand, "BrandDisc", {46, 46}, {-125, 0}), palette::kCellShown, engine::Shape::Circle);
-        Label(brand, "BrandName", "WORD WHEEL", 34, {220, 60}, {25, 0}, palette::kTextDark);
+        p.panel = &Panel(root, "AdPanel", {}, {}, palette::kCard, 44);
+        p.art = &Panel(*p.panel, "AdArt", {}, {}, c.tint, 44);
+        // Square corners where the picture meets the text.
+        p.artFoot = &MakeUi(*p.art, "AdArtFoot", {});
+        AddImage(*p.artFoot, c.tint);
+        Artwork(MakeUi(*p.art, "Picture", {520, 300}, {0, 0}), showing_.creative % kCreativeCount);
+        p.ribbon = &Panel(*p.panel, "AdRibbon", {260, 56}, {}, palette::kButtonDark, 28);
+        Face(*p.ribbon->GetComponent<engine::Image>(), palette::Solid(palette::kButtonDark));
+        Label(*p.ribbon, "AdFeature", c.tag, 26, {260, 56}, {});
+        p.headline = &Label(*p.panel, "AdHeadline", c.headline, 48, {560, 70}, {}, palette::kTextDark);
+        p.body = &Label(*p.panel, "AdBody", WrapText(c.body, 30, 520), 30, {540, 150}, {}, palette::kTextMuted);
+        p.brand = &MakeUi(*p.panel, "AdBrand", {400, 60});
+        AddImage(MakeUi(*p.brand, "BrandDisc", {46, 46}, {-125, 0}), palette::kCellShown, engine::Shape::Circle);
+        Label(*p.brand, "BrandName", "WORD WHEEL", 34, {220, 60}, {25, 0}, palette::kTextDark);
 
         // The countdown: a bar across the foot of the card and a line under it.
-        GameObject& bar = Panel(root, "AdProgress", {600, 16}, {0, -450}, Color::Hex(0xFFFFFF, 0.18f), 8);
-        progress_ = &AddImage(MakeUi(bar, "AdProgressFill", {600, 16}), palette::kCellShown, engine::Shape::RoundedRect, 8);
+        p.bar = &Panel(root, "AdProgress", {}, {}, Color::Hex(0xFFFFFF, 0.18f), 8);
+        p.fill = &MakeUi(*p.bar, "AdProgressFill", {});
+        progress_ = &AddImage(*p.fill, palette::kCellShown, engine::Shape::RoundedRect, 8);
         progress_->fillMethod = engine::FillMethod::Horizontal;
-        status_ = Label(root, "AdStatus", "", 30, {640, 60}, {0, -500}).GetComponent<engine::Text>();
+        p.status = &Label(root, "AdStatus", "", 30, {640, 60}, {});
+        status_ = p.status->GetComponent<engine::Text>();
         SetOrder(root, kAdOrder);
-        (void)e;
+        Arrange();
         Refresh();
+    }
+
+    // Lays the card out for the window: in portrait a tall card (the
+    // picture over the text) in the 720-wide design area; in landscape a
+    // wide one, the picture beside the text, made for a 1160-wide window
+    // and shrunk with a narrower one. Again whenever the window changes.
+    void Arrange() {
+        const UICamera* ui = UICamera::instance;
+        const Vec2 area = ui ? Vec2{ui->virtualWidth, ui->virtualHeight} : Vec2{720, 1280};
+        const bool landscape = ui && ui->landscape;
+        arrangedArea_ = area;
+        arrangedLandscape_ = landscape;
+        CardParts& p = parts_;
+        card_->transform.SetSize(area);
+        auto put = [](GameObject* o, Vec2 at, Vec2 size) {
+            o->transform.anchoredPosition = at;
+            o->transform.SetSize(size);
+        };
+        auto move = [](GameObject* o, Vec2 at) { o->transform.anchoredPosition = at; };
+
+        if (!landscape) {
+            // The design area within the window: 720 wide, centred.
+            const float top = std::min(area.y, 1280.f) / 2;
+            move(p.tag, {-360 + 30 + p.tagWidth / 2, top - 60});
+            move(p.close, {360 - 70, top - 60});
+            put(p.panel, {0, 10}, {600, 820});
+            put(p.art, {0, 230}, {600, 360});
+            put(p.artFoot, {0, -150}, {600, 60});
+            move(p.ribbon, {0, 50});
+            move(p.headline, {0, -30});
+            move(p.body, {0, -140});
+            move(p.brand, {0, -300});
+            put(p.bar, {0, -450}, {600, 16});
+            put(p.fill, {}, {600, 16});
+            move(p.status, {0, -500});
+            for (GameObject* o : {p.tag, p.close, p.panel, p.bar, p.status}) o->transform.SetLocalScale(1);
+            return;
+        }
+
+        // The panel is 1040 x 440: the picture on its left 480, the text
+        // centred on the rest; the tag and the close button stand over its
+        // corners, the countdown under it.
+        const float s = std::min(1.f, area.x / kLandscapeCardWidth);
+        const float top = std::min(area.y, kLandscapeHeight) / 2;
+        auto place = [s](GameObject* o, Vec2 at) {
+            o->transform.anchoredPosition = at * s;
+            o->transform.SetLocalScale(s);
+        };
+        place(p.tag, {-550 + p.tagWidth / 2, top / s - 60});
+        place(p.close, {550 - 42, top / s - 60});
+        place(p.panel, {0, 10});
+        p.panel->transform.SetSize({1040, 440});
+        put(p.art, {-280, 0}, {480, 440});
+        put(p.artFoot, {210, 0}, {60, 440});
+        move(p.ribbon, {240, 150});
+        move(p.headline, {240, 75});
+        move(p.body, {240, -45});
+        move(p.brand, {240, -165});
+        place(p.bar, {0, -245});
+        p.bar->transform.SetSize({1040, 16});
+        put(p.fill, {}, {1040, 16});
+        place(p.status, {0, -295});
     }
 
     void Refresh() {
@@ -220,7 +282,16 @@ private:
         if (notify && closed) closed();
     }
 
+    // The parts Arrange places.
+    struct CardParts {
+        GameObject *tag, *close, *panel, *art, *artFoot, *ribbon, *headline, *body, *brand, *bar, *fill, *status;
+        float tagWidth;
+    };
+
     Showing showing_;
+    CardParts parts_{};
+    Vec2 arrangedArea_;
+    bool arrangedLandscape_ = false;
     float remaining_ = 0;
     bool watched_ = false;
     GameObject* card_ = nullptr;
