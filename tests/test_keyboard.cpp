@@ -67,9 +67,10 @@ protected:
 }  // namespace
 
 // Home, the map and a level by the keyboard alone. Nothing shows the focus
-// until a key is used; the first Enter shows it on PLAY, the second
-// presses it; the map comes up on the newest level; a word is typed and
-// sent. Escape is still the back key, and its quit question starts on STAY.
+// until a key is used; the first Enter at home presses PLAY at once,
+// showing the ring on it; the map comes up on the newest level; a word is
+// typed and sent. Escape is still the back key, and its quit question
+// starts on STAY.
 TEST_F(Keyboard, HomeTheMapALevelAndAWordByTheKeysAlone) {
     Reach(6);  // THIS, HIS, SIT
     driver.Boot(scenes::kHome);
@@ -80,9 +81,14 @@ TEST_F(Keyboard, HomeTheMapALevelAndAWordByTheKeysAlone) {
     driver.PressKey(Key::Return);
     EXPECT_EQ(FocusedName(), "PlayButton");
     EXPECT_TRUE(driver.Find("FocusRing"));
-    driver.Advance(0.5f);
-    EXPECT_EQ(scene(), scenes::kHome);
+    driver.Advance(1);
+    ASSERT_EQ(scene(), scenes::kMap);
+    EXPECT_EQ(FocusedLevel(), 6);
 
+    driver.PressKey(Key::Escape);
+    driver.Advance(1);
+    ASSERT_EQ(scene(), scenes::kHome);
+    EXPECT_EQ(FocusedName(), "PlayButton");
     driver.PressKey(Key::Escape);
     driver.Frame(20);
     ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::QuitGame));

@@ -307,12 +307,12 @@ void KeyboardFocus::Update() {
     }
     for (const Key key : {Key::Return, Key::Space}) {
         if (!Input::GetKeyDown(key)) continue;
-        if (current) {
+        // With the ring put away the focus is on the start, where there is one.
+        Button* target = current ? current : StartOf(scope, Focusables(scope), false);
+        if (target) {
             Input::UseKeyDown(key);
-            current->Click();
-        } else if (Button* start = StartOf(scope, Focusables(scope), false)) {
-            Input::UseKeyDown(key);
-            FocusOn(start);
+            if (!current) FocusOn(target);
+            target->Click();
         }
         break;
     }

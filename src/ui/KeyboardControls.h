@@ -57,11 +57,12 @@ protected:
 // The focus shows only for the keyboard: a press of the pointer, or typed
 // letters (they go to the wheel), hide it. With nothing focused, the first
 // Tab or arrow shows it on the scope's start (a FocusStart, or the first
-// stop), as Enter or Space do where there is a start to show: over a
-// dialog, a card or a claiming part, or on a screen with a FocusStart;
-// elsewhere (a level) they keep their own meaning. A scope that comes up
-// while the keyboard was used last is focused on its start at once, and
-// the scene gets back the focus it had when a dialog closes.
+// stop) without moving on; Enter or Space press the start at once, showing
+// the ring on it, where there is one: over a dialog, a card or a claiming
+// part, or on a screen with a FocusStart (PLAY at home, the map's newest
+// level); elsewhere (a level) they keep their own meaning. A scope that
+// comes up while the keyboard was used last is focused on its start at
+// once, and the scene gets back the focus it had when a dialog closes.
 class KeyboardFocus : public engine::Component, public engine::SceneInstance<KeyboardFocus> {
 public:
     engine::Color ringColor{1, 1, 1, 1};       // the outer line, for dark faces
