@@ -127,6 +127,30 @@ TEST(DailyStreak, AStoredListThatDoesNotParseReadsAsNone) {
     EXPECT_EQ(Preferences().GetString(DailyStreak::kSolvedDaysKey), "20");
 }
 
+TEST(DailyStreak, ADamagedLastPaidDayPaysNoSolvedDayAgain) {
+    // Days 20 and 21 solved and paid, then the last paid day's row damaged.
+    const std::vector<std::pair<const char*, void (*)()>> damage = {
+        {"stored as text", [] { Preferences().SetString(DailyStreak::kLastPaidKey, "21"); }},
+        {"missing", [] { Preferences().DeleteKey(DailyStreak::kLastPaidKey); }},
+        {"earlier than a solved day", [] { Preferences().SetInt(DailyStreak::kLastPaidKey, 3); }},
+    };
+    for (const auto& [name, harm] : damage) {
+        GameRun run;
+        SCOPED_TRACE(name);
+        DailyStreak::RecordSolved(20);
+        DailyStreak::RecordSolved(21);
+        harm();
+        const int32_t coins = CurrencyController::GetBalance();
+        for (const int64_t day : {20, 21}) {
+            EXPECT_EQ(DailyStreak::RewardFor(day), 0) << "day " << day;
+            EXPECT_EQ(DailyStreak::RecordSolved(day).coins, 0) << "day " << day;
+        }
+        EXPECT_EQ(CurrencyController::GetBalance(), coins);
+        // The next day pays as ever.
+        EXPECT_EQ(DailyStreak::RecordSolved(22).coins, 15);
+    }
+}
+
 // ---- the daily level in play ----
 
 class DailyPlayTest : public ::testing::Test {

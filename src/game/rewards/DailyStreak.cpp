@@ -16,7 +16,14 @@ engine::PreferenceStore& Store() { return engine::Preferences(); }
 // No day has been paid yet.
 constexpr int32_t kNonePaid = INT32_MIN;
 
-int64_t LastPaid() { return Store().GetInt(DailyStreak::kLastPaidKey, kNonePaid); }
+// Every solved day was paid or, being no later than the last paid, passed
+// over, and both are stored in one commit: a last paid day that is missing,
+// stored as text or earlier than a solved day is a damaged row, so the
+// latest solved day bounds it and pays no second time.
+int64_t LastPaid(const std::vector<int64_t>& solved) {
+    const int64_t stored = Store().GetInt(DailyStreak::kLastPaidKey, kNonePaid);
+    return solved.empty() ? stored : std::max(stored, solved.back());
+}
 
 int32_t StreakPay(int32_t streak) {
     const GameConfig& config = ConfigController::Config();
@@ -62,8 +69,8 @@ int32_t DailyStreak::Current(int64_t today) {
 int32_t DailyStreak::Best() { return std::max(0, Store().GetInt(kBestKey, 0)); }
 
 int32_t DailyStreak::RewardFor(int64_t day) {
-    if (day <= LastPaid()) return 0;
     std::vector<int64_t> solved = SolvedDays();
+    if (day <= LastPaid(solved)) return 0;
     if (!std::binary_search(solved.begin(), solved.end(), day))
         solved.insert(std::upper_bound(solved.begin(), solved.end(), day), day);
     return StreakPay(RunEndingAt(solved, day));
@@ -71,6 +78,7 @@ int32_t DailyStreak::RewardFor(int64_t day) {
 
 DailyStreak::Solved DailyStreak::RecordSolved(int64_t day) {
     std::vector<int64_t> solved = SolvedDays();
+    const int64_t lastPaid = LastPaid(solved);
     if (!std::binary_search(solved.begin(), solved.end(), day)) {
         solved.insert(std::upper_bound(solved.begin(), solved.end(), day), day);
         std::vector<int32_t> stored(solved.begin(), solved.end());
@@ -82,7 +90,7 @@ DailyStreak::Solved DailyStreak::RecordSolved(int64_t day) {
     int32_t run = result.streak;
     for (int64_t next = day + 1; std::binary_search(solved.begin(), solved.end(), next); ++next) ++run;
     if (run > Best()) Store().SetInt(kBestKey, run);
-    if (day > LastPaid()) {
+    if (day > lastPaid) {
         result.streakDay = result.streak % kStreakRewardEvery == 0;
         result.coins = StreakPay(result.streak);
         Store().SetInt(kLastPaidKey, static_cast<int32_t>(day));
