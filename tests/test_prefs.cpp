@@ -83,6 +83,22 @@ TEST_F(PrefsTest, StringArrayFormat) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
+// The text list cannot hold an empty list: clearing the extra words of a
+// level, or of the day, removes them instead of keeping the old ones.
+TEST_F(PrefsTest, AnEmptyListOfExtraWordsClearsThem) {
+    const Strings words = {"CAT", "DOG"};
+    Prefs::SetExtraWords(3, words);
+    Prefs::SetExtraWords(3, {});
+    EXPECT_TRUE(Prefs::GetExtraWords(3).empty());
+    EXPECT_FALSE(Preferences().HasKey("extra_words_3"));
+
+    Prefs::SetDailyExtraWords(20254, words);
+    Prefs::SetDailyExtraWords(20255, {});  // the next day starts with none
+    EXPECT_TRUE(Prefs::GetDailyExtraWords(20255).empty());
+    EXPECT_TRUE(Prefs::GetDailyExtraWords(20254).empty());
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
 TEST_F(PrefsTest, MalformedStringArraysReadAsEmpty) {
     struct Case {
         const char* stored;

@@ -153,7 +153,10 @@ std::vector<std::string> Prefs::GetExtraWords(int32_t level) {
     return CPrefStore::GetStringArray(LevelKey(kExtraWords, level));
 }
 void Prefs::SetExtraWords(int32_t level, std::span<const std::string> extraWords) {
-    CPrefStore::SetStringArray(LevelKey(kExtraWords, level), extraWords);
+    // The list format holds no empty list: none found is no entry.
+    const std::string key = LevelKey(kExtraWords, level);
+    if (extraWords.empty()) CPrefStore::DeleteKey(key);
+    else CPrefStore::SetStringArray(key, extraWords);
 }
 
 int32_t Prefs::ExtraProgress() { return CPrefStore::GetInt(kExtraProgress); }
@@ -185,5 +188,6 @@ std::vector<std::string> Prefs::GetDailyExtraWords(int64_t day) {
 }
 void Prefs::SetDailyExtraWords(int64_t day, std::span<const std::string> extraWords) {
     Store().SetInt(kDailyExtraWordsDay, static_cast<int32_t>(day));
-    CPrefStore::SetStringArray(kDailyExtraWords, extraWords);
+    if (extraWords.empty()) CPrefStore::DeleteKey(kDailyExtraWords);
+    else CPrefStore::SetStringArray(kDailyExtraWords, extraWords);
 }

@@ -66,7 +66,8 @@ public:
     static std::vector<int32_t> GetPanWordIndexes(int32_t level);
     static void SetPanWordIndexes(int32_t level, std::span<const int32_t> indexes);
 
-    // Extra words found on a level ("extra_words_<level>", text list).
+    // Extra words found on a level ("extra_words_<level>", text list; an
+    // empty list removes the entry).
     static std::vector<std::string> GetExtraWords(int32_t level);
     static void SetExtraWords(int32_t level, std::span<const std::string> extraWords);
 
