@@ -202,6 +202,8 @@ TEST(DailyLevel, TheGameMakesTodaysFromTheLocalDateAndTheProgramPrintsIt) {
     const auto today = testsupport::RunProgram("daily");
     EXPECT_EQ(today.status, 0) << today.out;
     EXPECT_NE(today.out.find("\"validWords\""), std::string::npos) << today.out;
+    // Today is the held clock's day, as in the game.
+    EXPECT_EQ(testsupport::RunProgram("daily --wall-clock " + std::to_string(20254 * 86400 + 43200)).out, stored);
 #endif
 }
 

@@ -192,9 +192,11 @@ TEST_F(PersistenceTest, KilledRightAfterSolvingTheDailyLevelTheDayIsKeptAndPaysN
     EXPECT_EQ(Coins(stored), 25);  // 10 to start with, 15 for the day
     EXPECT_EQ(stored.count("level_progress"), 0u);  // the numbered level's board is not touched
 
-    // Played again that day: the solved board completes, nothing more is paid.
-    const auto again = testsupport::RunProgram("--headless --quiet --wall-clock " + noon + " --data-dir " + Data() +
-                                               " --script " + Script(open + "wait 2\nquit\n", "again.txt"));
+    // Played again that day, started by --daily on the same held clock: the
+    // solved board completes (nothing is left to solve), nothing more is paid.
+    const std::string replay = Script("wait 0.5\nsolve\nwait 2\nquit\n", "again.txt");
+    const auto again = testsupport::RunProgram("--headless --quiet --daily --wall-clock " + noon + " --data-dir " +
+                                               Data() + " --script " + replay);
     ASSERT_EQ(again.status, 0) << again.out;
     stored = Stored();
     EXPECT_EQ(stored["daily_solved_days"], day);

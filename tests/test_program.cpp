@@ -21,7 +21,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "game/flow/Const.h"
-#include "game/flow/DailyLevel.h"
+#include "game/words/CalendarDate.h"
 #include "game/flow/Prefs.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/rewards/DailyStreak.h"
@@ -116,15 +116,15 @@ TEST_F(ProgramTest, PrefsListsAReadableSummaryAndChangesNothing) {
     ASSERT_TRUE(store.Open(file));
     Prefs::SetCurrentLevel(6);
     Prefs::SetUnlockedLevel(9);
-    // Solved yesterday and today (the program's clock is this machine's).
-    const int64_t today = DailyLevel::Today().DayNumber();
+    // Solved yesterday and today, as the held clock of the program's run counts them.
+    const int64_t today = words::CalendarDate{2025, 6, 15}.DayNumber();
     store.SetString(DailyStreak::kSolvedDaysKey, std::to_string(today - 1) + "|" + std::to_string(today));
     store.SetInt(DailyStreak::kBestKey, 5);
     CurrencyController::SetBalance(42);  // saves
     // The store stays open: the latest save is in its write-ahead log, as
     // while a game runs.
     const auto before = Snapshot(dir / "data");
-    const Result r = RunProgram("prefs " + DataDir());
+    const Result r = RunProgram("prefs --wall-clock " + std::to_string(today * 86400 + 43200) + " " + DataDir());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("current_level\tint\t6\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Level in play: 7 (current_level 6)\n"), std::string::npos) << r.out;

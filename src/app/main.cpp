@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     GameRun run;
     if (options.quiet) engine::Log::SetEcho(false);
     engine::InstallTerminationHandlers();
+    // Held before anything reads the date: the daily level --daily chooses,
+    // the one `daily` prints and the streak `prefs` counts.
+    if (options.wallClock) engine::WallClock::SetOverride(static_cast<double>(*options.wallClock));
     const auto dataDir = engine::ResolveDataDir(options.dataDir, "wordgame");
     const engine::GameFiles files = FindGameFiles(options);
     if (options.command == CliOptions::Command::Prefs) {
@@ -160,7 +163,6 @@ int main(int argc, char** argv) {
         if (options.level) ApplyStartLevel(*options.level);
         if (options.daily) DailyPlay::Choose();
     }
-    if (options.wallClock) engine::WallClock::SetOverride(static_cast<double>(*options.wallClock));
     engine::Random::Shared().Seed(options.seed ? static_cast<uint64_t>(*options.seed)
                                                : static_cast<uint64_t>(std::random_device{}()));
 
