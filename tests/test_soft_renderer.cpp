@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -14,6 +15,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
+#include "engine/soft/Raster.h"
 #include "engine/soft/SoftRenderer.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
@@ -343,39 +345,114 @@ TEST_F(GameSceneDamage, ADragAndItsAnswerDrawnByDamageMatchAFullRedrawAndIdleFra
     driver.engine().SetRenderer(nullptr);
 }
 
-TEST(SoftCanvas, TheClearLeftToFillsAndTheSolidRunsOfMasksGiveThePlainPixels) {
+TEST(Raster, ALineWorkedOutStretchByStretchCoversThePixelsThatTestingEveryPixelGives) {
+    // Every pixel of the mask tested against every segment: a pixel keeps
+    // the largest coverage any segment gives it.
+    auto reference = [](const std::vector<Vec2>& points, float width, const raster::LineMask& m) {
+        const float r = width / 2, reach = (r + 0.5f) * (r + 0.5f);
+        const float solid = r > 0.5f ? (r - 0.5f) * (r - 0.5f) : -1.f;
+        std::vector<uint8_t> cover(m.cover.size(), 0);
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            const Vec2 a = points[k], b = points[k + 1];
+            const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            const float inv = len2 > 1e-6f ? 1.f / len2 : 0.f;
+            for (int y = m.y; y < m.y + m.h; ++y)
+                for (int x = m.x; x < m.x + m.w; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f - a.x, py = static_cast<float>(y) + 0.5f - a.y;
+                    const float t = std::clamp((px * dx + py * dy) * inv, 0.f, 1.f);
+                    const float qx = px - dx * t, qy = py - dy * t, d2 = qx * qx + qy * qy;
+                    if (d2 >= reach) continue;
+                    const uint8_t v = d2 <= solid ? 255
+                                                  : static_cast<uint8_t>(
+                                                        std::clamp(r + 0.5f - std::sqrt(d2), 0.f, 1.f) * 255.f + 0.5f);
+                    uint8_t& cell = cover[static_cast<size_t>((y - m.y) * m.w + (x - m.x))];
+                    cell = std::max(cell, v);
+                }
+        }
+        return cover;
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(0, 1);
+    for (int trial = 0; trial < 300; ++trial) {
+        // Far from the origin too, where floats are coarse; steps of every
+        // length down to none, level, upright and slanted, turning sharply
+        // or bending gently as a drawn curve does.
+        const Vec2 origin{u(rng) < 0.3f ? 2000 + u(rng) * 400 : 60.f, u(rng) < 0.3f ? 2000 + u(rng) * 400 : 60.f};
+        std::vector<Vec2> points{origin + Vec2{u(rng) * 80, u(rng) * 80}};
+        const bool curve = trial % 2 == 1;
+        float heading = u(rng) * 7;
+        for (int i = 0, n = 1 + static_cast<int>(rng() % (curve ? 20 : 14)); i < n; ++i) {
+            Vec2 step;
+            if (curve) {
+                heading += (u(rng) - 0.5f) * 0.6f;
+                const float length = 2 + u(rng) * 20;
+                step = {std::cos(heading) * length, std::sin(heading) * length};
+            } else {
+                const float scale = std::array<float, 5>{0, 1e-4f, 0.3f, 4, 40}[rng() % 5];
+                step = {(u(rng) * 2 - 1) * scale, (u(rng) * 2 - 1) * scale};
+                if (rng() % 6 == 0) step.y = 0;
+                if (rng() % 6 == 0) step.x = 0;
+            }
+            points.push_back(points.back() + step);
+        }
+        const float width = curve ? 1 + u(rng) * 30 : std::array<float, 5>{0.4f, 1, 2.6f, 9, 37.3f}[rng() % 5] * (0.9f + 0.2f * u(rng));
+        const bool clipped = rng() % 3 == 0;
+        const int cx = static_cast<int>(origin.x) + static_cast<int>(rng() % 60), cy = static_cast<int>(origin.y) + static_cast<int>(rng() % 60);
+        raster::LineMask m;
+        raster::RasterizePolyline(points, width, clipped ? cx : -100000, clipped ? cy : -100000,
+                                  clipped ? 30 : 200000, clipped ? 45 : 200000, m);
+        if (m.w <= 0) continue;
+        ASSERT_EQ(m.cover, reference(points, width, m)) << "trial " << trial;
+        for (int j = 0; j < m.h; ++j) {
+            const auto row = static_cast<size_t>(j);
+            for (int i = 0; i < m.w; ++i) {
+                const uint8_t c = m.cover[row * static_cast<size_t>(m.w) + static_cast<size_t>(i)];
+                const bool solid = i >= m.solidBegin[row] && i < m.solidEnd[row];
+                const bool live = i >= m.liveBegin[row] && i < m.liveEnd[row];
+                ASSERT_TRUE((!solid || c == 255) && (live || c == 0)) << "trial " << trial << " row " << j;
+            }
+        }
+    }
+}
+
+TEST(SoftCanvas, TheClearLeftToFillsAndTheRunsOfMasksGiveThePlainPixels) {
     constexpr int kW = 64, kH = 48;
-    // A disc mask with its fully covered runs, for the mask cases.
+    // A disc mask with its fully covered runs and the part of each row that
+    // holds anything, for the mask cases.
     std::vector<uint8_t> disc(32 * 32);
-    std::vector<int32_t> begin(32), end(32);
+    std::vector<int32_t> begin(32), end(32), liveBegin(32), liveEnd(32);
     for (int y = 0; y < 32; ++y) {
-        begin[static_cast<size_t>(y)] = 32, end[static_cast<size_t>(y)] = 0;
+        const auto row = static_cast<size_t>(y);
+        begin[row] = liveBegin[row] = 32, end[row] = liveEnd[row] = 0;
         for (int x = 0; x < 32; ++x) {
             const float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
             const auto v = static_cast<uint8_t>(std::clamp(14.5f - d, 0.f, 1.f) * 255);
             disc[static_cast<size_t>(y * 32 + x)] = v;
-            if (v == 255) {
-                begin[static_cast<size_t>(y)] = std::min(begin[static_cast<size_t>(y)], x);
-                end[static_cast<size_t>(y)] = x + 1;
-            }
+            if (v == 255) begin[row] = std::min(begin[row], x), end[row] = x + 1;
+            if (v > 0) liveBegin[row] = std::min(liveBegin[row], x), liveEnd[row] = x + 1;
         }
-        if (end[static_cast<size_t>(y)] == 0) begin[static_cast<size_t>(y)] = 0;
+        if (end[row] == 0) begin[row] = 0;
+        if (liveEnd[row] == 0) liveBegin[row] = 0;
     }
+    MaskView withRuns{disc.data(), 1, 32, begin.data(), end.data()};
+    withRuns.liveBegin = liveBegin.data(), withRuns.liveEnd = liveEnd.data();
+    const MaskView alone{disc.data(), 1, 32};  // its runs found as it is blended
     struct Step {
         int x, y, w, h;
         uint8_t alpha;
-        bool mask;
+        int mask;  // 0 a fill, 1 the mask with its runs, 2 without
     };
     const SoftColor colour{200, 120, 40, 255};
     const std::vector<std::vector<Step>> cases = {
-        {{0, 0, kW, 10, 255, false}, {0, 8, kW, 12, 255, false}, {0, 20, kW, 28, 255, false}},  // bands cover all
-        {{0, 0, kW, 10, 255, false}, {0, 40, kW, 8, 255, false}, {5, 5, 30, 30, 255, true}},  // a gap in the middle
-        {{0, 30, kW, 18, 255, false}, {0, 0, kW, 5, 255, false}, {0, 12, kW, 4, 255, false}},  // a band inside the gap
-        {{0, 0, kW, 10, 255, false}, {0, 30, kW, 16, 255, false}},  // short of the bottom by two rows
-        {{0, 0, kW, 20, 128, false}, {0, 20, kW, 28, 255, false}},                            // a translucent band
-        {{0, 0, kW - 1, 48, 255, false}, {1, 0, kW - 1, 48, 255, false}},                     // not across
-        {{0, 0, kW, 10, 255, false}, {10, 2, 32, 32, 90, true}, {0, 30, kW, 18, 255, false}},  // a mask over a band
-        {{-8, -8, 32, 32, 255, true}, {40, 20, 32, 32, 60, true}},                           // masks cut by the edges
+        {{0, 0, kW, 10, 255, 0}, {0, 8, kW, 12, 255, 0}, {0, 20, kW, 28, 255, 0}},  // bands cover all
+        {{0, 0, kW, 10, 255, 0}, {0, 40, kW, 8, 255, 0}, {5, 5, 30, 30, 255, 1}},  // a gap in the middle
+        {{0, 30, kW, 18, 255, 0}, {0, 0, kW, 5, 255, 0}, {0, 12, kW, 4, 255, 0}},  // a band inside the gap
+        {{0, 0, kW, 10, 255, 0}, {0, 30, kW, 16, 255, 0}},  // short of the bottom by two rows
+        {{0, 0, kW, 20, 128, 0}, {0, 20, kW, 28, 255, 0}},  // a translucent band
+        {{0, 0, kW - 1, 48, 255, 0}, {1, 0, kW - 1, 48, 255, 0}},  // not across
+        {{0, 0, kW, 10, 255, 0}, {10, 2, 32, 32, 90, 1}, {0, 30, kW, 18, 255, 0}},  // a mask over a band
+        {{-8, -8, 32, 32, 255, 1}, {40, 20, 32, 32, 60, 1}},  // masks cut by the edges
+        {{-8, -8, 32, 32, 255, 2}, {20, 10, 32, 32, 60, 2}, {40, 20, 32, 32, 255, 2}},  // runs found while blending
     };
     for (size_t k = 0; k < cases.size(); ++k)
         for (const IntRect clip : {IntRect{0, 0, kW, kH}, IntRect{3, 4, 50, 37}}) {
@@ -390,8 +467,8 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheSolidRunsOfMasksGiveThePlainPixels) {
                 c->Clear({10, 20, 30, 255});
                 for (const Step& s : cases[k]) {
                     const SoftColor tint{colour.r, colour.g, colour.b, s.alpha};
-                    if (!s.mask) c->Fill(s.x, s.y, s.w, s.h, tint);
-                    else c->BlendMask(s.x, s.y, 32, 32, {disc.data(), 1, 32, begin.data(), end.data()}, tint);
+                    if (s.mask == 0) c->Fill(s.x, s.y, s.w, s.h, tint);
+                    else c->BlendMask(s.x, s.y, 32, 32, s.mask == 1 ? withRuns : alone, tint);
                 }
                 c->Finish();
             }

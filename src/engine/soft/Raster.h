@@ -25,12 +25,22 @@ struct Mask {
     std::vector<uint8_t> cover;
 };
 
+// A line's mask, with what each row holds: every covered pixel of row j
+// lies in columns [liveBegin[j], liveEnd[j]), and columns [solidBegin[j],
+// solidEnd[j]) are fully covered (columns of the mask, from 0).
+struct LineMask : Mask {
+    std::vector<int32_t> liveBegin, liveEnd, solidBegin, solidEnd;
+};
+
 // The shape centred at (cx, cy).
 void RasterizeShape(const ShapeParams& shape, float cx, float cy, Mask& out);
 
 // A line of the given width through the points, with round joins and caps,
-// cut to the clip rectangle. Overlapping parts are covered once.
+// cut to the clip rectangle. Overlapping parts are covered once. Each row
+// is worked out only where the line can reach it, found from its
+// segments' geometry, and what the line surely covers whole is filled
+// without a test.
 void RasterizePolyline(const std::vector<Vec2>& points, float width, int clipX, int clipY, int clipW, int clipH,
-                       Mask& out);
+                       LineMask& out);
 
 }  // namespace engine::raster

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
@@ -36,11 +37,44 @@ inline void BlendTinted(uint32_t& dst, uint32_t src, SoftColor c) {
     dst = Mix(dst, (r << 16) | b, g << 8, Weight(sa, c.a));
 }
 
-// A run of pixels blended towards one colour by one weight; kept simple so
-// that the compiler can vectorise it.
+#if (defined(__SSE2__) || defined(__wasm_simd128__) || defined(__ARM_NEON)) && \
+    (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12))
+#define WORDGAME_MIX_VECTORS 1
+// Four pixels as bytes, and their channels widened to 16 bits.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+#endif
+
+// A run of pixels blended towards one colour by one weight. Each channel
+// is (colour * a + pixel * (256 - a)) >> 8, which never passes 16 bits, so
+// where the processor has vectors four pixels go at once in 16-bit lanes
+// (the alpha lane comes out 255); the rest one by one, the same sum in
+// two channels of a 32-bit word.
 void MixSpan(uint32_t* __restrict d, int n, uint32_t rb, uint32_t g, uint32_t a) {
     const uint32_t na = 256 - a, srb = rb * a, sg = g * a;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#ifdef WORDGAME_MIX_VECTORS
+    const auto keep = static_cast<uint16_t>(na);
+    const auto blue = static_cast<uint16_t>((rb & 0xFFu) * a), green = static_cast<uint16_t>((g >> 8) * a),
+               red = static_cast<uint16_t>((rb >> 16) * a);
+    const Words8 times = {keep, keep, keep, 0, keep, keep, keep, 0};
+    const Words8 plus = {blue, green, red, 0xFF00, blue, green, red, 0xFF00};
+    const Bytes16 zero = {};
+    for (; i + 4 <= n; i += 4) {
+        Bytes16 v;
+        std::memcpy(&v, d + i, sizeof v);
+        auto low = reinterpret_cast<Words8>(
+            __builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+        auto high = reinterpret_cast<Words8>(
+            __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+        low = (low * times + plus) >> 8;
+        high = (high * times + plus) >> 8;
+        const auto lowBytes = reinterpret_cast<Bytes16>(low), highBytes = reinterpret_cast<Bytes16>(high);
+        v = __builtin_shufflevector(lowBytes, highBytes, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        std::memcpy(d + i, &v, sizeof v);
+    }
+#endif
+    for (; i < n; ++i) {
         const uint32_t p = d[i];
         d[i] = 0xFF000000u | (((srb + (p & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu) |
                (((sg + (p & 0x0000FF00u) * na) >> 8) & 0x0000FF00u);
@@ -107,18 +141,43 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
             MixSpan(d, w, rb, g, Weight(cover, alpha));
             continue;
         }
-        // The fully covered run of this mask row, in this span's pixels.
-        int solid0 = 0, solid1 = 0;
-        if (mask.solidBegin && mask.strideX == 1 && !plain_) {
+        // The fully covered run of this mask row, in this span's pixels,
+        // inside the part of it that holds anything.
+        int live0 = 0, live1 = w, solid0 = 0, solid1 = 0;
+        if (mask.strideX == 1 && !plain_ && (mask.solidBegin || mask.liveBegin)) {
             const long maskRow = mask.row0 + (mask.strideY == 0 ? 0 : j + sy);
             const int first = mask.col0 + sx;  // mask column of d[0]
-            solid0 = std::clamp(mask.solidBegin[maskRow] - first, 0, w);
-            solid1 = std::clamp(mask.solidEnd[maskRow] - first, solid0, w);
+            if (mask.liveBegin) {
+                live0 = std::clamp(mask.liveBegin[maskRow] - first, 0, w);
+                live1 = std::clamp(mask.liveEnd[maskRow] - first, live0, w);
+            }
+            if (mask.solidBegin) {
+                solid0 = std::clamp(mask.solidBegin[maskRow] - first, live0, live1);
+                solid1 = std::clamp(mask.solidEnd[maskRow] - first, solid0, live1);
+            }
         }
+        // Texel by texel; runs of uncovered texels are passed over eight at
+        // a time, and runs of fully covered ones blended as one span.
+        const bool runs = mask.strideX == 1 && !plain_;
         auto edge = [&](int from, int to) {
             for (int i = from; i < to; ++i) {
                 const uint32_t cover = m[static_cast<long>(i) * mask.strideX];
-                if (cover == 0) continue;
+                uint64_t eight = 0;
+                if (cover == 0) {
+                    while (runs && i + 9 <= to && (std::memcpy(&eight, m + i + 1, 8), eight == 0)) i += 8;
+                    continue;
+                }
+                if (cover == 255 && runs) {
+                    int end = i + 1;
+                    while (end + 8 <= to && (std::memcpy(&eight, m + end, 8), eight == ~uint64_t{0})) end += 8;
+                    while (end < to && m[end] == 255) ++end;
+                    if (end - i >= 4) {
+                        if (alpha == 255) std::fill(d + i, d + end, v);
+                        else MixSpan(d + i, end - i, rb, g, full);
+                        i = end - 1;
+                        continue;
+                    }
+                }
                 if (cover == 255 && alpha == 255) {
                     d[i] = v;
                     continue;
@@ -127,13 +186,13 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
             }
         };
         if (solid1 <= solid0) {
-            edge(0, w);
+            edge(live0, live1);
             continue;
         }
-        edge(0, solid0);
+        edge(live0, solid0);
         if (alpha == 255) std::fill(d + solid0, d + solid1, v);
         else MixSpan(d + solid0, solid1 - solid0, rb, g, full);
-        edge(solid1, w);
+        edge(solid1, live1);
     }
 }
 

@@ -46,13 +46,17 @@ struct IntRect {
 // Coverage (0..255) read at mask[y * strideY + x * strideX]; a stride of 0
 // repeats one column or row across a stretched piece. Optional runs: for
 // row y of the mask (mask rows, not pixels), texels [solidBegin[y],
-// solidEnd[y]) are fully covered, so they need no per-pixel test.
+// solidEnd[y]) are fully covered, so they need no per-pixel test, and
+// (with a stride of 1) texels outside [liveBegin[y], liveEnd[y]) are not
+// covered at all, so they are not read.
 struct MaskView {
     const uint8_t* data = nullptr;
     int strideX = 1, strideY = 0;
     const int32_t* solidBegin = nullptr;
     const int32_t* solidEnd = nullptr;
     int row0 = 0, col0 = 0;  // the mask row and column of data's first texel
+    const int32_t* liveBegin = nullptr;
+    const int32_t* liveEnd = nullptr;
 };
 
 class SoftCanvas {

@@ -26,7 +26,7 @@ constexpr size_t kMaxRects = 12;
 constexpr double kWholeShare = 0.6;
 // Rows of a moved line's damage band: thinner bands follow a slanted line
 // more closely, but each is one more rectangle to draw.
-constexpr int kLineBand = 48;
+constexpr int kLineBand = 40;
 
 // The box a stretch of a line reaches: its points' box grown by the half
 // width and a pixel of anti-aliasing, as the rasteriser covers it.
@@ -111,7 +111,7 @@ struct SoftRenderer::Impl {
     };
     std::unordered_map<std::string, Sprite> sprites;
     std::vector<Piece> pieces;
-    raster::Mask lineMask;
+    raster::LineMask lineMask;
 
     explicit Impl(SoftPlatform& p) : platform(p) {}
 
@@ -305,9 +305,11 @@ struct SoftRenderer::Impl {
         const IntRect clip = canvas.clip().Intersection(box);
         if (clip.empty()) return;
         raster::RasterizePolyline(points, width, clip.x, clip.y, clip.w, clip.h, lineMask);
-        if (lineMask.w > 0 && lineMask.h > 0)
-            canvas.BlendMask(lineMask.x, lineMask.y, lineMask.w, lineMask.h, {lineMask.cover.data(), 1, lineMask.w},
-                             ToSoft(color));
+        if (lineMask.w <= 0 || lineMask.h <= 0) return;
+        MaskView view{lineMask.cover.data(), 1, lineMask.w, lineMask.solidBegin.data(), lineMask.solidEnd.data()};
+        view.liveBegin = lineMask.liveBegin.data();
+        view.liveEnd = lineMask.liveEnd.data();
+        canvas.BlendMask(lineMask.x, lineMask.y, lineMask.w, lineMask.h, view, ToSoft(color));
     }
 
     // ---- text ----
