@@ -16,6 +16,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/soft/Raster.h"
+#include "engine/soft/ShapeMasks.h"
 #include "engine/soft/SoftRenderer.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/Pan.h"
@@ -411,6 +412,42 @@ TEST(Raster, ALineWorkedOutStretchByStretchCoversThePixelsThatTestingEveryPixelG
                 const bool live = i >= m.liveBegin[row] && i < m.liveEnd[row];
                 ASSERT_TRUE((!solid || c == 255) && (live || c == 0)) << "trial " << trial << " row " << j;
             }
+        }
+    }
+}
+
+TEST(ShapeMasks, AMaskWorkedOutOnlyAtItsEdgesHoldsTheCoverageOfEveryTexel) {
+    // Discs, rings thick and thin, and the corners of boxes: each texel's
+    // coverage from its distance to the edge, and the fully covered run of
+    // each row (kept only when it is the row's one run of 8 or more).
+    for (const shapes::MaskSpec spec :
+         {shapes::DiscSpec(0.5f, 0), shapes::DiscSpec(3.25f, 0), shapes::DiscSpec(40.75f, 0), shapes::DiscSpec(235, 0),
+          shapes::DiscSpec(245, 6), shapes::DiscSpec(30, 0.25f), shapes::DiscSpec(30, 1.75f), shapes::DiscSpec(12, 11.5f),
+          shapes::NineSliceSpec(0, 0), shapes::NineSliceSpec(8, 0), shapes::NineSliceSpec(65, 0),
+          shapes::NineSliceSpec(6, 2.5f), shapes::NineSliceSpec(0, 3), shapes::NineSliceSpec(20, 0.5f)}) {
+        shapes::CoverageMask made;
+        shapes::BuildCoverage(spec, made);
+        const int size = made.size();
+        ASSERT_EQ(made.mask.size(), static_cast<size_t>(size * size));
+        for (int y = 0; y < size; ++y) {
+            std::vector<uint8_t> row(static_cast<size_t>(size));
+            for (int x = 0; x < size; ++x) {
+                const float inner = spec.box - spec.radius;
+                const float qx = std::fabs(static_cast<float>(x) + 0.5f - static_cast<float>(made.half)) - inner;
+                const float qy = std::fabs(static_cast<float>(y) + 0.5f - static_cast<float>(made.half)) - inner;
+                const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+                const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - spec.radius;
+                float cover = std::clamp(0.5f - d, 0.f, 1.f);
+                if (spec.thickness > 0) cover = std::min(cover, std::clamp(d + spec.thickness + 0.5f, 0.f, 1.f));
+                row[static_cast<size_t>(x)] = static_cast<uint8_t>(std::lround(cover * 255.f));
+            }
+            const auto at = made.mask.begin() + static_cast<long>(y) * size;
+            ASSERT_TRUE(std::equal(row.begin(), row.end(), at)) << "radius " << spec.radius << " row " << y;
+            const auto first = std::find(row.begin(), row.end(), uint8_t{255});
+            const auto past = std::find_if(first, row.end(), [](uint8_t v) { return v != 255; });
+            const bool one = std::find(past, row.end(), uint8_t{255}) == row.end() && past - first >= 8;
+            EXPECT_EQ(made.solidBegin[static_cast<size_t>(y)], one ? first - row.begin() : 0) << "row " << y;
+            EXPECT_EQ(made.solidEnd[static_cast<size_t>(y)], one ? past - row.begin() : 0) << "row " << y;
         }
     }
 }

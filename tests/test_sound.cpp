@@ -179,13 +179,15 @@ TEST_F(SoundTest, StopLoopingStopsWhatPlayLoopingStarted) {
 
 #include "engine/sdl/SdlBackend.h"
 
-// Clips are made on worker threads while frames go on: a voice asked for
+// Clips are made on worker threads while frames go on, from the first
+// voice asked for (or the window's first frame) on: a voice asked for
 // before its clip is made counts as playing and starts once it is; a clip
 // nobody knows is refused.
 TEST(SdlAudioClips, AVoiceAskedForBeforeItsClipIsMadeStartsWhenItIs) {
     SdlAudio audio(false);  // silent: voices keep time by the clip's length
-    std::atomic<bool> release{false};
-    audio.AddClips({{"slow", [&release] {
+    std::atomic<bool> release{false}, begun{false};
+    audio.AddClips({{"slow", [&release, &begun] {
+                         begun = true;
                          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                          synth::Pcm pcm;
                          pcm.sampleRate = 1000;
@@ -193,6 +195,8 @@ TEST(SdlAudioClips, AVoiceAskedForBeforeItsClipIsMadeStartsWhenItIs) {
                          return pcm;
                      }}});
     EXPECT_TRUE(audio.HasClip("slow"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(begun) << "a clip was made before any sound was asked for";
     EXPECT_EQ(audio.Play("nothing", 1, false, false), -1);
     const int voice = audio.Play("slow", 1, false, false);
     ASSERT_GE(voice, 0);

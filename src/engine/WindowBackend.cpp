@@ -21,8 +21,11 @@ const WindowApi* LoadWindowBackend(const std::string& fileName, const std::strin
             tried += (tried.empty() ? "" : ", ") + file.lexically_normal().string();
             continue;
         }
-        // Kept loaded for the life of the process.
-        void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Kept loaded for the life of the process. Its functions and those
+        // of its libraries are bound when first called (binding them all at
+        // once is a good part of a start); a module built apart is caught by
+        // its version below.
+        void* module = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!module) {
             error = "Cannot load the window backend " + file.string() + ": " + dlerror();
             return nullptr;

@@ -440,7 +440,11 @@ int SdlBackend::Run(Engine& engine, const std::function<bool(double dt)>& before
         if (beforeFrame && !beforeFrame(dt)) break;
         engine.Step(static_cast<float>(dt));
         engine.Draw();  // the renderer presents at the end of the frame
-        if (options_.maxFrames > 0 && ++frames >= options_.maxFrames) break;
+        ++frames;
+        if (options_.maxFrames > 0 && frames >= options_.maxFrames) break;
+        // Sound begins once the first frame is on screen, so the start waits
+        // for none of it (and a run that ends there opens no device).
+        if (frames == 1) audio_->Begin();
         if (options_.fixedStep) continue;
         // Pace to the target rate; a vsync'd present may already have waited.
         const int fps = app_.targetFrameRate() > 0 ? app_.targetFrameRate() : 60;

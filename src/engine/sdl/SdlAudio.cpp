@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -66,7 +67,12 @@ std::string MakerKey() {
         mix(&st.st_mtim, sizeof st.st_mtim);
         mix(path, std::strlen(path));
     };
-    file("/proc/self/exe");
+    // The link read, not followed by stat: a tool that runs the program
+    // (a profiler) answers the reading with the program, so its runs find
+    // the same clips.
+    std::error_code ec;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    file(ec ? nullptr : program.c_str());
     Dl_info self{};
     if (dladdr(reinterpret_cast<void*>(&MakerKey), &self) != 0) file(self.dli_fname);
     char text[17];
@@ -241,6 +247,8 @@ struct SdlAudio::Impl {
     bool enabled = false;  // asked for sound: clips are made in the device's format
     bool device = false;   // the device is open
     bool audioStarted = false;
+    bool begun = false;  // the device's opening and the clips' making have been started
+    std::vector<std::function<void()>> unbegun;  // clips' making, until begun
     Mixer mixer;
     // The device is opened on a worker (a sound server can take a while to
     // answer); until then voices keep time silently.
@@ -279,6 +287,8 @@ struct SdlAudio::Impl {
         return &v;
     }
 
+    // Opens the device on a worker and makes the clips waiting to be made.
+    void Begin();
     // Adds or replaces a made clip.
     void Install(const std::string& name, Clip clip);
     // The opener is done: with a device, looping voices (music) that
@@ -303,10 +313,18 @@ SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
     std::error_code ec;
     if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", ec))
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+}
+
+void SdlAudio::Impl::Begin() {
+    if (begun) return;
+    begun = true;
+    for (auto& task : unbegun) Workers().Post(std::move(task));
+    unbegun.clear();
+    if (!enabled) return;
     // Nothing else in the process starts or stops SDL subsystems while this
     // runs: the window's are up already, and the destructor waits for it.
-    impl_->opening = std::make_shared<Impl::Opening>();
-    Workers().Post([m = impl_.get(), opening = impl_->opening] {
+    opening = std::make_shared<Opening>();
+    Workers().Post([m = this, opening = opening] {
         {
             std::lock_guard lock(opening->mutex);
             if (opening->calledOff) return;
@@ -333,6 +351,8 @@ SdlAudio::SdlAudio(bool enable) : impl_(std::make_unique<Impl>()) {
     });
 }
 
+void SdlAudio::Begin() { impl_->Begin(); }
+
 void SdlAudio::Impl::FinishOpening() {
     opening.reset();
     Log::Info(openMessage);
@@ -348,6 +368,7 @@ void SdlAudio::Impl::FinishOpening() {
 }
 
 void SdlAudio::WaitForDevice() {
+    impl_->Begin();
     if (!impl_->opening) return;
     {
         Impl::Opening& o = *impl_->opening;
@@ -401,7 +422,7 @@ void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
     for (const auto& [name, make] : recipes) {
         auto making = std::make_shared<Impl::Making>();
         impl_->making[name] = making;
-        Workers().Post([making, name = name, make = make, device, dir = impl_->keptDir] {
+        auto task = [making, name = name, make = make, device, dir = impl_->keptDir] {
             const std::filesystem::path kept = dir.empty() ? dir : dir / (name + "-" + key + ".pcm");
             double seconds = 0;
             std::vector<Sint16> samples;
@@ -419,11 +440,14 @@ void SdlAudio::AddClips(const std::vector<Recipe>& recipes) {
             }
             making->done.store(true, std::memory_order_release);
             making->finished.set_value();
-        });
+        };
+        if (impl_->begun) Workers().Post(std::move(task));
+        else impl_->unbegun.push_back(std::move(task));
     }
 }
 
 void SdlAudio::WaitForClips() {
+    impl_->Begin();
     for (const auto& [name, making] : impl_->making) making->ready.wait();
     Update(impl_->now);
 }
@@ -439,6 +463,7 @@ double SdlAudio::ClipLength(const std::string& name) const {
 
 int SdlAudio::Play(const std::string& clip, float volume, bool muted, bool loop) {
     Impl& m = *impl_;
+    m.Begin();
     Impl::Voice voice;
     voice.clip = clip;
     voice.volume = volume, voice.muted = muted, voice.loop = loop;

@@ -122,22 +122,28 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // The output device is opened on a worker; until an Update sees it
-    // open, voices keep time silently (music then moves to it).
+    // The output device is opened on a worker, from Begin on; until an
+    // Update sees it open, voices keep time silently (music then moves to it).
     bool hasDevice() const;
-    void WaitForDevice();  // until the opening is over, open or not
+    void WaitForDevice();  // begins, and waits until the opening is over, open or not
+    // Starts opening the device and making the clips handed to AddClips.
+    // The window begins once its first frame is shown, so a start waits for
+    // no sound; playing a clip begins too.
+    void Begin();
     // Adds or replaces a clip.
     void AddClip(const std::string& name, const synth::Pcm& pcm);
     // Where AddClips keeps the clips it made, to read them from there on
     // the next start instead of making them again; by default nowhere.
     void KeepClipsIn(const std::filesystem::path& dir);
     // Makes the clips on the engine's workers (read from where they are
-    // kept, or synthesised) and returns at once; each is added by the first
-    // Update after it is made, and a voice asked for before then starts at
-    // that Update. An exit does not wait for clips not yet begun.
+    // kept, or synthesised) from Begin on, and returns at once; each is
+    // added by the first Update after it is made, and a voice asked for
+    // before then starts at that Update. An exit does not wait for clips
+    // whose making has not started.
     using Recipe = ClipRecipe;
     void AddClips(const std::vector<Recipe>& recipes);
-    // Until every clip handed to AddClips is added (benchmarks, tests).
+    // Begins, and waits until every clip handed to AddClips is added
+    // (benchmarks, tests).
     void WaitForClips();
     bool HasClip(const std::string& name) const;
     double ClipLength(const std::string& name) const;  // seconds; 0 if unknown

@@ -1,7 +1,6 @@
 // Fonts and text measuring.
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/Utf8.h"
@@ -10,10 +9,17 @@
 namespace engine {
 
 namespace {
+// The whole file in one read (a character at a time is a good part of a
+// start's work).
 std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
 }
 }  // namespace
 

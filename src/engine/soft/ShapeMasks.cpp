@@ -25,43 +25,90 @@ MaskSpec NineSliceSpec(float radius, float thickness) {
     return {static_cast<float>(half - 1), radius, thickness, half};
 }
 
+namespace {
+
+// lround(cover * 255) for a cover in [0, 1], without the library call: x +
+// 0.5 rounds up to a whole number it should not reach only below 0.5.
+uint8_t CoverByte(float cover) {
+    const float x = cover * 255.f;
+    return x < 0.5f ? 0 : static_cast<uint8_t>(x + 0.5f);
+}
+
+}  // namespace
+
 void BuildCoverage(const MaskSpec& spec, CoverageMask& made) {
     const int half = spec.half, size = half * 2;
     made.half = half;
     made.mask.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
-    const float inner = spec.box - spec.radius;
-    // One quadrant is computed and mirrored.
-    for (int y = 0; y < half; ++y)
-        for (int x = 0; x < half; ++x) {
-            const float px = std::fabs(static_cast<float>(x) + 0.5f - static_cast<float>(half));
-            const float py = std::fabs(static_cast<float>(y) + 0.5f - static_cast<float>(half));
-            const float qx = px - inner, qy = py - inner;
-            const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
-            const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - spec.radius;
-            float cover = std::clamp(0.5f - d, 0.f, 1.f);
-            if (spec.thickness > 0) cover = std::min(cover, std::clamp(d + spec.thickness + 0.5f, 0.f, 1.f));
-            const auto v = static_cast<uint8_t>(std::lround(cover * 255.f));
-            const int mx = size - 1 - x, my = size - 1 - y;
-            made.mask[static_cast<size_t>(y * size + x)] = v;
-            made.mask[static_cast<size_t>(y * size + mx)] = v;
-            made.mask[static_cast<size_t>(my * size + x)] = v;
-            made.mask[static_cast<size_t>(my * size + mx)] = v;
-        }
-    // The widest run of full coverage per row; rings have two, and keep
-    // neither (their rows go texel by texel).
     made.solidBegin.assign(static_cast<size_t>(size), 0);
     made.solidEnd.assign(static_cast<size_t>(size), 0);
-    for (int y = 0; y < size; ++y) {
-        const uint8_t* row = made.mask.data() + static_cast<size_t>(y) * static_cast<size_t>(size);
-        int begin = 0;
-        while (begin < size && row[begin] != 255) ++begin;
-        int end = begin;
-        while (end < size && row[end] == 255) ++end;
-        int rest = end;
-        while (rest < size && row[rest] != 255) ++rest;
-        if (rest < size || end - begin < 8) begin = end = 0;  // a second run, or too short to matter
-        made.solidBegin[static_cast<size_t>(y)] = begin;
-        made.solidEnd[static_cast<size_t>(y)] = end;
+    const float inner = spec.box - spec.radius;
+    // One quadrant is worked out and mirrored. Along a row of it the signed
+    // distance to the edge falls towards the middle (every step of it is a
+    // rounded operation that keeps order), so each row is: nothing, the
+    // outer edge, fully covered, then for a border its inner edge and the
+    // hole; where those parts begin is found by halving, and only the edges
+    // are worked out texel by texel.
+    for (int y = 0; y < half; ++y) {
+        const float py = std::fabs(static_cast<float>(y) + 0.5f - static_cast<float>(half));
+        const float qy = py - inner, oy = std::max(qy, 0.f);
+        auto distance = [&](int x) {
+            const float px = std::fabs(static_cast<float>(x) + 0.5f - static_cast<float>(half));
+            const float qx = px - inner;
+            const float ox = std::max(qx, 0.f);
+            return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - spec.radius;
+        };
+        auto cover = [&](int x) {
+            const float d = distance(x);
+            float c = std::clamp(0.5f - d, 0.f, 1.f);
+            if (spec.thickness > 0) c = std::min(c, std::clamp(d + spec.thickness + 0.5f, 0.f, 1.f));
+            return CoverByte(c);
+        };
+        // The first texel of the row's quadrant whose distance is below (or
+        // at most) the limit.
+        auto first = [&](float limit, bool orEqual) {
+            int lo = 0, hi = half;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                const float d = distance(mid);
+                if (orEqual ? d <= limit : d < limit) hi = mid;
+                else lo = mid + 1;
+            }
+            return lo;
+        };
+        const int reached = first(0.5f, false);  // before it: nothing
+        const int whole = first(-0.5f, true);    // from it the outer edge covers fully
+        int solidTo = half, hole = half;         // the inner edge, and nothing from the hole on
+        if (spec.thickness > 0) {
+            solidTo = first(0.5f - spec.thickness, false);
+            hole = first(-spec.thickness - 0.5f, true);
+        }
+        uint8_t* row = made.mask.data() + static_cast<size_t>(y) * static_cast<size_t>(size);
+        auto work = [&](int from, int to) {
+            for (int x = from; x < to; ++x) row[x] = cover(x);
+        };
+        if (whole < solidTo) {
+            work(reached, whole);
+            std::fill(row + whole, row + solidTo, uint8_t{255});
+            work(solidTo, hole);
+        } else {
+            work(reached, hole);
+        }
+        for (int x = 0; x < half; ++x) row[size - 1 - x] = row[x];
+        std::copy_n(row, size, made.mask.data() + static_cast<size_t>(size - 1 - y) * static_cast<size_t>(size));
+        // The widest run of full coverage: the row's first run reaches past
+        // the middle to its mirror, or there are two (rings), and neither
+        // is kept (their rows go texel by texel); a short one is not kept.
+        int begin = reached;
+        while (begin < half && row[begin] != 255) ++begin;
+        int run = begin;
+        while (run < half && row[run] == 255) run = run >= whole && run < solidTo ? solidTo : run + 1;
+        if (begin < half && run == half && size - 2 * begin >= 8) {
+            for (const int r : {y, size - 1 - y}) {
+                made.solidBegin[static_cast<size_t>(r)] = begin;
+                made.solidEnd[static_cast<size_t>(r)] = size - begin;
+            }
+        }
     }
 }
 
