@@ -22,13 +22,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/PreferenceStore.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/soft/SoftRenderer.h"
-#include "game/flow/CPrefStore.h"
-#include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
 #include "game/wheel/Pan.h"
 #include "scenes/Scenes.h"
@@ -47,15 +44,7 @@ constexpr int kSevenLetterLevel = 700;  // IAUGNRG
 // the game scene loaded and its first frame run.
 void StartGame(SdlBackend& backend, Engine& engine) {
     backend.audio().AddClips(scenes::SoundRecipes());
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
-    Prefs::SetCurrentLevel(kSevenLetterLevel);
-    Prefs::SetUnlockedLevel(kSevenLetterLevel);
-    EventSystem::Reset();
-    Input::Reset();
-    engine.resources().SetRoot(ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR"));
-    scenes::RegisterAll(engine);
-    engine.LoadScene(scenes::kGame);
+    benchsupport::LoadOnFreshStore(engine, scenes::kGame, kSevenLetterLevel);
     engine.Step(kFrame);
     engine.Draw();
 }
@@ -74,12 +63,9 @@ void Frame(Engine& engine) {
 }
 
 void BM_GameFrameSevenLetterDrag(benchmark::State& state) {
-    auto backend = std::make_unique<SdlBackend>(
-        benchsupport::Offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-    if (!backend->ok()) {
-        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
-        return;
-    }
+    auto backend = benchsupport::OpenWindow(
+        state, benchsupport::Offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    if (!backend) return;
     {
         Engine engine;
         backend->Attach(engine);
@@ -157,11 +143,8 @@ BENCHMARK(BM_GameFrameSevenLetterDrag)
 // A warm program loading the game scene again (as after a level): the load
 // and the first frame drawn and presented.
 void BM_SceneFirstFrame(benchmark::State& state) {
-    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
-    if (!backend->ok()) {
-        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
-        return;
-    }
+    auto backend = benchsupport::OpenWindow(state);
+    if (!backend) return;
     Engine engine;
     backend->Attach(engine);
     StartGame(*backend, engine);
@@ -184,11 +167,8 @@ BENCHMARK(BM_SceneFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 void BM_FirstFrameInProcess(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
-        if (!backend->ok()) {
-            state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
-            return;
-        }
+        auto backend = benchsupport::OpenWindow(state);
+        if (!backend) return;
         double seconds = 0;
         {
             Engine engine;

@@ -19,15 +19,6 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<SdlBackend> OpenOffscreen(benchmark::State& state) {
-    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
-    if (!backend->ok()) {
-        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
-        return nullptr;
-    }
-    return backend;
-}
-
 GameObject& UiRect(GameObject& parent, Vec2 position, Vec2 size) {
     GameObject& o = parent.CreateChild("Item");
     o.transform.EnableRect();
@@ -113,7 +104,7 @@ void BuildBusyScene(Engine& e, Animated& animated) {
 }
 
 void BM_SdlFrameBusySceneSoftware(benchmark::State& state) {
-    auto backend = OpenOffscreen(state);
+    auto backend = benchsupport::OpenWindow(state);
     if (!backend) return;
     Engine engine;
     backend->Attach(engine);

@@ -10,10 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/PreferenceStore.h"
 #include "engine/UI.h"
-#include "game/flow/CPrefStore.h"
-#include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 #include "ui/MapController.h"
 
@@ -24,15 +21,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 void StartMap(Engine& engine, int unlocked) {
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
-    Prefs::SetCurrentLevel(unlocked);
-    Prefs::SetUnlockedLevel(unlocked);
-    EventSystem::Reset();
-    Input::Reset();
-    engine.resources().SetRoot(ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR"));
-    scenes::RegisterAll(engine);
-    engine.LoadScene(scenes::kMap);
+    benchsupport::LoadOnFreshStore(engine, scenes::kMap, unlocked);
     engine.Step(kFrame);
     engine.Draw();
 }
@@ -44,11 +33,8 @@ void Frame(Engine& engine) {
 
 void BM_MapScrollFrame(benchmark::State& state) {
     const bool landscape = state.range(0) != 0;
-    auto backend = std::make_unique<SdlBackend>(landscape ? benchsupport::Offscreen(1280, 720) : benchsupport::Offscreen());
-    if (!backend->ok()) {
-        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
-        return;
-    }
+    auto backend = benchsupport::OpenWindow(state, landscape ? benchsupport::Offscreen(1280, 720) : benchsupport::Offscreen());
+    if (!backend) return;
     Engine engine;
     backend->Attach(engine);
     StartMap(engine, 360);
@@ -79,11 +65,8 @@ BENCHMARK(BM_MapScrollFrame)->ArgName("landscape")->Arg(0)->Arg(1)->Unit(benchma
 // Loading the map again (as when leaving a level for it): the scene built,
 // the newest level brought into view, the first frame drawn.
 void BM_MapSceneLoad(benchmark::State& state) {
-    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
-    if (!backend->ok()) {
-        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
-        return;
-    }
+    auto backend = benchsupport::OpenWindow(state);
+    if (!backend) return;
     Engine engine;
     backend->Attach(engine);
     StartMap(engine, 360);

@@ -15,13 +15,8 @@
 #include <thread>
 
 #include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/PreferenceStore.h"
-#include "engine/UI.h"
 #include "engine/Workers.h"
 #include "engine/sdl/SdlBackend.h"
-#include "game/flow/CPrefStore.h"
-#include "game/flow/Prefs.h"
 #include "scenes/Scenes.h"
 
 using namespace engine;
@@ -40,22 +35,11 @@ double CpuSeconds() {
 
 void BM_StillSceneCpu(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
-    auto backend = std::make_unique<SdlBackend>(benchsupport::Offscreen());
-    if (!backend->ok()) {
-        state.SkipWithError(("SDL offscreen window unavailable: " + backend->error()).c_str());
-        return;
-    }
+    auto backend = benchsupport::OpenWindow(state);
+    if (!backend) return;
     Engine engine;
     backend->Attach(engine);
-    Preferences().ResetInMemory();
-    CPrefStore::RestoreDefaults();
-    Prefs::SetCurrentLevel(700);
-    Prefs::SetUnlockedLevel(700);
-    EventSystem::Reset();
-    Input::Reset();
-    engine.resources().SetRoot(ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR"));
-    scenes::RegisterAll(engine);
-    engine.LoadScene(scene);
+    benchsupport::LoadOnFreshStore(engine, scene, 700);
     // Settled: whatever the scene does as it opens is over.
     for (int i = 0; i < 300; ++i) {
         engine.Step(kFrame);
