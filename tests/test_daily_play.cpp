@@ -117,7 +117,7 @@ TEST(DailyStreak, StreaksCoinsAndAClockSetBack) {
     }
 }
 
-TEST(DailyStreak, AStoredListThatDoesNotParseReadsAsNone) {
+TEST(DailyStreak, AStoredListThatDoesNotParseReadsAsNoneAndOneDayMayBeANumber) {
     Preferences().SetString(DailyStreak::kSolvedDaysKey, "12|x|14");
     LogCapture capture;
     EXPECT_TRUE(DailyStreak::SolvedDays().empty());
@@ -125,6 +125,9 @@ TEST(DailyStreak, AStoredListThatDoesNotParseReadsAsNone) {
     // Solving writes a good list again.
     DailyStreak::RecordSolved(20);
     EXPECT_EQ(Preferences().GetString(DailyStreak::kSolvedDaysKey), "20");
+    // One day stored as a whole number (as set-pref stores it) is a list of one.
+    Preferences().SetInt(DailyStreak::kSolvedDaysKey, 30);
+    EXPECT_EQ(DailyStreak::SolvedDays(), std::vector<int64_t>{30});
 }
 
 TEST(DailyStreak, ADamagedLastPaidDayPaysNoSolvedDayAgain) {

@@ -34,8 +34,10 @@ int32_t StreakPay(int32_t streak) {
 }  // namespace
 
 std::vector<int64_t> DailyStreak::SolvedDays() {
+    // A list of one day may be stored as a whole number (the text of either type is read).
+    const auto stored = Store().Find(kSolvedDaysKey);
     std::string error;
-    const auto days = CUtils::BuildIntListFromString(Store().GetString(kSolvedDaysKey, ""), '|', error);
+    const auto days = CUtils::BuildIntListFromString(stored ? stored->value : "", '|', error);
     if (!days) {
         engine::Log::Error(std::string("The stored ") + kSolvedDaysKey + " is not a list of day numbers (" + error +
                            "); read as none");

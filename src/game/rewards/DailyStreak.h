@@ -32,8 +32,8 @@ public:
     // seventh day of the streak). Saved with the coins, in one commit.
     static Solved RecordSolved(int64_t day);
 
-    // The solved days, ascending; a stored list that does not parse reads
-    // as empty (logged).
+    // The solved days, ascending (one day may be stored as an integer); a
+    // stored list that does not parse reads as empty (logged).
     static std::vector<int64_t> SolvedDays();
     static bool IsSolved(int64_t day);
     // The streak as of `today`: the solved days in a row ending today, or
