@@ -77,7 +77,7 @@ EXTRA="--level 10|wait 2.5; spell POT; wait 1; spell OPTS; wait 1; spell TOPS; w
 jobs_list() {
     # Scenes.
     echo "scene-home|--scene home|wait 1"
-    echo "scene-home-daily-solved|--scene map|set-pref daily_solved_days 20254; key escape; wait 1.5"
+    echo "scene-home-daily-solved|--scene map|set-pref daily_solved_days 20253|20254; key escape; wait 1.5"
     echo "scene-game-daily|$DAILY; wait 1"
     echo "scene-map|--scene map|wait 1"
     echo "scene-game-tutorial|--scene game|wait 2"

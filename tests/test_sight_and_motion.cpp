@@ -17,16 +17,20 @@
 #include "engine/Animator.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
+#include "engine/WallClock.h"
 #include "engine/headless/TestDriver.h"
 #include "game/board/Cell.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/Prefs.h"
+#include "game/rewards/DailyStreak.h"
+#include "game/words/CalendarDate.h"
 #include "game/wheel/Pan.h"
 #include "game/wheel/TextPreview.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/Look.h"
 #include "scenes/Scenes.h"
+#include "ui/CalendarDialog.h"
 #include "ui/DialogController.h"
 
 using namespace engine;
@@ -288,4 +292,55 @@ TEST_F(SightAndMotion, AHintedLetterAndAWrongWordAreToldByMoreThanColour) {
     EXPECT_TRUE(driver.engine().FindIncludingInactive("WrongMark")->activeInHierarchy());
     Spell(line.answer);
     EXPECT_FALSE(driver.engine().FindIncludingInactive("WrongMark")->activeSelf());
+}
+
+// The shop's open tab has a bar under it; on the calendar a solved day, a
+// day to come, today and a past day differ by more than their colours.
+TEST_F(SightAndMotion, TheOpenTabAndTheCalendarsDaysAreToldByMoreThanColour) {
+    Boot(scenes::kHome);
+    Open("Shop");
+    auto marked = [this](const char* tab) {
+        const GameObject* mark = driver.engine().FindIncludingInactive((std::string(tab) + "Mark").c_str());
+        return mark && mark->activeInHierarchy();
+    };
+    EXPECT_TRUE(marked("CoinsTab"));
+    EXPECT_FALSE(marked("FreeCoinsTab"));
+    ASSERT_TRUE(driver.Click("FreeCoinsTab"));
+    EXPECT_FALSE(marked("CoinsTab"));
+    EXPECT_TRUE(marked("FreeCoinsTab"));
+
+    const words::CalendarDate today{2025, 6, 15};
+    WallClock::SetOverride(static_cast<double>(today.DayNumber()) * 86400 + 43200);
+    for (int back : {1, 3}) DailyStreak::RecordSolved(today.DayNumber() - back);
+    Open("Calendar");
+    auto* calendar = dynamic_cast<CalendarDialog*>(DialogController::instance->current);
+    ASSERT_NE(calendar, nullptr);
+    // What tells a day's state apart but the colour of its number.
+    struct Shown {
+        Color color;
+        bool bold, mark, ring;
+        std::string number;
+    };
+    std::vector<Shown> days;
+    for (const CalendarDialog::Day& day : calendar->days) {
+        if (!day.root->activeSelf()) continue;
+        const Image* disc = day.solved->GetComponent<Image>();
+        const bool mark = day.solved->activeSelf();
+        if (mark) {
+            EXPECT_GT(disc->border, 0.f) << "the mark of " << day.number->text << " has no edge";
+        }
+        days.push_back({day.number->color, day.number->bold, mark, day.today->activeSelf(), day.number->text});
+    }
+    ASSERT_EQ(days.size(), 30u);
+    std::vector<Color> colours;
+    for (size_t i = 0; i < days.size(); ++i) {
+        const Shown& a = days[i];
+        if (std::find(colours.begin(), colours.end(), a.color) == colours.end()) colours.push_back(a.color);
+        for (size_t j = i + 1; j < days.size(); ++j) {
+            const Shown& b = days[j];
+            EXPECT_FALSE(!(a.color == b.color) && a.bold == b.bold && a.mark == b.mark && a.ring == b.ring)
+                << "June " << a.number << " and " << b.number << " differ only by colour";
+        }
+    }
+    EXPECT_GE(colours.size(), 3u);  // past, solved and to come
 }

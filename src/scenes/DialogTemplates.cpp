@@ -366,6 +366,13 @@ void ShopTemplate(GameObject& o, ShopDialog& dialog) {
     dialog.selectedTabColor = palette::kButton;
     dialog.tabColor = palette::kTabIdle;
     dialog.tabImages[1]->color = dialog.tabColor;
+    // A bar under the open tab tells it by its shape too.
+    for (GameObject* tab : dialog.tabButtons) {
+        GameObject& mark = Panel(tabs, tab->name() + "Mark", {150, 8}, {tab->transform.anchoredPosition.x, -48},
+                                 palette::kTextDark, 4);
+        mark.SetActive(tab == &coinsTab);
+        dialog.tabMarks.push_back(&mark);
+    }
 
     GameObject& panels = MakeUi(card, "Panels", {540, 330}, {0, -20});
     GameObject& coins = MakeUi(panels, "CoinsPanel", {540, 330});
@@ -511,7 +518,10 @@ void CalendarTemplate(GameObject& o, CalendarDialog& dialog) {
         day.today = &MakeUi(place, "Today", {60, 60});
         AddImage(*day.today, palette::kButton, engine::Shape::Ring, 4);
         day.solved = &MakeUi(place, "Solved", {52, 52});
-        AddImage(*day.solved, palette::kCellShown, engine::Shape::Circle);
+        // Its edge shows the mark on the white card by more than its colour.
+        auto& disc = AddImage(*day.solved, palette::kCellShown, engine::Shape::Circle);
+        disc.border = 3;
+        disc.borderColor = palette::kMarkEdge;
         day.number = &AddText(MakeUi(place, "Number", {kColumn, kStep}), "", 28, palette::kTextDark);
         dialog.days.push_back(day);
     }

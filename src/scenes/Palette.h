@@ -32,6 +32,7 @@ inline constexpr Color kTextMuted = Color::Hex(0x5F6673);      // on white
 inline constexpr Color kTextMutedOnDark = Color::Hex(0xAEB6C5);  // on the dark faces
 inline constexpr Color kAlertOnDark = Color::Hex(0xFF9E94);      // a red that reads on the background
 inline constexpr Color kTabIdle = Color::Hex(0x56657D);          // a tab not chosen
+inline constexpr Color kMarkEdge = Color::Hex(0xB45309);         // the edge of an orange mark on a card
 inline constexpr Color kCard = Color::Hex(0xFFFFFF);
 inline constexpr Color kShade = Color::Hex(0x0B1026, 0.72f);
 inline constexpr Color kCover = Color::Hex(0x141A33);  // letterbox bars

@@ -63,6 +63,7 @@ void CalendarDialog::ShowMonth(int year, int month) {
         if (place.number) {
             place.number->text = std::to_string(date.day);
             place.number->color = solved ? solvedColor : number > todayNumber ? futureColor : pastColor;
+            place.number->bold = number <= todayNumber;  // the days to come are lighter by their face too
         }
         if (place.solved) place.solved->SetActive(solved);
         if (place.today) place.today->SetActive(number == todayNumber);

@@ -30,7 +30,8 @@ public:
     engine::GameObject* nextButton = nullptr;
     engine::GameObject* playButton = nullptr;   // while today is not solved
     engine::GameObject* solvedText = nullptr;   // once it is
-    // Text colours of a day: one to come, one past or today, one marked solved.
+    // Text colours of a day: one to come (also in a lighter face), one past or
+    // today, one marked solved.
     engine::Color futureColor, pastColor, solvedColor;
 
     void ShowMonth(int year, int month);

@@ -128,17 +128,19 @@ void TabDialog::TabUnselected(int index) {
 
 void ShopDialog::TabSelected(int index) {
     TabDialog::TabSelected(index);
-    ColourTab(index, true);
+    MarkTab(index, true);
 }
 
 void ShopDialog::TabUnselected(int index) {
     TabDialog::TabUnselected(index);
-    ColourTab(index, false);
+    MarkTab(index, false);
 }
 
-void ShopDialog::ColourTab(int index, bool selected) {
+void ShopDialog::MarkTab(int index, bool selected) {
     if (index >= 0 && index < static_cast<int>(tabImages.size()) && tabImages[static_cast<size_t>(index)])
         tabImages[static_cast<size_t>(index)]->color = selected ? selectedTabColor : tabColor;
+    if (index >= 0 && index < static_cast<int>(tabMarks.size()) && tabMarks[static_cast<size_t>(index)])
+        tabMarks[static_cast<size_t>(index)]->SetActive(selected);
 }
 
 void ShopDialog::OnCloseClick() {

@@ -90,14 +90,17 @@ protected:
 };
 
 // The shop: a dialog of two tabs, the coins page and the free coins page,
-// whose buttons' backgrounds show which one is open; closing it turns back
-// to the first and offers the watch-an-ad dialog in its place.
+// whose buttons show which one is open by their colour and by a mark under
+// the open one (colour alone is not enough); closing it turns back to the
+// first and offers the watch-an-ad dialog in its place.
 class ShopDialog : public TabDialog {
 public:
     // The tab buttons' backgrounds; the one of the page shown takes the
     // selected colour.
     std::vector<engine::Image*> tabImages;
     engine::Color tabColor, selectedTabColor;
+    // One mark per tab, shown under the open one.
+    std::vector<engine::GameObject*> tabMarks;
 
     // Switches to the page, without a sound.
     void ShowPanel(int index) { ShowTab(index); }
@@ -108,5 +111,5 @@ protected:
     void TabUnselected(int index) override;
 
 private:
-    void ColourTab(int index, bool selected);
+    void MarkTab(int index, bool selected);
 };
