@@ -133,30 +133,64 @@ TEST_F(Layout, PortraitKeepsThePreviewClearOfTheBoardAndTheWheel) {
     }
 }
 
-// The tutorial's hint guide in landscape points at the hint button from
-// under the wheel, straight below it, with nothing between (from above, the
-// extra-words button stands in the way); in portrait it stays where it was
-// built, above the buttons.
+// The tutorial's hint guide points at the hint button with nothing between
+// (the extra-words button stands above it): in landscape from under the
+// wheel, straight below it, clear of the hint hand's cuff and inside the
+// window however wide; in portrait from above the wheel, its pointer aimed
+// past the extra-words button. A resize from the other shape leaves nothing
+// of the other placement behind.
 TEST_F(Layout, TheHintGuidePointsAtTheHintButton) {
-    struct Case { int width, height; bool below; };
-    for (const Case c : {Case{1280, 720, true}, Case{1280, 800, true}, Case{1024, 768, true}, Case{450, 800, false}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Boot(0, c.width, c.height);
+    struct Case { int width, height; bool below, resized; };
+    for (const Case c : {Case{1280, 720, true, false}, Case{1280, 800, true, false}, Case{1024, 768, true, false},
+                         Case{2560, 1080, true, false}, Case{1280, 720, true, true}, Case{450, 800, false, false},
+                         Case{1080, 2400, false, false}, Case{450, 800, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.resized ? " resized" : ""));
+        if (c.resized) {
+            Boot(0, c.height, c.width);
+            driver->engine().SetScreenSize(c.width, c.height);
+            driver->Frame();
+        } else {
+            Boot(0, c.width, c.height);
+        }
         const GameObject* guide = driver->Find("HintGuide");
         ASSERT_NE(guide, nullptr);
-        const Box card = ScreenBox(*guide), pointer = ScreenBox(*guide->FindChild("Pointer"));
+        const GameObject& pointerObject = *guide->FindChild("Pointer");
+        const Box card = ScreenBox(*guide), pointer = ScreenBox(pointerObject);
         const Box hint = Named("HintButton"), extra = Named("ExtraWords"), wheel = Named("WheelDisc");
         EXPECT_TRUE(card.Inside(static_cast<float>(c.width), static_cast<float>(c.height)));
+        const float unit = hint.width() / 100;  // the hint button is 100 units wide
+        // The pointer's tip: its corner furthest towards the hint button
+        // (down in portrait, up in landscape), on screen.
+        const Rect r = pointerObject.transform.rect();
+        Vec2 tip{0, c.below ? 1e9f : -1e9f};
+        for (const Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+            const Vec2 at = driver->ToScreen(pointerObject.transform.TransformPoint({corner.x, corner.y, 0}));
+            if (c.below ? at.y < tip.y : at.y > tip.y) tip = at;
+        }
+        const Vec2 centre{(pointer.left + pointer.right) / 2, (pointer.top + pointer.bottom) / 2};
         if (!c.below) {
             EXPECT_LT(pointer.bottom, extra.top);
+            // The line from the pointer's centre through its tip reaches the
+            // hint button's centre row inside the button, and passes the
+            // extra-words button clear.
+            const Vec2 aim = tip - centre;
+            auto atRow = [&](float y) { return centre.x + aim.x * (y - centre.y) / aim.y; };
+            const float hintRow = (hint.top + hint.bottom) / 2;
+            EXPECT_GT(atRow(hintRow), hint.left);
+            EXPECT_LT(atRow(hintRow), hint.right);
+            EXPECT_GT(atRow((extra.top + extra.bottom) / 2), extra.right + 5 * unit);
             continue;
         }
-        const float tip = (pointer.left + pointer.right) / 2;
-        EXPECT_GT(tip, hint.left);
-        EXPECT_LT(tip, hint.right);
-        EXPECT_GT(pointer.top, hint.bottom - 0.5f);
+        // Straight up, under the hint button.
+        EXPECT_NEAR(tip.x, centre.x, unit);
+        EXPECT_GT(tip.x, hint.left);
+        EXPECT_LT(tip.x, hint.right);
+        EXPECT_GT(tip.y, hint.bottom - 0.5f);
         EXPECT_FALSE(card.Overlaps(extra));
         EXPECT_LT(wheel.bottom - card.top, 0.05f * wheel.width()) << "at most the wheel's rim is covered";
+        // The hand on the hint button reaches at most the card's margin
+        // above its text.
+        EXPECT_LT(Named("HintHand").bottom - card.top, 15 * unit);
     }
 }
 

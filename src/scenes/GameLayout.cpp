@@ -1,6 +1,7 @@
 #include "scenes/GameLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/wheel/Pan.h"
@@ -90,7 +91,7 @@ void FitDialogs(GameObject* dialogRoot, bool landscape, Vec2 canvasSize) {
 
 Placement Placement::Of(GameObject& o) {
     const auto& t = o.transform;
-    return {&o, t.anchorMin, t.anchorMax, t.pivot, t.anchoredPosition, t.sizeDelta, t.localScale()};
+    return {&o, t.anchorMin, t.anchorMax, t.pivot, t.anchoredPosition, t.sizeDelta, t.localScale(), t.localRotation()};
 }
 
 void Placement::Restore() const {
@@ -102,6 +103,7 @@ void Placement::Restore() const {
     t.anchoredPosition = anchoredPosition;
     t.sizeDelta = sizeDelta;
     t.SetLocalScale(scale);
+    t.SetLocalRotation(rotation);
 }
 
 void SceneLayout::Start() {
@@ -138,17 +140,34 @@ void GameLayout::PlaceHintGuide(float roomBelow) {
     if (!hintGuide.object || !hintGuidePointer.object || !hintButton) return;
     hintGuide.Restore();
     hintGuidePointer.Restore();
-    if (!landscape_) return;
-    // Under the wheel, its top edge a little above the controls' bottom (or
-    // as low as the window allows), the pointer on its top edge straight
-    // under the hint button.
     auto& guide = hintGuide.object->transform;
-    const Vec2 size = guide.size();
-    const float top = std::max(kGuideUnderWheel, size.y - roomBelow);
-    const float x = hintButton->transform.anchoredPosition.x + size.x / 2 - kGuidePointerInset;
-    guide.anchoredPosition = {x, top - size.y / 2};
     auto& pointer = hintGuidePointer.object->transform;
-    pointer.anchoredPosition = {hintButton->transform.anchoredPosition.x - x, size.y / 2 - 4};
+    const Vec2 size = guide.size();
+    const Vec2 hint = hintButton->transform.anchoredPosition;
+    if (!landscape_) {
+        // Above the wheel, where it was built: the extra-words button stands
+        // straight under it in the hint button's column, so the pointer sits
+        // clear of that column and turns to aim at the hint button past it.
+        pointer.anchoredPosition = {hint.x + kGuideAimClear - guide.anchoredPosition.x, -size.y / 2 + kGuideAimInset};
+        const Vec2 tip = guide.anchoredPosition + pointer.anchoredPosition;
+        // The square's corner that points down at 45 degrees points at the
+        // hint button's centre.
+        const float aim = std::atan2(hint.y - tip.y, hint.x - tip.x) * 180.f / 3.14159265f;
+        pointer.SetLocalRotation(aim + 135.f);
+        pointer.SetLocalScale(kGuideAimScale);
+        return;
+    }
+    // Under the wheel, its top edge a little above the controls' bottom, the
+    // pointer on its top edge straight under the hint button. Where the
+    // window leaves too little room under the controls (a very wide one),
+    // the guide shrinks rather than rise into the hint hand's cuff or run
+    // off the bottom edge.
+    const float height = std::min(size.y, kGuideUnderWheel + roomBelow - kGuideEdgeGap);
+    const float scale = std::max(height, 1.f) / size.y;
+    guide.SetLocalScale(scale);
+    const float x = hint.x + (size.x / 2 - kGuidePointerInset) * scale;
+    guide.anchoredPosition = {x, kGuideUnderWheel - size.y * scale / 2};
+    pointer.anchoredPosition = {(hint.x - x) / scale, size.y / 2 - 4};
 }
 
 void GameLayout::Relayout() {

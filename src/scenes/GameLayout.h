@@ -42,6 +42,7 @@ struct Placement {
     engine::GameObject* object = nullptr;
     engine::Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     engine::Vec3 scale;
+    float rotation = 0;
 
     static Placement Of(engine::GameObject& o);
     void Restore() const;
@@ -79,9 +80,10 @@ public:
     engine::GameObject* dialogRoot = nullptr;
     FitScale* winCard = nullptr;  // the level-complete card
     // The tutorial's hint guide and its pointer, as built (between the board
-    // and the wheel, pointing down). In landscape the guide goes under the
-    // wheel and points up at the hint button, which the extra-words button
-    // above it would otherwise stand in front of.
+    // and the wheel, pointing down). The extra-words button stands above the
+    // hint button: in portrait the pointer aims past it at the hint button;
+    // in landscape the guide goes under the wheel and points up at the hint
+    // button.
     Placement hintGuide, hintGuidePointer;
     engine::GameObject* hintButton = nullptr;
 
@@ -111,7 +113,11 @@ protected:
     void OnDestroy() override { subscription_.Cancel(); }
 
 private:
-    static constexpr float kGuidePointerInset = 60;  // the pointer from the guide's left edge
+    static constexpr float kGuidePointerInset = 60;  // landscape: the pointer from the guide's left edge
+    static constexpr float kGuideEdgeGap = 8;        // landscape: the least room under a shrunk guide
+    static constexpr float kGuideAimClear = 120;     // portrait: the pointer right of the hint button's column
+    static constexpr float kGuideAimInset = 10;      // portrait: the pointer's centre inside the guide's bottom edge
+    static constexpr float kGuideAimScale = 1.25f;   // portrait: a turned pointer is a little larger, to show as far
     // `roomBelow`: the controls' layout units under their bottom edge.
     void PlaceHintGuide(float roomBelow);
 
