@@ -217,6 +217,30 @@ TEST_F(DailyPlayTest, TheDailyPlaysOnItsOwnBoardAndTheNumberedLevelIsLeftAsItWas
     EXPECT_EQ(Prefs::CurrentLevel(), 6);
 }
 
+// The program stood still (suspended, its page hidden) from noon to the next
+// morning: the game's clock, which timers count, moved on by no more than a
+// frame, yet the home entry shows the new day, not yesterday's SOLVED.
+TEST_F(DailyPlayTest, TheHomeEntryTurnsToTheNewDayAfterTheProgramStoodStillPastMidnight) {
+    DailyStreak::RecordSolved(kDay.DayNumber());
+    driver.Boot(scenes::kHome);
+    driver.Advance(1);
+    EXPECT_TRUE(Active(driver, "DailySolved"));
+
+    WallClock::SetOverride(kDay.Plus(1).DayNumber() * 86400.0 + 8 * 3600.0);
+    driver.engine().SetApplicationPaused(true);
+    driver.engine().SetApplicationPaused(false);  // back in front
+    driver.Frame();
+    EXPECT_EQ(TextOf(driver, "DailyDate"), "Monday, June 16");
+    EXPECT_FALSE(Active(driver, "DailySolved"));
+
+    // Without a return to the front (a machine woken from sleep), within seconds.
+    DailyStreak::RecordSolved(kDay.Plus(2).DayNumber());
+    WallClock::SetOverride(kDay.Plus(2).DayNumber() * 86400.0 + 8 * 3600.0);
+    driver.Advance(static_cast<float>(HomeController::kDateCheckSeconds) + 0.5f);
+    EXPECT_EQ(TextOf(driver, "DailyDate"), "Tuesday, June 17");
+    EXPECT_TRUE(Active(driver, "DailySolved"));
+}
+
 TEST_F(DailyPlayTest, SolvingRecordsTheDayAtOncePaysOnceAndLeadsToTheCalendar) {
     CurrencyController::SetBalance(10);
     OpenDaily();

@@ -20,9 +20,16 @@ public:
     void OnDailyClick();
     // Shows today's date and whether its daily level is solved.
     void ShowDaily();
+    // Seconds of game time between two readings of the date.
+    static constexpr double kDateCheckSeconds = 10.0;
 
     void OnClick(int index);
 
 protected:
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    // Shows the date now and reads it again at midnight and every few seconds.
+    void FollowDate();
 };
