@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -557,6 +558,32 @@ TEST_F(DailyPlayTest, TheExtraWordsDialogListsTheLevelsWordsAPageAtATime) {
     ASSERT_GT(last, 0u);
     ASSERT_TRUE(driver.Click("FoundWordsPrevious"));
     EXPECT_EQ(dialog->foundWords->page(), last - 1);
+}
+
+// Only the latest day's extra words are kept: a clock set back to an earlier
+// day meets the words it let go as new, yet they fill the bar (and count)
+// no second time, and the later day's are kept as they were.
+TEST_F(DailyPlayTest, AClockSetBackFillsTheBarWithNoExtraWordOfTheDailyAgain) {
+    const auto extraOf = [](const CalendarDate& day) {
+        std::string word = CUtils::BuildListFromString<std::string>(DailyLevel::ForDate(day)->validWords, '|').at(0);
+        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+        return word;
+    };
+    const std::string first = extraOf(kDay), next = extraOf(kDay.Plus(1));
+    const auto findOn = [&](const CalendarDate& day, const std::string& word) {
+        SetToday(day);
+        OpenDaily();
+        Spell(word), driver.Advance(2);
+    };
+    findOn(kDay, first);
+    findOn(kDay.Plus(1), next);
+    ASSERT_EQ(Prefs::ExtraProgress(), 2);
+    findOn(kDay, first);
+    EXPECT_EQ(Prefs::ExtraProgress(), 2);
+    EXPECT_EQ(Prefs::TotalExtraAdded(), 2);
+    findOn(kDay.Plus(1), next);  // still found
+    EXPECT_EQ(Prefs::GetDailyExtraWords(kDay.Plus(1).DayNumber()), std::vector<std::string>{next});
+    EXPECT_EQ(Prefs::ExtraProgress(), 2);
 }
 
 TEST_F(DailyPlayTest, AFoundWordShowsItsMeaningFromTheBoardTheExtraWordsAndTheCard) {

@@ -181,10 +181,13 @@ void Prefs::SetDailyPanWordIndexes(std::span<const int32_t> indexes) {
 }
 
 std::vector<std::string> Prefs::GetDailyExtraWords(int64_t day) {
-    const auto stored = Store().Find(kDailyExtraWordsDay);
-    if (!stored || stored->type != engine::PreferenceStore::ValueType::Int || stored->value != std::to_string(day))
-        return {};
+    if (DailyExtraWordsDay() != day) return {};
     return CPrefStore::GetStringArray(kDailyExtraWords);
+}
+std::optional<int64_t> Prefs::DailyExtraWordsDay() {
+    const auto stored = Store().Find(kDailyExtraWordsDay);
+    if (!stored || stored->type != engine::PreferenceStore::ValueType::Int) return std::nullopt;
+    return Store().GetInt(kDailyExtraWordsDay, 0);
 }
 void Prefs::SetDailyExtraWords(int64_t day, std::span<const std::string> extraWords) {
     Store().SetInt(kDailyExtraWordsDay, static_cast<int32_t>(day));

@@ -2,6 +2,7 @@
 // keys shared between modules.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ public:
     static std::vector<int32_t> GetDailyPanWordIndexes();
     static void SetDailyPanWordIndexes(std::span<const int32_t> indexes);
     static std::vector<std::string> GetDailyExtraWords(int64_t day);
+    // The day whose extra words are stored (none when none is, or not as a number).
+    static std::optional<int64_t> DailyExtraWordsDay();
     static void SetDailyExtraWords(int64_t day, std::span<const std::string> extraWords);
 
     // Extra words toward the bonus bar ("extra_progress") and in total

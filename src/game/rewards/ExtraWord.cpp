@@ -71,8 +71,16 @@ void ExtraWord::ProcessWorld(const std::string& word) {
 
 void ExtraWord::AddNewExtraWord(const std::string& word) {
     extraWords.push_back(word);
-    if (dailyDay) Prefs::SetDailyExtraWords(*dailyDay, extraWords);
-    else Prefs::SetExtraWords(level, extraWords);
+    if (dailyDay) {
+        // A later day's words are stored: the clock was set back to a day
+        // whose words were let go, so they may have filled the bar before.
+        // They show on this day's list but fill it no second time.
+        const std::optional<int64_t> stored = Prefs::DailyExtraWordsDay();
+        if (stored && *stored > *dailyDay) return;
+        Prefs::SetDailyExtraWords(*dailyDay, extraWords);
+    } else {
+        Prefs::SetExtraWords(level, extraWords);
+    }
     Prefs::SetExtraProgress(Prefs::ExtraProgress() + 1);
     Prefs::SetTotalExtraAdded(Prefs::TotalExtraAdded() + 1);
 }
