@@ -9,8 +9,11 @@
 #include <mbedtls/pkcs5.h>
 #include <mbedtls/platform_util.h>
 #else
-#include <openssl/crypto.h>
+#include <dlfcn.h>
 #include <openssl/evp.h>
+#include <string.h>
+
+#include "engine/Log.h"
 #endif
 
 #include <algorithm>
@@ -45,29 +48,71 @@ void Cleanse(void* data, size_t size) { mbedtls_platform_zeroize(data, size); }
 
 #else
 
-struct CipherCtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+// libcrypto is opened when the first digest or cipher is made instead of
+// being linked: a start that makes none (most of them) does not pay the
+// millisecond or so of loading it.
+struct Libcrypto {
+    bool ok = false;
+    decltype(&::EVP_CIPHER_CTX_new) cipherCtxNew = nullptr;
+    decltype(&::EVP_CIPHER_CTX_free) cipherCtxFree = nullptr;
+    decltype(&::EVP_CipherInit_ex) cipherInit = nullptr;
+    decltype(&::EVP_CipherUpdate) cipherUpdate = nullptr;
+    decltype(&::EVP_CipherFinal_ex) cipherFinal = nullptr;
+    decltype(&::EVP_aes_256_cbc) aes256Cbc = nullptr;
+    decltype(&::EVP_Digest) digest = nullptr;
+    decltype(&::EVP_md5) md5 = nullptr;
+    decltype(&::EVP_sha1) sha1 = nullptr;
+    decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
 };
+
+template <class F>
+bool Bind(void* module, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(module, name));
+    return fn != nullptr;
+}
+
+const Libcrypto& Lib() {
+    static const Libcrypto lib = [] {
+        Libcrypto c;
+        void* module = dlopen(WORDGAME_LIBCRYPTO, RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* why = dlerror();
+            engine::Log::Error(std::string("The crypto library is not available: ") + (why ? why : "?"));
+            return c;
+        }
+        c.ok = Bind(module, "EVP_CIPHER_CTX_new", c.cipherCtxNew) &&
+               Bind(module, "EVP_CIPHER_CTX_free", c.cipherCtxFree) &&
+               Bind(module, "EVP_CipherInit_ex", c.cipherInit) && Bind(module, "EVP_CipherUpdate", c.cipherUpdate) &&
+               Bind(module, "EVP_CipherFinal_ex", c.cipherFinal) && Bind(module, "EVP_aes_256_cbc", c.aes256Cbc) &&
+               Bind(module, "EVP_Digest", c.digest) && Bind(module, "EVP_md5", c.md5) &&
+               Bind(module, "EVP_sha1", c.sha1) && Bind(module, "PKCS5_PBKDF2_HMAC", c.pbkdf2);
+        if (!c.ok) engine::Log::Error(std::string("The crypto library ") + WORDGAME_LIBCRYPTO + " lacks a function this program uses");
+        return c;
+    }();
+    return lib;
+}
 
 // Runs one whole AES-256-CBC pass; nothing when OpenSSL rejects the input
 // or cannot run the cipher.
 std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* key, const uint8_t* iv,
                                std::span<const uint8_t> input) {
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
+    const Libcrypto& lib = Lib();
+    if (!lib.ok) return std::nullopt;
+    auto release = [&lib](EVP_CIPHER_CTX* ctx) { lib.cipherCtxFree(ctx); };
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(release)> ctx(lib.cipherCtxNew(), release);
+    if (!ctx || lib.cipherInit(ctx.get(), lib.aes256Cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
         return std::nullopt;
     Bytes out(input.size() + 16);
     int written = 0;
     int final = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), out.data() + written, &final) != 1)
+    if (lib.cipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+        lib.cipherFinal(ctx.get(), out.data() + written, &final) != 1)
         return std::nullopt;
     out.resize(static_cast<size_t>(written + final));
     return out;
 }
 
-void Cleanse(void* data, size_t size) { OPENSSL_cleanse(data, size); }
+void Cleanse(void* data, size_t size) { explicit_bzero(data, size); }
 
 #endif
 
@@ -87,8 +132,9 @@ bool Md5(std::string_view data, unsigned char (&digest)[16]) {
 #ifdef WORDGAME_CRYPTO_MBEDTLS
     return mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest) == 0;
 #else
+    const Libcrypto& lib = Lib();
     unsigned int size = 0;
-    return EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) == 1 && size == 16;
+    return lib.ok && lib.digest(data.data(), data.size(), digest, &size, lib.md5(), nullptr) == 1 && size == 16;
 #endif
 }
 
@@ -122,9 +168,10 @@ std::optional<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const u
     mbedtls_md_free(&ctx);
     if (!ok) return std::nullopt;
 #else
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                          static_cast<int>(salt.size()), iterations, EVP_sha1(),
-                          static_cast<int>(length), out.data()) != 1)
+    const Libcrypto& lib = Lib();
+    if (!lib.ok || lib.pbkdf2(password.data(), static_cast<int>(password.size()), salt.data(),
+                              static_cast<int>(salt.size()), iterations, lib.sha1(), static_cast<int>(length),
+                              out.data()) != 1)
         return std::nullopt;
 #endif
     return out;
