@@ -1,7 +1,8 @@
 // The settings for sight and motion: the settings dialog switches and keeps
 // each; larger text grows the letters and the dialogs' texts within their
 // boxes; high contrast leaves no see-through face behind a text and
-// outlines the buttons; reduce motion stops the shakes, pops and flights.
+// outlines the buttons; reduce motion stops the shakes, pops, flights and
+// the press of a button.
 // And the cues that are not colour alone: a hinted letter and a wrong word.
 #include <gtest/gtest.h>
 
@@ -247,9 +248,16 @@ TEST_F(SightAndMotion, ReduceMotionStopsShakesPopsAndFlights) {
         }
         EXPECT_EQ(placed, reduce);
 
-        // A revealed letter is there at full size at once.
-        ASSERT_TRUE(driver.Click("HintButton"));
+        // The hint button does not shrink while held, and the letter it
+        // reveals is there at full size at once.
+        GameObject& hint = *driver.Find("HintButton");
+        const float rest = hint.transform.localScale().x;
+        driver.PressWorld(hint.transform.position());
+        driver.Frame();
+        EXPECT_EQ(hint.transform.localScale().x < rest, !reduce);
+        driver.Release();
         driver.Frame(2);
+        EXPECT_FLOAT_EQ(hint.transform.localScale().x, rest);
         bool full = true;
         for (const LineWord* line : WordRegion::instance->lines)
             for (const Cell* cell : line->cells)

@@ -56,6 +56,9 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     Color clearColor{0, 0, 0, 1};
+    // Whether a held button shrinks a little (Button::pressedScale); off
+    // while the player asks for less motion.
+    bool pressesShrink = true;
 
     // Objects.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);

@@ -70,7 +70,7 @@ void Button::Click() {
 }
 
 void Button::OnPointerDown(const PointerEvent&) {
-    if (!interactable) return;
+    if (!interactable || !Engine::Current().pressesShrink) return;
     pressed_ = true;
     restScale_ = transform().localScale();
     transform().SetLocalScale(restScale_ * pressedScale);

@@ -99,7 +99,7 @@ public:
 class Button : public Component, public PointerHandler {
 public:
     bool interactable = true;
-    float pressedScale = 0.94f;  // visual feedback while held
+    float pressedScale = 0.94f;  // visual feedback while held, unless Engine::pressesShrink is off
 
     // Raised on every click of an interactable, active button.
     Signal<> onClick;

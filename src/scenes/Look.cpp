@@ -53,13 +53,21 @@ private:
     std::string shown_;
 };
 
+// Every button of the engine follows the look's motion: a press shrinks
+// none while motion is reduced.
+void FollowMotion(const Look& look) { engine::Engine::Current().pressesShrink = !look.reduceMotion; }
+
 class LookWatch : public engine::Component {
 protected:
-    void Start() override { last_ = Look::Current(); }
+    void Start() override {
+        last_ = Look::Current();
+        FollowMotion(last_);
+    }
     void Update() override {
         const Look now = Look::Current();
         if (now == last_) return;
         last_ = now;
+        FollowMotion(now);
         Changed().Emit(now);
     }
 
@@ -90,7 +98,10 @@ void Look::Store(const Look& look) {
     Prefs::SetReduceMotion(look.reduceMotion);
 }
 
-void WatchLook(engine::GameObject& o) { o.AddComponent<LookWatch>(); }
+void WatchLook(engine::GameObject& o) {
+    FollowMotion(Look::Current());
+    o.AddComponent<LookWatch>();
+}
 
 void FollowLook(engine::GameObject& o, std::function<void(const Look&)> apply) {
     apply(Look::Current());

@@ -41,8 +41,6 @@ GameObject& MakeButton(GameObject& parent, const std::string& name, const std::s
     Label(o, name + "Label", text, fontSize, size, {});
     Face(*o.GetComponent<engine::Image>(), palette::Solid(color));
     auto& button = o.AddComponent<engine::Button>();
-    // A press shrinks the button a little, unless motion is reduced.
-    FollowLook(o, [&button](const Look& look) { button.pressedScale = look.reduceMotion ? 1.f : 0.94f; });
     if (onClick) button.onClick.ConnectForLifetime(std::move(onClick));
     return o;
 }
