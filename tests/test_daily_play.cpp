@@ -220,8 +220,9 @@ TEST_F(DailyPlayTest, TheDailyPlaysOnItsOwnBoardAndTheNumberedLevelIsLeftAsItWas
 
 // The program stood still (suspended, its page hidden) from noon to the next
 // morning: the game's clock, which timers count, moved on by no more than a
-// frame, yet the home entry shows the new day, not yesterday's SOLVED.
-TEST_F(DailyPlayTest, TheHomeEntryTurnsToTheNewDayAfterTheProgramStoodStillPastMidnight) {
+// frame, yet the home entry and the calendar show the new day, not
+// yesterday's SOLVED.
+TEST_F(DailyPlayTest, TheHomeAndTheCalendarTurnToTheNewDayAfterTheProgramStoodStillPastMidnight) {
     DailyStreak::RecordSolved(kDay.DayNumber());
     driver.Boot(scenes::kHome);
     driver.Advance(1);
@@ -237,9 +238,21 @@ TEST_F(DailyPlayTest, TheHomeEntryTurnsToTheNewDayAfterTheProgramStoodStillPastM
     // Without a return to the front (a machine woken from sleep), within seconds.
     DailyStreak::RecordSolved(kDay.Plus(2).DayNumber());
     WallClock::SetOverride(kDay.Plus(2).DayNumber() * 86400.0 + 8 * 3600.0);
-    driver.Advance(static_cast<float>(HomeController::kDateCheckSeconds) + 0.5f);
+    driver.Advance(static_cast<float>(DailyPlay::kDateCheckSeconds) + 0.5f);
     EXPECT_EQ(TextOf(driver, "DailyDate"), "Tuesday, June 17");
     EXPECT_TRUE(Active(driver, "DailySolved"));
+
+    ASSERT_TRUE(driver.Click("CalendarButton"));
+    driver.Advance(0.5f);
+    EXPECT_TRUE(Active(driver, "SolvedToday"));
+    WallClock::SetOverride(kDay.Plus(3).DayNumber() * 86400.0 + 8 * 3600.0);
+    driver.Advance(static_cast<float>(DailyPlay::kDateCheckSeconds) + 0.5f);
+    EXPECT_FALSE(Active(driver, "SolvedToday"));
+    EXPECT_TRUE(Active(driver, "PlayDailyButton"));
+    auto* calendar = dynamic_cast<CalendarDialog*>(Current());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->days[static_cast<size_t>(18 + 5)].today->activeSelf());  // June 1 is a Sunday
+    EXPECT_FALSE(calendar->days[static_cast<size_t>(17 + 5)].today->activeSelf());
 }
 
 TEST_F(DailyPlayTest, SolvingRecordsTheDayAtOncePaysOnceAndLeadsToTheCalendar) {

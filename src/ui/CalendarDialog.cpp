@@ -4,6 +4,7 @@
 
 #include "game/flow/DailyPlay.h"
 #include "game/rewards/DailyStreak.h"
+#include "kit/Timer.h"
 #include "ui/DateText.h"
 
 namespace {
@@ -20,6 +21,23 @@ std::string CalendarDialog::StreakLine(int32_t streak, int32_t best) {
 
 void CalendarDialog::Start() {
     Dialog::Start();
+    ShowToday();
+    FollowDate();
+}
+
+void CalendarDialog::FollowDate() {
+    // Open past midnight, the dialog turns to the new day.
+    Timer::Schedule(*this, static_cast<float>(DailyPlay::kDateCheckSeconds), [this] {
+        if (DailyPlay::Today() != today_) ShowToday();
+        FollowDate();
+    });
+}
+
+void CalendarDialog::OnApplicationPause(bool paused) {
+    if (!paused && DailyPlay::Today() != today_) ShowToday();
+}
+
+void CalendarDialog::ShowToday() {
     today_ = DailyPlay::Today();
     solved_ = DailyStreak::SolvedDays();
     const int64_t todayNumber = today_.DayNumber();

@@ -47,8 +47,12 @@ public:
 
 protected:
     void Start() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
+    // Today's month, marks, streak and play button; read again as the date turns.
+    void ShowToday();
+    void FollowDate();
     // The months the buttons reach, as year * 12 + month - 1.
     int FirstMonth() const;
     int LastMonth() const;

@@ -56,7 +56,7 @@ void HomeController::FollowDate() {
     // be changed: so the date is also read again every few seconds.
     const double seconds = engine::WallClock::NowLocalSeconds();
     const double toMidnight = 86400.0 - std::fmod(std::fmod(seconds, 86400.0) + 86400.0, 86400.0) + 1.0;
-    Timer::Schedule(*this, static_cast<float>(std::min(toMidnight, kDateCheckSeconds)), [this] { FollowDate(); });
+    Timer::Schedule(*this, static_cast<float>(std::min(toMidnight, DailyPlay::kDateCheckSeconds)), [this] { FollowDate(); });
 }
 
 void HomeController::OnApplicationPause(bool paused) {

@@ -20,8 +20,6 @@ public:
     void OnDailyClick();
     // Shows today's date and whether its daily level is solved.
     void ShowDaily();
-    // Seconds of game time between two readings of the date.
-    static constexpr double kDateCheckSeconds = 10.0;
 
     void OnClick(int index);
 

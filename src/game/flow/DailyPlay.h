@@ -13,6 +13,11 @@ class DailyPlay {
 public:
     DailyPlay() = delete;
 
+    // Screens that show today's date read it again this often (seconds of
+    // game time, which stands still while the program is suspended or its
+    // page hidden, so a timer to midnight alone may run out hours late).
+    static constexpr double kDateCheckSeconds = 10.0;
+
     // The player's local date and its day number.
     static words::CalendarDate Today();
     static int64_t TodayNumber() { return Today().DayNumber(); }
