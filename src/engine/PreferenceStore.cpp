@@ -87,6 +87,25 @@ struct detail::PreferenceDatabase {
         out = sqlite3_column_int64(stmt.get(), 0);
         return SQLITE_OK;
     }
+
+    // SQLite's quick check of the whole file: `whole` is false when it found
+    // anything wrong (it then names each fault in a row; a sound file gives
+    // the one row "ok"). The pragma itself, not its table-valued form, which
+    // costs a virtual table and a query plan at every start.
+    int QuickCheck(bool& whole) {
+        Statement stmt;
+        int rc = Prepare("PRAGMA quick_check", stmt);
+        if (rc != SQLITE_OK) return rc;
+        int rows = 0;
+        whole = true;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+            if (++rows > 1 || !text || std::string_view(text) != "ok") whole = false;
+        }
+        if (rc != SQLITE_DONE) return rc;
+        if (rows != 1) whole = false;
+        return SQLITE_OK;
+    }
 };
 
 namespace {
@@ -215,11 +234,9 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
                 SQLITE_OK, 0, version};
     if (version < 0) return {OpenStatus::Broken, "invalid schema version", SQLITE_OK, 0};
 
-    int64_t check = 0;
-    if ((rc = db->QueryInt("SELECT count(*) FROM pragma_quick_check WHERE quick_check <> 'ok'", check)) !=
-        SQLITE_OK)
-        return Fail(*db, rc, db->Error());
-    if (check != 0) return {OpenStatus::Broken, "integrity check failed", SQLITE_OK, 0};
+    bool whole = false;
+    if ((rc = db->QuickCheck(whole)) != SQLITE_OK) return Fail(*db, rc, db->Error());
+    if (!whole) return {OpenStatus::Broken, "integrity check failed", SQLITE_OK, 0};
 
     fresh = version == 0;
     if (fresh) {
