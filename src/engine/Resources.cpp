@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -21,23 +22,22 @@ std::optional<std::string> ReadFileCapped(const std::filesystem::path& path, siz
         error = "is a folder";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    // C's streams: the page's program then needs none of the C++ ones.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
         error = "is missing or cannot be opened";
         return std::nullopt;
     }
     std::string text;
     char buffer[16384];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        const auto got = static_cast<size_t>(in.gcount());
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) {
         if (text.size() + got > limit) {
             error = "is longer than the limit of " + ByteLimitText(limit);
             return std::nullopt;
         }
         text.append(buffer, got);
     }
-    if (in.bad()) {
+    if (std::ferror(in.get())) {
         error = "cannot be read";
         return std::nullopt;
     }

@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -75,10 +75,10 @@ void JsonlAnalytics::Write(const std::string& line) {
         std::filesystem::rename(file_, older, ec);
     }
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << line;
-    out.flush();
-    if (!out && !reportedFailure_) {
+    std::FILE* out = std::fopen(file_.c_str(), "ab");
+    bool written = out && std::fwrite(line.data(), 1, line.size(), out) == line.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written && !reportedFailure_) {
         reportedFailure_ = true;
         engine::Log::Error("Analytics events cannot be written to " + file_.string());
     }

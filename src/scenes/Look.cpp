@@ -1,7 +1,7 @@
 #include "scenes/Look.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -116,10 +116,12 @@ float FittingSize(const engine::Text& text, float wanted) {
     engine::FontMetrics& metrics = engine::Engine::Current().fontMetrics();
     float size = wanted;
     int lines = 0;
-    std::istringstream in(text.text);
-    for (std::string line; std::getline(in, line); ++lines) {
-        const float width = metrics.TextWidth(line, size, text.bold);
+    const std::string_view all(text.text);
+    for (size_t at = 0; at < all.size(); ++lines) {
+        const size_t end = std::min(all.find('\n', at), all.size());
+        const float width = metrics.TextWidth(std::string(all.substr(at, end - at)), size, text.bold);
         if (box.x > 0 && width > box.x) size *= box.x / width;
+        at = end + 1;
     }
     // The lines' height: one size for the first, a line skip for each more.
     const float height = size * (1 + 1.25f * static_cast<float>(std::max(0, lines - 1)));

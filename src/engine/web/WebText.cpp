@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -26,13 +26,15 @@ namespace {
 // The whole file in one read (a byte at a time cost the start of the page
 // tens of milliseconds for the two fonts).
 std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    std::vector<unsigned char> data(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return {};
+    std::vector<unsigned char> data;
+    const long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+    if (size > 0 && std::fseek(in, 0, SEEK_SET) == 0) {
+        data.resize(static_cast<size_t>(size));
+        if (std::fread(data.data(), 1, data.size(), in) != data.size()) data.clear();
+    }
+    std::fclose(in);
     return data;
 }
 
