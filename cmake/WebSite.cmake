@@ -46,11 +46,13 @@ add_custom_command(OUTPUT "${WEB_DATA_PACK}" ${WEB_LATER_OUTPUTS}
   DEPENDS ${WEB_DATA_FILES} "${WEB_LEVEL_PACK}" "${CMAKE_SOURCE_DIR}/scripts/web/pack.js"
   COMMENT "Packing data/ for the page")
 
-# The fonts cut down to the letters of Western European languages and the
-# punctuation the game's texts use (fontTools' pyftsubset; without hinting, which stb_truetype
-# never reads), with their licence beside them.
+# The fonts cut down to the characters the game's texts and data use (the
+# printable ASCII, the punctuation below and the replacement character;
+# fontTools' pyftsubset; without hinting, which stb_truetype never reads),
+# with their licence beside them. A letter beyond them would show as the
+# font's missing-glyph box.
 set(WEB_FONTS "${CMAKE_BINARY_DIR}/packed/fonts")
-set(WEB_FONT_RANGES "U+0020-007E,U+00A0-00FF,U+0152-0153,U+0160-0161,U+0178,U+017D-017E,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC,U+2122")
+set(WEB_FONT_RANGES "U+0020-007E,U+00A0,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC,U+2122,U+FFFD")
 find_program(WEB_PYFTSUBSET pyftsubset)
 set(WEB_FONT_OUTPUTS "${WEB_FONTS}/OFL.txt")
 set(WEB_FONT_COMMANDS COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/fonts/OFL.txt" "${WEB_FONTS}/OFL.txt")
@@ -72,20 +74,27 @@ add_custom_command(OUTPUT ${WEB_FONT_OUTPUTS}
   DEPENDS "${CMAKE_SOURCE_DIR}/assets/fonts/Quicksand-Bold.ttf" "${CMAKE_SOURCE_DIR}/assets/fonts/Quicksand-Medium.ttf"
     "${CMAKE_SOURCE_DIR}/assets/fonts/OFL.txt"
   COMMENT "Fonts for the page")
-# The pictures re-encoded smaller by optipng where it is installed (the same
-# pixels).
+# The pictures re-encoded smaller by zopflipng, or else optipng, where one is
+# installed (the same pixels).
 file(GLOB_RECURSE WEB_SPRITE_FILES CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/assets/sprites"
   "${CMAKE_SOURCE_DIR}/assets/sprites/*.png")
 set(WEB_SPRITES "${CMAKE_BINARY_DIR}/packed/sprites")
+find_program(WEB_ZOPFLIPNG zopflipng)
 find_program(WEB_OPTIPNG optipng)
 set(WEB_SPRITE_OUTPUTS "")
 foreach(sprite ${WEB_SPRITE_FILES})
+  set(from "${CMAKE_SOURCE_DIR}/assets/sprites/${sprite}")
   set(to "${WEB_SPRITES}/${sprite}")
-  set(steps COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/sprites/${sprite}" "${to}")
-  if(WEB_OPTIPNG)
-    list(APPEND steps COMMAND "${WEB_OPTIPNG}" -quiet -o5 -strip all "${to}")
+  get_filename_component(to_dir "${to}" DIRECTORY)
+  if(WEB_ZOPFLIPNG)
+    set(steps COMMAND ${CMAKE_COMMAND} -E make_directory "${to_dir}" COMMAND "${WEB_ZOPFLIPNG}" -m -y "${from}" "${to}")
+  else()
+    set(steps COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${to}")
+    if(WEB_OPTIPNG)
+      list(APPEND steps COMMAND "${WEB_OPTIPNG}" -quiet -o5 -strip all "${to}")
+    endif()
   endif()
-  add_custom_command(OUTPUT "${to}" ${steps} DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/${sprite}")
+  add_custom_command(OUTPUT "${to}" ${steps} DEPENDS "${from}")
   list(APPEND WEB_SPRITE_OUTPUTS "${to}")
 endforeach()
 add_custom_target(web_packed DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS} ${WEB_SPRITE_OUTPUTS})
@@ -100,7 +109,8 @@ if(WEB_BACKEND_SOURCES)
   set_target_properties(wordgame PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WEB_PROGRAM}")
   add_dependencies(wordgame web_packed)
   set_property(TARGET wordgame APPEND PROPERTY LINK_DEPENDS "${WEB_DATA_PACK}" ${WEB_FONT_OUTPUTS} ${WEB_SPRITE_OUTPUTS})
-  target_link_options(wordgame PRIVATE
+  # -Oz: Binaryen's smallest code for the page, a little smaller than -Os.
+  target_link_options(wordgame PRIVATE -Oz
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['ccall']"
     "--preload-file=${WEB_DATA_PACK}@/game/data.pack"

@@ -94,7 +94,7 @@ tools() {
   local extra=()
   command -v node >/dev/null 2>&1 || extra+=(nodejs)
   command -v npm >/dev/null 2>&1 || extra+=(npm)
-  bash scripts/deps.sh emscripten libstb-dev fonttools optipng zopfli "${extra[@]}"
+  bash scripts/deps.sh emscripten libstb-dev fonttools optipng zopfli pngquant node-terser "${extra[@]}"
 }
 
 configure() {

@@ -11,7 +11,11 @@
 // given) and {{files}} the list the service worker keeps. Each file that
 // compresses gets a .gz and a .br copy beside it for servers that send
 // those; the .gz by zopfli where it is installed (the same gzip format, a
-// twentieth smaller than zlib's best). SITE is emptied first.
+// twentieth smaller than zlib's best). Where they are installed, terser
+// shortens the program's JavaScript (local and top-level names, all but
+// Module, which the page shares with it), and pngquant (a palette of at most
+// 256 colours, no visible change for the flat icons) and zopflipng make the
+// icons smaller. SITE is emptied first.
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
@@ -35,6 +39,38 @@ function gzip(file, data) {
   }
 }
 
+// Debian's node-terser, when installed.
+function minified(code) {
+  let terser;
+  try {
+    terser = require("/usr/share/nodejs/terser/dist/bundle.min.cjs");
+  } catch (e) {
+    return Promise.resolve(code);
+  }
+  return terser.minify(code.toString(), {compress: {passes: 2}, mangle: {reserved: ["Module"]}, toplevel: true})
+    .then((r) => Buffer.from(r.code));
+}
+
+// The tool's output, or `file` as it is when the tool is not installed.
+function reencoded(file, tool, args) {
+  const out = path.join(require("os").tmpdir(), `site-${process.pid}-${tool}-${path.basename(file)}`);
+  try {
+    execFileSync(tool, args(out), {stdio: "ignore"});
+    return out;
+  } catch (e) {
+    if (e.code !== "ENOENT") throw e;
+    return file;
+  }
+}
+
+function smallerPng(file) {
+  const quantized = reencoded(file, "pngquant", (out) => ["--quality=90-100", "--speed", "1", "--strip", "-f", "-o", out, file]);
+  const zopfli = reencoded(quantized, "zopflipng", (out) => ["-m", "-y", quantized, out]);
+  const data = fs.readFileSync(zopfli);
+  for (const f of new Set([quantized, zopfli])) if (f !== file) fs.rmSync(f);
+  return data;
+}
+
 const hash = (data) => crypto.createHash("sha256").update(data).digest("hex").slice(0, 10);
 const hashed = {};  // plain name -> hashed name
 const bodies = {};  // name in the site -> contents
@@ -44,47 +80,55 @@ function addHashed(plain, data) {
   hashed[plain] = name;
   bodies[name] = data;
 }
-for (const name of ["wordgame.js", "wordgame.wasm", "wordgame.data", "words.txt", "meanings.txt"]) {
-  addHashed(name, fs.readFileSync(path.join(programDir, name)));
-}
-for (const [plain, file] of [["icon-192.png", "wordgame-192.png"], ["icon-512.png", "wordgame-512.png"],
-                             ["icon-maskable-192.png", "wordgame-maskable-192.png"]]) {
-  addHashed(plain, fs.readFileSync(path.join(iconsDir, file)));
-}
-
-const templates = ["index.html", "manifest.webmanifest", "sw.js"];
-const sources = Object.fromEntries(templates.map((t) => [t, fs.readFileSync(path.join(pageDir, t), "utf8")]));
-const version = hash(Object.values(hashed).sort().join("\n") + "\n" + templates.map((t) => sources[t]).join("\n") + stamp);
-const kept = ["./", "manifest.webmanifest", ...Object.values(hashed).sort()];
-for (const t of templates) {
-  const text = sources[t].replace(/\{\{([^{}]+)\}\}/g, (all, key) => {
-    if (key === "version") return version;
-    if (key === "files") return JSON.stringify(kept);
-    if (!(key in hashed)) throw new Error(`${t}: no file ${key} for ${all}`);
-    return hashed[key];
-  });
-  bodies[t] = Buffer.from(text);
-}
-
-fs.rmSync(site, {recursive: true, force: true});
-fs.mkdirSync(site, {recursive: true});
-const sizes = [];
-for (const [name, data] of Object.entries(bodies)) {
-  const file = path.join(site, name);
-  fs.writeFileSync(file, data);
-  const row = {name, raw: data.length, gzip: data.length, brotli: data.length};
-  if (!name.endsWith(".png")) {
-    const gz = gzip(file, data);
-    const br = zlib.brotliCompressSync(data, {params: {
-      [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
-      [zlib.constants.BROTLI_PARAM_MODE]: /\.(wasm|data)$/.test(name) ? zlib.constants.BROTLI_MODE_GENERIC
-                                                                         : zlib.constants.BROTLI_MODE_TEXT}});
-    if (gz.length < data.length) fs.writeFileSync(path.join(site, name + ".gz"), gz), row.gzip = gz.length;
-    if (br.length < data.length) fs.writeFileSync(path.join(site, name + ".br"), br), row.brotli = br.length;
+async function main() {
+  for (const name of ["wordgame.js", "wordgame.wasm", "wordgame.data", "words.txt", "meanings.txt"]) {
+    const data = fs.readFileSync(path.join(programDir, name));
+    addHashed(name, name.endsWith(".js") ? await minified(data) : data);
   }
-  sizes.push(row);
+  for (const [plain, file] of [["icon-192.png", "wordgame-192.png"], ["icon-512.png", "wordgame-512.png"],
+                               ["icon-maskable-192.png", "wordgame-maskable-192.png"]]) {
+    addHashed(plain, smallerPng(path.join(iconsDir, file)));
+  }
+
+  const templates = ["index.html", "manifest.webmanifest", "sw.js"];
+  const sources = Object.fromEntries(templates.map((t) => [t, fs.readFileSync(path.join(pageDir, t), "utf8")]));
+  const version = hash(Object.values(hashed).sort().join("\n") + "\n" + templates.map((t) => sources[t]).join("\n") + stamp);
+  const kept = ["./", "manifest.webmanifest", ...Object.values(hashed).sort()];
+  for (const t of templates) {
+    const text = sources[t].replace(/\{\{([^{}]+)\}\}/g, (all, key) => {
+      if (key === "version") return version;
+      if (key === "files") return JSON.stringify(kept);
+      if (!(key in hashed)) throw new Error(`${t}: no file ${key} for ${all}`);
+      return hashed[key];
+    });
+    bodies[t] = Buffer.from(text);
+  }
+
+  fs.rmSync(site, {recursive: true, force: true});
+  fs.mkdirSync(site, {recursive: true});
+  const sizes = [];
+  for (const [name, data] of Object.entries(bodies)) {
+    const file = path.join(site, name);
+    fs.writeFileSync(file, data);
+    const row = {name, raw: data.length, gzip: data.length, brotli: data.length};
+    if (!name.endsWith(".png")) {
+      const gz = gzip(file, data);
+      const br = zlib.brotliCompressSync(data, {params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
+        [zlib.constants.BROTLI_PARAM_MODE]: /\.(wasm|data)$/.test(name) ? zlib.constants.BROTLI_MODE_GENERIC
+                                                                           : zlib.constants.BROTLI_MODE_TEXT}});
+      if (gz.length < data.length) fs.writeFileSync(path.join(site, name + ".gz"), gz), row.gzip = gz.length;
+      if (br.length < data.length) fs.writeFileSync(path.join(site, name + ".br"), br), row.brotli = br.length;
+    }
+    sizes.push(row);
+  }
+  const total = sizes.reduce((t, r) => ({raw: t.raw + r.raw, gzip: t.gzip + r.gzip, brotli: t.brotli + r.brotli}),
+                             {raw: 0, gzip: 0, brotli: 0});
+  fs.writeFileSync(path.join(site, "..", "site-sizes.json"), JSON.stringify({version, files: sizes, total}, null, 2) + "\n");
+  console.log(`site.js: version ${version}, ${sizes.length} files, ${total.raw} bytes, ${total.gzip} gzip, ${total.brotli} brotli`);
 }
-const total = sizes.reduce((t, r) => ({raw: t.raw + r.raw, gzip: t.gzip + r.gzip, brotli: t.brotli + r.brotli}),
-                           {raw: 0, gzip: 0, brotli: 0});
-fs.writeFileSync(path.join(site, "..", "site-sizes.json"), JSON.stringify({version, files: sizes, total}, null, 2) + "\n");
-console.log(`site.js: version ${version}, ${sizes.length} files, ${total.raw} bytes, ${total.gzip} gzip, ${total.brotli} brotli`);
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
