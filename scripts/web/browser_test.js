@@ -146,13 +146,26 @@ async function serveAt(dir, port = 0) {
 }
 
 // Milliseconds from navigation to the first frame on the canvas, for pages
-// opened one after another in `context` (a tab each, closed after).
-async function firstFrame(context, url) {
+// opened one after another in `context` (a tab each, closed after). With
+// `steps`, the points of the start the game marks on the page's timeline
+// (and the start of its first frame) are added to it, each the time since
+// the one before.
+async function firstFrame(context, url, steps) {
   const tab = await context.newPage();
   await tab.setViewport({width: 450, height: 800, deviceScaleFactor: 1});
   await tab.goto(url);
   await tab.waitForFunction(() => window.Module && Module.firstFrameAt, {timeout: 20000, polling: 20});
-  const ms = await tab.evaluate(() => Module.firstFrameAt);
+  const [ms, marks] = await tab.evaluate(() => [Module.firstFrameAt, [
+    ...performance.getEntriesByType("mark").filter((m) => m.name.startsWith("wordgame:"))
+      .map((m) => [m.name.slice(9), m.startTime]),
+    ["frame-began", Module.firstFrameBegan]]]);
+  if (steps) {
+    let last = 0;
+    for (const [name, at] of [...marks.filter(([, at]) => at).sort((a, b) => a[1] - b[1]), ["frame-drawn", ms]]) {
+      (steps[name] = steps[name] || []).push(at - last);
+      last = at;
+    }
+  }
   await sleep(200);  // the game stores what the start wrote before its tab goes
   await tab.close();
   return ms;
@@ -489,10 +502,11 @@ async function main() {
     const runs = Number(process.env.FIRST_FRAME_RUNS || 7);
     const warm = {game: [], empty: []};
     const cold = {game: [], empty: []};
+    const steps = {};  // the later starts' steps, each a list of milliseconds
     const home = browser.defaultBrowserContext();
     await firstFrame(home, emptyBase);
     for (let i = 0; i < runs; i++) {
-      warm.game.push(await firstFrame(home, base + "?scene=home"));
+      warm.game.push(await firstFrame(home, base + "?scene=home", steps));
       warm.empty.push(await firstFrame(home, emptyBase));
       for (const [list, url] of [[cold.game, base + "?scene=home"], [cold.empty, emptyBase]]) {
         const fresh = await browser.createIncognitoBrowserContext();
@@ -508,6 +522,13 @@ async function main() {
       console.log(`     first frame, ${name}: the game ${Math.round(g)} ms, the empty page ${Math.round(e)} ms ` +
                   `(medians of ${runs}), ${(g / e).toFixed(2)}x`);
     }
+    // Where a later start's time goes: from the navigation to the program's
+    // main (download, compile, the data file), the tab lock, the stored
+    // files read, the store opened, the window set up, the first scene
+    // built, the wait for the first animation frame and that frame drawn.
+    figures.firstFrameSteps = Object.fromEntries(Object.entries(steps).map(([k, v]) => [k, Math.round(median(v) * 10) / 10]));
+    console.log(`     a later start's steps (medians, ms): ${Object.entries(figures.firstFrameSteps)
+      .map(([k, v]) => `${k} ${v}`).join(", ")}`);
   } finally {
     await browser.close();
     await server.stop();

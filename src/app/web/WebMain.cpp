@@ -68,6 +68,12 @@ EM_JS(void, web_want_later, (const char* name), {
     fetchIt(2000);
 });
 
+// A point of the start on the page's performance timeline (the browser
+// test reports where the time to the first frame goes).
+EM_JS(void, web_mark, (const char* name), {
+    if (self.performance && performance.mark) performance.mark(UTF8ToString(name));
+});
+
 namespace {
 
 constexpr const char* kDataDir = "/data";
@@ -139,6 +145,7 @@ extern "C" {
 // shows so and writes nothing, as a second copy of the desktop game does).
 EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     if (gGame) return;
+    web_mark("wordgame:data-read");
     gGame = new Game();  // lives as long as the page
     Game& g = *gGame;
     g.storage = storage == 1;
@@ -146,6 +153,7 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     engine::PreferenceStore& store = engine::Preferences();
     store.Open(std::string(kDataDir) + "/prefs.sqlite");
     if (storage == 0) store.SetOutsideProblem(kStorageRefused, kStoragePlace);
+    web_mark("wordgame:store-open");
     // Progress of a newer version is left as it is; the page says so and
     // plays nothing, as when another tab holds the data.
     const bool refused = g.inUse || store.tooNew();
@@ -174,7 +182,9 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     g.backend = std::make_unique<engine::WebBackend>(std::move(options));
     g.backend->Attach(g.engine);
     g.synced = store.commits();
+    web_mark("wordgame:backend");
     g.engine.LoadScene(refused ? scenes::kInUse : StartScene(level, daily));
+    web_mark("wordgame:scene-loaded");
     g.backend->Start(g.engine, AfterFrame);
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
 }
@@ -254,6 +264,7 @@ EMSCRIPTEN_KEEPALIVE const char* WordgameState() {
 }  // extern "C"
 
 int main() {
+    web_mark("wordgame:main");
     engine::Log::SetSink([](engine::LogLevel level, std::string_view line) {
         web_log_line(level == engine::LogLevel::Error ? 1 : 0, line.data(), static_cast<int>(line.size()));
     });
@@ -266,6 +277,7 @@ int main() {
         var start = function(ok) { Module.ccall("WordgameStart", null, ["number"], [ok ? 1 : 0]); };
         try { FS.mkdir(dir); } catch (e) {}
         var mount = function() {
+            if (self.performance && performance.mark) performance.mark("wordgame:locked");
             var idb = null;
             try { idb = window.indexedDB; } catch (e) {}
             if (!idb) {

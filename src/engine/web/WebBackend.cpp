@@ -466,6 +466,7 @@ void WebBackend::Wake() {
 void WebBackend::Frame() {
     if (!engine_) return;
     const double start = emscripten_get_now();
+    if (frames_ == 0) EM_ASM({ Module.firstFrameBegan = performance.now(); });
     // A stall does not become one huge step; a wait the loop chose does,
     // so the game clock keeps up with the wall clock.
     const double dt = std::clamp((start - last_) / 1000.0, 0.0, kLongestStep + idled_);
