@@ -2,7 +2,8 @@
 // per day, a clock set back pays nothing twice), the daily entry at home,
 // the daily level in the game scene with its own saved board, the card
 // after it and the calendar, a daily level that cannot be made; the
-// statistics and their counters; the extra words found; meanings.
+// statistics and their counters; the extra words found; meanings; the
+// keyboard's focus on the card, the calendar and the lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
 #include "game/flow/CUtils.h"
+#include "game/flow/ConfigController.h"
 #include "game/flow/DailyLevel.h"
 #include "game/flow/DailyPlay.h"
 #include "game/flow/GameRun.h"
@@ -442,6 +444,62 @@ TEST_F(DailyPlayTest, TheCardItsWordsAndTheCalendarByTheKeyboard) {
     driver.PressKey(Key::Return);
     driver.Advance(1.5f);
     EXPECT_NE(dynamic_cast<CalendarDialog*>(Current()), nullptr);
+}
+
+// A focused button that goes under the keys hands the focus on: the month
+// and page buttons to the other of their pair at the first or last month
+// or page, a claim made to the nearest button left.
+TEST_F(DailyPlayTest, AFocusedButtonThatGoesHandsTheFocusOn) {
+    auto focused = [] {
+        const Button* b = KeyboardFocus::instance ? KeyboardFocus::instance->focused() : nullptr;
+        return b ? b->gameObject().name() : "";
+    };
+    auto ringShown = [] { return KeyboardFocus::instance->ring() && KeyboardFocus::instance->ring()->activeSelf(); };
+    auto tabTo = [&](const std::string& name) {
+        for (int i = 0; i < 20 && focused() != name; ++i) driver.PressKey(Key::Tab);
+        ASSERT_EQ(focused(), name);
+    };
+    // Enter on the focused button; the one focused afterwards.
+    auto press = [&] {
+        driver.PressKey(Key::Return);
+        driver.Frame();
+        EXPECT_TRUE(ringShown());
+        return focused();
+    };
+
+    DailyStreak::RecordSolved(CalendarDate{2025, 5, 30}.DayNumber());  // May and June
+    driver.Boot(scenes::kHome);
+    ASSERT_TRUE(driver.Click("CalendarButton"));
+    driver.Advance(0.5f);
+    tabTo("PreviousMonth");
+    EXPECT_EQ(press(), "NextMonth");  // May, the first month
+    EXPECT_EQ(press(), "PreviousMonth");  // June, the last
+    driver.PressKey(Key::Escape);
+    driver.Advance(0.5f);
+
+    OpenDaily();
+    Prefs::SetExtraProgress(ConfigController::Config().extraWordTarget);
+    DialogController::instance->ShowDialog(DialogType::ExtraWord, DialogShow::REPLACE_CURRENT);
+    driver.Advance(0.5f);
+    auto* dialog = dynamic_cast<ExtraWordDialog*>(Current());
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> words;
+    for (char c = 'A'; c <= 'L'; ++c) words.push_back(std::string("WORD") + c);
+    dialog->foundWords->Show(words);
+    driver.Frame();
+    tabTo("FoundWordsNext");
+    std::string after;
+    for (int i = 0; i < 12 && (after = press()) == "FoundWordsNext";) ++i;
+    EXPECT_EQ(after, "FoundWordsPrevious");
+    EXPECT_GT(dialog->foundWords->page(), 0u);
+    for (int i = 0; i < 12 && (after = press()) == "FoundWordsPrevious";) ++i;
+    EXPECT_EQ(after, "FoundWordsNext");
+    EXPECT_EQ(dialog->foundWords->page(), 0u);
+
+    tabTo("ClaimButton");
+    after = press();
+    EXPECT_FALSE(Active(driver, "ClaimButton"));
+    EXPECT_FALSE(after.empty());
 }
 
 // ---- the statistics ----

@@ -503,6 +503,9 @@ void CalendarTemplate(GameObject& o, CalendarDialog& dialog) {
                                         [&dialog] { dialog.PreviousMonth(); }, 36);
     dialog.nextButton = &MakeButton(card, "NextMonth", ">", {72, 72}, {230, kMonthY}, palette::kButton,
                                     [&dialog] { dialog.NextMonth(); }, 36);
+    // At the first or last month the keys go on from the other month button.
+    dialog.previousButton->AddComponent<FocusFallback>().to = dialog.nextButton;
+    dialog.nextButton->AddComponent<FocusFallback>().to = dialog.previousButton;
     dialog.monthText = Label(card, "MonthTitle", "", 38, {360, 60}, {0, kMonthY}, palette::kTextDark)
                            .GetComponent<engine::Text>();
     const char* weekdays[] = {"M", "T", "W", "T", "F", "S", "S"};

@@ -50,6 +50,9 @@ WordChips& BuildWordChips(GameObject& parent, const std::string& name, Vec2 size
                              [&chips] { chips.NextPage(); }, 34);
     chips.previous->SetActive(false);
     chips.next->SetActive(false);
+    // At the first or last page the keys go on from the other page button.
+    chips.previous->AddComponent<FocusFallback>().to = chips.next;
+    chips.next->AddComponent<FocusFallback>().to = chips.previous;
 
     const float fontSize = look.fontSize;
     const engine::Color face = look.face;

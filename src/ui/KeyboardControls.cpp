@@ -282,7 +282,10 @@ void KeyboardFocus::Update() {
     }
 
     Button* current = focused();
-    if (current && !Reachable(*current, *scope.root)) current = nullptr;
+    if (focusedId_ && (!current || !Reachable(*current, *scope.root))) {
+        current = Successor(scope);
+        FocusOn(current);
+    }
     // The pointer, and letters typed for the wheel, put the ring away.
     if (Input::GetMouseButtonDown(0)) current = nullptr;
     for (char32_t ch : Input::typedText())
@@ -319,6 +322,20 @@ void KeyboardFocus::Update() {
     PlaceRing();
 }
 
+Button* KeyboardFocus::Successor(const Scope& scope) const {
+    const std::vector<Button*> buttons = Focusables(scope);
+    if (const Button* gone = focused())
+        if (const auto* fallback = gone->gameObject().GetComponent<FocusFallback>(); fallback && fallback->to)
+            if (Button* to = fallback->to->GetComponent<Button>();
+                to && std::find(buttons.begin(), buttons.end(), to) != buttons.end())
+                return to;
+    Button* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Button* b : buttons)
+        if (const float d = (Centre(*b) - focusedAt_).Length(); d < best) best = d, nearest = b;
+    return nearest;
+}
+
 void KeyboardFocus::PlaceRing() {
     GameObject* ringObject = ring();
     if (!ringObject) return;
@@ -328,6 +345,7 @@ void KeyboardFocus::PlaceRing() {
         return;
     }
     if (!ringObject->activeSelf()) ringObject->SetActive(true);
+    focusedAt_ = Centre(*button);
 
     // The ring goes round all the button shows (a badge or a price tag
     // past its edge too), in the shape of the picture that holds the rest

@@ -32,6 +32,15 @@ class FocusStart : public engine::Component {};
 // before they leave the group.
 class FocusGroup : public engine::Component {};
 
+// On a button's object: when the button goes while it has the focus
+// (hidden or turned off: a page button at the last page), the focus moves
+// to `to` if that can take it (the other page button). Without one, or when
+// it cannot, the focus moves to the nearest button left in the scope.
+class FocusFallback : public engine::Component {
+public:
+    engine::GameObject* to = nullptr;
+};
+
 // A part of the scene that takes the keyboard's focus while `claims` says
 // so (the board while the pick box waits for a cell); its buttons are
 // reached only then.
@@ -62,7 +71,9 @@ protected:
 // part, or on a screen with a FocusStart (PLAY at home, the map's newest
 // level); elsewhere (a level) they keep their own meaning. A scope that
 // comes up while the keyboard was used last is focused on its start at
-// once, and the scene gets back the focus it had when a dialog closes.
+// once, and the scene gets back the focus it had when a dialog closes. A
+// focused button that goes hands the focus on (see FocusFallback), so the
+// ring never vanishes under the keys.
 class KeyboardFocus : public engine::Component, public engine::SceneInstance<KeyboardFocus> {
 public:
     engine::Color ringColor{1, 1, 1, 1};       // the outer line, for dark faces
@@ -94,9 +105,12 @@ private:
     engine::Button* StartOf(const Scope& scope, const std::vector<engine::Button*>& buttons, bool any) const;
     engine::Button* Step(const std::vector<engine::Button*>& buttons, engine::Button* from, bool back) const;
     engine::Button* Toward(const std::vector<engine::Button*>& buttons, engine::Button* from, Direction d) const;
+    // Where the focus goes when the focused button has gone.
+    engine::Button* Successor(const Scope& scope) const;
     void PlaceRing();
 
     uint64_t focusedId_ = 0, scopeId_ = 0, ringId_ = 0;
+    engine::Vec2 focusedAt_;  // the focused button's centre, in world units
     uint64_t sceneFocus_ = 0;                   // what the scene had focused under the last layer
     std::map<uint64_t, uint64_t> groupFocus_;  // group object -> the button focused last in it
 };
