@@ -670,12 +670,13 @@ TEST_F(DailyPlayTest, AFoundWordShowsItsMeaningFromTheBoardTheExtraWordsAndTheCa
         return t;
     };
 
-    // The board: a letter of a found word; a hidden cell does nothing.
+    // The board: a tap on a letter of a found word; a hidden cell does nothing.
     LineWord* line = WordRegion::instance->lines[0];
-    line->cells[0]->OnCellClick();
+    auto tap = [&](const Cell* cell) { driver.Tap(driver.ToScreen(cell->gameObject().transform.position())); };
+    tap(line->cells[0]);
     EXPECT_EQ(Current(), nullptr);
     Spell(line->answer), driver.Advance(0.5f);
-    line->cells[1]->OnCellClick();
+    tap(line->cells[1]);
     ASSERT_NE(meaning(), nullptr);
     EXPECT_EQ(meaning()->words(), std::vector<std::string>{line->answer});
     driver.Advance(0.5f);

@@ -221,13 +221,15 @@ protected:
         }
         if (!WordRegion::instance) return;
         // A cell it may open is ringed, and only such a cell can be pressed
-        // (and reached by the keyboard's cell cursor).
+        // (and reached by the keyboard's cell cursor). Unarmed, a shown
+        // letter can be pressed for the meanings of the found words through it.
         for (const LineWord* line : WordRegion::instance->lines)
             for (Cell* cell : line->cells) {
                 GameObject* invite = cell->gameObject().FindChild(kInviteName);
                 const bool wanted = armed && &cell->MainCell() == cell && !cell->IsShown();
                 if (invite && invite->activeSelf() != wanted) invite->SetActive(wanted);
-                if (auto* button = cell->gameObject().GetComponent<engine::Button>()) button->interactable = wanted;
+                if (auto* button = cell->gameObject().GetComponent<engine::Button>())
+                    button->interactable = armed ? wanted : cell->IsShown();
             }
     }
 
