@@ -517,6 +517,39 @@ TEST_F(DailyGift, ACollectedGiftIsNotOfferedAgainAfterARestartButTheRestOfItsTur
     EXPECT_TRUE(Gift().isRewardReady);
 }
 
+// The panel shows no card of another turn: a gift that comes while the
+// scene runs opens with every card face down (none shows what it is worth
+// before the pick), and a turn reopened after a restart shows the card it
+// collected.
+TEST_F(DailyGift, ThePanelShowsOnlyTheCardOfItsOwnTurn) {
+    auto faceUp = [&] {
+        driver.Advance(0.5f);  // a card turns in 0.4 s
+        std::string names;
+        for (GameObject* card : Gift().btnReward)
+            if (card->FindChild("Front")->activeSelf()) names += card->name();
+        return names;
+    };
+    OpenPanel();
+    ASSERT_TRUE(driver.Click("r2"));
+    EXPECT_EQ(faceUp(), "r2");
+    ASSERT_TRUE(driver.Click("ClaimButton"));
+    ASSERT_TRUE(driver.Click("ClaimButton"));  // CLOSE
+    ASSERT_FALSE(PanelOpen());
+    Preferences().SetInt("isTimeRunning", 1);  // the next gift, in the same run
+    driver.Frame();
+    ASSERT_TRUE(driver.Click("GiftButton"));
+    EXPECT_EQ(faceUp(), "");
+    EXPECT_EQ(driver.Find("GiftWon"), nullptr);
+
+    ASSERT_TRUE(driver.Click("r3"));
+    ASSERT_TRUE(driver.Click("ClaimButton"));
+    driver.Boot(scenes::kHome);  // a restart with the doubling ad on offer
+    driver.Frame();
+    ASSERT_TRUE(driver.Click("GiftButton"));
+    EXPECT_EQ(faceUp(), "r3");
+    EXPECT_NE(driver.Find("GiftWon"), nullptr);
+}
+
 TEST_F(DailyGift, TheDoublingAdPaysTheGiftAlsoWhenItsPanelClosedFirst) {
     OpenPanel();
     Fill();

@@ -143,6 +143,8 @@ void RealTimeCounter::OpenReward() {
         if (card)
             if (auto* button = card->GetComponent<engine::Button>()) button->interactable = true;
     Arrange(engine::Random::Shared().Range(0, 3));
+    // The cards of an earlier turn of this run are turned back over.
+    TurnCardsDown();
     if (turn == 0) {
         // A fresh gift: one pick to come, however it became ready.
         isRewardClaimed = false;
@@ -152,6 +154,7 @@ void RealTimeCounter::OpenReward() {
     // The rest of a turn whose gift was collected before a restart: the
     // panel as it stood after the collection, or after the doubling ad.
     rewardId = Store().GetInt(kTurnCardKey, 0);
+    TurnCardUp(rewardId);
     SetText(txtpickDailyGift, "Double reward watch ad!");
     if (rewardTxt) rewardTxt->gameObject().SetActive(true);
     const bool adOffered = turn == kTurnAdOffered;
@@ -171,6 +174,23 @@ void RealTimeCounter::Arrange(int arrangement) {
         if (auto* image = card->GetComponent<engine::Image>()) image->color = defaultSprite[static_cast<size_t>(face)];
         card->SetName(kCards[face].name);
     }
+}
+
+void RealTimeCounter::TurnCardsDown() {
+    if (dailyrewardAnim)
+        for (const char* flip : {"rewardbtn1", "rewardbtn2", "rewardbtn3"}) dailyrewardAnim->SetBool(flip, false);
+    if (giftSprite) giftSprite->gameObject().SetActive(false);
+}
+
+void RealTimeCounter::TurnCardUp(int32_t id) {
+    if (id < 1 || id > 3) return;
+    for (size_t i = 0; i < btnReward.size(); ++i) {
+        if (!btnReward[i] || btnReward[i]->name() != kCards[id - 1].name) continue;
+        if (i == 0) leftBtnAnim();
+        else if (i == 1) centerBtnAnim();
+        else rightBtnAnim();
+    }
+    if (giftSprite) giftSprite->gameObject().SetActive(true);
 }
 
 void RealTimeCounter::ChooseCard(engine::GameObject& card) {
@@ -263,11 +283,7 @@ void RealTimeCounter::HideRewardPanel() {
 
 void RealTimeCounter::CloseRewardPanel() {
     if (!isRewardReady && !PanelOpen()) return;
-    if (dailyrewardAnim) {
-        dailyrewardAnim->SetBool("rewardbtn1", false);
-        dailyrewardAnim->SetBool("rewardbtn2", false);
-        dailyrewardAnim->SetBool("rewardbtn3", false);
-    }
+    TurnCardsDown();
     SetActive(rewardPanelReady, false);
     if (isRewardClaimed && !isClaimed) Claim();
     HideRewardPanel();

@@ -81,6 +81,10 @@ protected:
 private:
     void HideRewardPanel();
     void ShowTeaser();
+    // Every card face down, the won coin hidden; or the card worth `id`
+    // (1 to 3) face up, as a collection left it.
+    void TurnCardsDown();
+    void TurnCardUp(int32_t id);
     // The stored turn of a collected gift, 0 when none is open.
     int32_t Turn() const;
     static void SetTurn(int32_t turn, int32_t card);
