@@ -132,12 +132,19 @@ BENCHMARK(BM_GameFrameSevenLetterDrag)
     ->Args({720, 1280, 1})
     ->Args({1080, 2400, 1})
     ->Unit(benchmark::kMillisecond);
-// The same sweep for a fixed count of frames, for counting instructions
-// under a profiler (a timed run's count of frames depends on its speed).
+// The same sweep for fixed counts of frames, for counting instructions
+// under a profiler (a timed run's count of frames depends on its speed):
+// the difference between the two runs' counts, over 120, is one frame of
+// the sweep without the start and the drag up to it.
 BENCHMARK(BM_GameFrameSevenLetterDrag)
     ->Args({720, 1280, 0})
     ->Args({1080, 2400, 0})
     ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameSevenLetterDrag)
+    ->Args({720, 1280, 0})
+    ->Args({1080, 2400, 0})
+    ->Iterations(240)
     ->Unit(benchmark::kMillisecond);
 
 // A warm program loading the game scene again (as after a level): the load

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Tween.h"
@@ -223,18 +224,40 @@ protected:
         // A cell it may open is ringed, and only such a cell can be pressed
         // (and reached by the keyboard's cell cursor). Unarmed, a shown
         // letter can be pressed for the meanings of the found words through it.
+        size_t k = 0;
         for (const LineWord* line : WordRegion::instance->lines)
             for (Cell* cell : line->cells) {
-                GameObject* invite = cell->gameObject().FindChild(kInviteName);
+                if (k == cells_.size() || cells_[k].cell != cell || cells_[k].id != cell->id()) FindParts(k);
+                const CellParts& parts = cells_[k++];
                 const bool wanted = armed && &cell->MainCell() == cell && !cell->IsShown();
-                if (invite && invite->activeSelf() != wanted) invite->SetActive(wanted);
-                if (auto* button = cell->gameObject().GetComponent<engine::Button>())
-                    button->interactable = armed ? wanted : cell->IsShown();
+                if (parts.invite && parts.invite->activeSelf() != wanted) parts.invite->SetActive(wanted);
+                if (parts.button) parts.button->interactable = armed ? wanted : cell->IsShown();
             }
     }
 
 private:
+    // A cell's ring and button, found once (by name and type) for as long
+    // as the board keeps the same cells.
+    struct CellParts {
+        Cell* cell = nullptr;
+        uint64_t id = 0;
+        GameObject* invite = nullptr;
+        engine::Button* button = nullptr;
+    };
+
+    // Finds the parts of every cell from the k-th on.
+    void FindParts(size_t k) {
+        cells_.resize(k);
+        size_t i = 0;
+        for (const LineWord* line : WordRegion::instance->lines)
+            for (Cell* cell : line->cells)
+                if (i++ >= k)
+                    cells_.push_back({cell, cell->id(), cell->gameObject().FindChild(kInviteName),
+                                      cell->gameObject().GetComponent<engine::Button>()});
+    }
+
     bool armed_ = false;
+    std::vector<CellParts> cells_;
 };
 
 // Tells an opened letter that no found word goes through (a hint or the

@@ -282,12 +282,16 @@ void RasterizePolyline(const std::vector<Vec2>& points, float width, int clipX, 
     line.clear();
     for (size_t k = 0; k < segments; ++k) line.emplace_back(points[k], points[std::min(k + 1, points.size() - 1)]);
 
-    // Only what reaches the clip is cut.
-    auto reaches = [&](float left, float right, float grow) {
-        return static_cast<float>(x1) > left - grow && static_cast<float>(x0) < right + grow;
+    // Only what reaches the clip is cut (a long line crosses a thin clip
+    // with few of its segments).
+    auto reaches = [&](float left, float right, float up, float down, float grow) {
+        return static_cast<float>(x1) > left - grow && static_cast<float>(x0) < right + grow &&
+               static_cast<float>(y1) > up - grow && static_cast<float>(y0) < down + grow;
     };
     for (const Segment& s : line) {
-        if (tiny(s) || !reaches(std::min(s.a.x, s.b.x), std::max(s.a.x, s.b.x), outer + 1)) continue;
+        if (tiny(s) || !reaches(std::min(s.a.x, s.b.x), std::max(s.a.x, s.b.x), std::min(s.a.y, s.b.y),
+                                std::max(s.a.y, s.b.y), outer + 1))
+            continue;
         const Band band(s, outer, inner);
         const int top = std::max(y0, band.top), bottom = std::min(y1, band.bottom);
         for (int y = top; y < bottom; ++y) {
@@ -335,7 +339,7 @@ void RasterizePolyline(const std::vector<Vec2>& points, float width, int clipX, 
         joint.radius = outer;
         for (const Segment* s : {before, after})
             if (s && tiny(*s)) joint.whole = true, joint.radius = std::max(joint.radius, outer + s->len);
-        if (!reaches(joint.vx, joint.vx, joint.radius + 1)) continue;
+        if (!reaches(joint.vx, joint.vx, joint.vy, joint.vy, joint.radius + 1)) continue;
         if (!joint.whole) {
             if (before) joint.before = true, joint.inX = before->dx / before->len, joint.inY = before->dy / before->len;
             if (after) joint.after = true, joint.outX = after->dx / after->len, joint.outY = after->dy / after->len;

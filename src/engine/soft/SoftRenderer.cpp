@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <unordered_map>
 
@@ -241,15 +240,17 @@ struct SoftRenderer::Impl {
         params.amount = std::round(amount * 1024) / 1024;
         const float fx = Quantize(s.center.x - std::floor(s.center.x));
         const float fy = Quantize(s.center.y - std::floor(s.center.y));
-        char keyText[160];
-        std::snprintf(keyText, sizeof keyText, "%g %g %g %g %d %g %d %g %g %g", params.halfWidth, params.halfHeight,
-                      params.radius, params.thickness, params.ellipse ? 1 : 0, params.rotation,
-                      static_cast<int>(params.fill), params.amount, fx, fy);
-        raster::Mask* cached = rasters.Find(keyText);
+        // Keyed by the parameters' own bytes: exact, and made in a fraction
+        // of the time of printing them (two or three such shapes a frame).
+        const float keyParts[] = {params.halfWidth, params.halfHeight,  params.radius,
+                                  params.thickness, params.ellipse ? 1.f : 0.f, params.rotation,
+                                  static_cast<float>(params.fill), params.amount, fx, fy};
+        const std::string key(reinterpret_cast<const char*>(keyParts), sizeof keyParts);
+        raster::Mask* cached = rasters.Find(key);
         if (!cached) {
             raster::Mask made;
             raster::RasterizeShape(params, fx, fy, made);
-            cached = &rasters.Insert(keyText, std::move(made));
+            cached = &rasters.Insert(key, std::move(made));
         }
         const raster::Mask& m = *cached;
         canvas.BlendMask(static_cast<int>(std::floor(s.center.x)) + m.x, static_cast<int>(std::floor(s.center.y)) + m.y,
