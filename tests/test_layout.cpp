@@ -3,7 +3,8 @@
 // buttons, longer rows on the level map and the ad card's picture beside
 // its text; portrait ones keep the board above the preview and the wheel; a
 // resize between the two switches at once, a drag goes on across it and the
-// map keeps the newest level in view.
+// map keeps the newest level in view; the meaning card makes room for long
+// definitions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "game/board/Cell.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
+#include "game/flow/DialogRequests.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/Prefs.h"
 #include "game/wheel/LineDrawer.h"
@@ -24,7 +26,9 @@
 #include "scenes/GameLayout.h"
 #include "scenes/Scenes.h"
 #include "services/AdmobAds.h"
+#include "ui/DialogController.h"
 #include "ui/MapController.h"
+#include "ui/MeaningDialog.h"
 
 using namespace engine;
 
@@ -444,4 +448,44 @@ TEST_F(Layout, TheAdCardFitsEveryWindowAndItsCloseButtonTakesATap) {
             EXPECT_EQ(closed, 1);
             EXPECT_FALSE(driver->Find("AdCard"));
         }
+}
+
+// The meaning card with two words of long definitions in larger text, in
+// both shapes: each text as drawn (its lines about its box's middle) keeps
+// off the next, and all stay on the card above its close button.
+TEST_F(Layout, TheMeaningCardKeepsTwoLongDefinitionsApartInLargerText) {
+    for (const auto& [width, height] : {std::pair{450, 800}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Boot(3, width, height);
+        Prefs::SetLargerText(true);
+        driver->Frame();
+        DialogRequests::ShowMeaning({"MISLED", "NUCLEI"});
+        driver->Advance(1);
+        ASSERT_TRUE(DialogController::instance && dynamic_cast<MeaningDialog*>(DialogController::instance->current));
+        const GameObject* dialog = &DialogController::instance->current->gameObject();
+        auto drawn = [&](const char* name) {
+            const GameObject* o = dialog->FindChild(name);
+            EXPECT_TRUE(o && o->activeInHierarchy()) << name;
+            if (!o) return Box{};
+            const Text& text = *o->GetComponent<Text>();
+            const auto lines = static_cast<float>(std::count(text.text.begin(), text.text.end(), '\n'));
+            const float half = text.fontSize * (1 + 1.25f * lines) / 2 * o->transform.lossyScale().y *
+                               (driver->ToScreen({0, 0, 0}).y - driver->ToScreen({0, 1, 0}).y);
+            Box b = ScreenBox(*o);
+            const float middle = (b.top + b.bottom) / 2;
+            b.top = middle - half, b.bottom = middle + half;
+            return b;
+        };
+        const Box card = ScreenBox(*dialog->FindChild("Card")), close = ScreenBox(*dialog->FindChild("CloseButton"));
+        const char* const order[] = {"Word0", "Definition0", "Word1", "Definition1"};
+        for (size_t i = 0; i < std::size(order); ++i) {
+            const Box b = drawn(order[i]);
+            EXPECT_TRUE(b.Within(card)) << order[i];
+            EXPECT_LE(b.bottom, close.top) << order[i];
+            if (i + 1 < std::size(order)) {
+                EXPECT_LE(b.bottom, drawn(order[i + 1]).top) << order[i];
+            }
+        }
+        EXPECT_TRUE(close.Within(card));
+    }
 }

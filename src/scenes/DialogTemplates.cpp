@@ -1,5 +1,6 @@
 #include "scenes/DialogTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -458,9 +459,16 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     if (Tutorail::OnTutorialLevel()) PointingHand(close, {70, -10});
 }
 
-// A word's meaning, or the two words crossing at a tapped cell.
+// A word's meaning, or the two words crossing at a tapped cell, one above
+// the other. Each definition's box is as tall as its wrapped lines and the
+// words and definitions are stacked in the middle of the card, which grows
+// when they need more room (long definitions in larger text), so no text
+// runs into another.
 void MeaningTemplate(GameObject& o, MeaningDialog& dialog) {
-    GameObject& card = Card(o, 600, "MEANING");
+    constexpr float kHeight = 600;
+    constexpr float kAboveRoom = 60, kBelowRoom = 165;  // the title ribbon; the close button
+    constexpr float kCloseFromBottom = 85, kWordGap = 12, kSlotGap = 30;
+    GameObject& card = Card(o, kHeight, "MEANING");
     struct Slot {
         engine::Text* word;
         engine::Text* meaning;
@@ -472,26 +480,51 @@ void MeaningTemplate(GameObject& o, MeaningDialog& dialog) {
                          &AddText(MakeUi(card, "Definition" + n, {540, 130}), "", 30, palette::kTextDark)});
         slots.back().meaning->bold = false;
     }
-    dialog.fill = [slots](MeaningDialog&, const std::vector<std::string>& words) {
-        // One word in the middle of the card; two, one above the other.
-        const float two = words.size() >= 2 ? 1.f : 0.f;
+    GameObject& close = MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, kCloseFromBottom - kHeight / 2},
+                                   palette::kPreviewAnswer, [&dialog] { dialog.OnCloseClick(); });
+    GameObject* ribbon = card.FindChild("Ribbon");
+    dialog.fill = [slots, &card, &close, ribbon](MeaningDialog&, const std::vector<std::string>& words) {
+        const Look& look = Look::Current();
+        const float wordHeight = look.TextSize(52) + 18;
+        struct Shown {
+            const Slot* slot;
+            bool word;
+            float definitionHeight;
+        };
+        std::vector<Shown> shown;
+        float total = 0;
         for (size_t i = 0; i < slots.size(); ++i) {
             const bool used = i < words.size() || (i == 0 && words.empty());
             slots[i].word->gameObject().SetActive(used && !words.empty());
             slots[i].meaning->gameObject().SetActive(used);
             if (!used) continue;
-            const float y = two * (i == 0 ? 170.f : 5.f) + (1 - two) * 100.f;
-            slots[i].word->gameObject().transform.anchoredPosition = {0, y};
-            slots[i].meaning->gameObject().transform.anchoredPosition = {0, y - (two > 0 ? 75.f : 95.f)};
             const std::string text = words.empty() ? MeaningDialog::kNoWord : MeaningDialog::MeaningOf(words[i]);
             if (!words.empty()) slots[i].word->text = engine::utf8::ToUpper(words[i]);
-            slots[i].meaning->text = WrapText(text, Look::Current().TextSize(30), 520, false);
+            slots[i].meaning->text = WrapText(text, look.TextSize(30), 520, false);
             const bool none = text == MeaningDialog::kNoMeaning || text == MeaningDialog::kStillLoading;
             slots[i].meaning->color = words.empty() || none ? palette::kTextMuted : palette::kTextDark;
+            const auto lines = static_cast<float>(std::count(slots[i].meaning->text.begin(), slots[i].meaning->text.end(), '\n'));
+            shown.push_back({&slots[i], !words.empty(), look.TextSize(30) * (1 + 1.25f * lines) + 8});
+            total += (shown.back().word ? wordHeight + kWordGap : 0) + shown.back().definitionHeight;
+        }
+        total += kSlotGap * static_cast<float>(shown.size() > 1 ? shown.size() - 1 : 0);
+        const float height = std::max(float{kHeight}, total + kAboveRoom + kBelowRoom);
+        card.transform.SetSize({kCardWidth, height});
+        if (ribbon) ribbon->transform.anchoredPosition = {0, height / 2};
+        close.transform.anchoredPosition = {0, kCloseFromBottom - height / 2};
+        // From the top of the stack, in the middle of the room between the ribbon and the button.
+        float y = (kBelowRoom - kAboveRoom) / 2 + total / 2;
+        for (const Shown& s : shown) {
+            if (s.word) {
+                s.slot->word->gameObject().transform.SetSize({540, wordHeight});
+                s.slot->word->gameObject().transform.anchoredPosition = {0, y - wordHeight / 2};
+                y -= wordHeight + kWordGap;
+            }
+            s.slot->meaning->gameObject().transform.SetSize({540, s.definitionHeight});
+            s.slot->meaning->gameObject().transform.anchoredPosition = {0, y - s.definitionHeight / 2};
+            y -= s.definitionHeight + kSlotGap;
         }
     };
-    MakeButton(card, "CloseButton", "CLOSE", {260, kButtonHeight}, {0, -215}, palette::kPreviewAnswer,
-               [&dialog] { dialog.OnCloseClick(); });
 }
 
 // The month of the daily level: a grid of six weeks under the month's name.
