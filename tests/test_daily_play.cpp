@@ -301,6 +301,16 @@ TEST_F(DailyPlayTest, SolvingRecordsTheDayAtOncePaysOnceAndLeadsToTheCalendar) {
     SolveBoard();
     EXPECT_EQ(CurrencyController::GetBalance(), 40);
     EXPECT_EQ(DailyStreak::Current(kDay.Plus(1).DayNumber()), 2);
+
+    // The clock set back to a day never played: it pays nothing, and says
+    // why, not that it was paid before.
+    SetToday(kDay.Plus(-1));
+    OpenDaily();
+    SolveBoard();
+    driver.Advance(1.5f);
+    ASSERT_TRUE(NewWinScreen::IsUp());
+    EXPECT_EQ(TextOf(driver, "WinMessage"), "Streak: 1 day  (past day: no coins)");
+    EXPECT_EQ(CurrencyController::GetBalance(), 40);
 }
 
 TEST_F(DailyPlayTest, ACalendarMarksTheSolvedDaysAndStepsThroughItsMonths) {

@@ -20,11 +20,14 @@
 #include "ui/GameTheme.h"
 #include "ui/WordChips.h"
 
-std::string NewWinScreen::DailyMessage(int32_t streak, int32_t coins, bool streakDay) {
-    std::string text = streakDay && coins > 0 ? std::to_string(streak) + "-day streak!"
-                                              : "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days");
+std::string NewWinScreen::DailyMessage(const DailyStreak::Solved& solved) {
+    const int32_t streak = solved.streak, coins = solved.coins;
+    std::string text = solved.streakDay && coins > 0
+                           ? std::to_string(streak) + "-day streak!"
+                           : "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days");
     if (coins > 0) text += "  +" + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
-    else text += "  (paid before)";
+    // Unpaid: solved before, or a day before one already paid (the clock was set back).
+    else text += solved.solvedBefore ? "  (paid before)" : "  (past day: no coins)";
     return text;
 }
 
@@ -46,7 +49,7 @@ void NewWinScreen::OnEnable() {
         if (heading) heading->text = kDailyHeading;
         if (title) title->text = datetext::MonthDay(*game->daily);
         if (const auto& solved = game->dailySolved; message && solved)
-            message->text = DailyMessage(solved->streak, solved->coins, solved->streakDay);
+            message->text = DailyMessage(*solved);
         if (nextLabel) nextLabel->text = "DONE";
         if (rateButton) rateButton->SetActive(false);
     } else {

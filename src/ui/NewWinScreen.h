@@ -9,6 +9,7 @@
 // screen's card and shade step aside until it closes.
 #pragma once
 #include "engine/UI.h"
+#include "game/rewards/DailyStreak.h"
 
 class WordChips;
 
@@ -28,8 +29,9 @@ public:
 
     static constexpr const char* kDailyHeading = "DAILY COMPLETE";
     // What the card says after a daily level: the streak, and the coins
-    // when the day paid (a day paid before pays nothing again).
-    static std::string DailyMessage(int32_t streak, int32_t coins, bool streakDay);
+    // when the day paid, else why not (a day paid before pays nothing
+    // again, nor does one before the last day paid).
+    static std::string DailyMessage(const DailyStreak::Solved& solved);
 
     void Next();
     void RateClick();

@@ -81,12 +81,13 @@ int32_t DailyStreak::RewardFor(int64_t day) {
 DailyStreak::Solved DailyStreak::RecordSolved(int64_t day) {
     std::vector<int64_t> solved = SolvedDays();
     const int64_t lastPaid = LastPaid(solved);
-    if (!std::binary_search(solved.begin(), solved.end(), day)) {
+    Solved result;
+    result.solvedBefore = std::binary_search(solved.begin(), solved.end(), day);
+    if (!result.solvedBefore) {
         solved.insert(std::upper_bound(solved.begin(), solved.end(), day), day);
         std::vector<int32_t> stored(solved.begin(), solved.end());
         Store().SetString(kSolvedDaysKey, CUtils::BuildStringFromCollection(stored, '|'));
     }
-    Solved result;
     result.streak = RunEndingAt(solved, day);
     // A day solved before a gap closes may join two runs: the best counts the whole run.
     int32_t run = result.streak;

@@ -24,6 +24,7 @@ public:
         int32_t coins = 0;   // paid now (0: this day or a later one was paid before)
         int32_t streak = 0;  // solved days in a row, ending with this one
         bool streakDay = false;  // a seventh day of the streak: the bigger reward
+        bool solvedBefore = false;  // the day was solved before (else unpaid as earlier than a paid one)
     };
 
     // The daily level of `day` is solved: the day is stored, the best streak
