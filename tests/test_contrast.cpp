@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -38,6 +39,8 @@
 #include "scenes/Look.h"
 #include "scenes/Scenes.h"
 #include "ui/DialogController.h"
+#include "ui/ExtraWordDialog.h"
+#include "ui/WordChips.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -540,8 +543,33 @@ std::vector<Screen> Screens() {
              for (int64_t back : {0, 1, 3}) DailyStreak::RecordSolved(DailyPlay::TodayNumber() - back);
              d.Boot(scenes::kHome), d.Advance(0.5f), Click(d, "CalendarButton", 1);
          }},
+        {"calendar month buttons", [](TestDriver& d) {
+             // Today and a day two months back: the month between shows both buttons.
+             for (int64_t back : {0, 62}) DailyStreak::RecordSolved(DailyPlay::TodayNumber() - back);
+             d.Boot(scenes::kHome), d.Advance(0.5f), Click(d, "CalendarButton", 1), Click(d, "PreviousMonth", 0.5f);
+         }},
+        {"daily cannot be made", [](TestDriver& d) {
+             // The settings without the word table.
+             const auto data = d.dataDir() / "no-words";
+             std::filesystem::create_directories(data);
+             std::filesystem::copy(d.engine().resources().root() / "config.json", data / "config.json");
+             d.engine().resources().SetRoot(data);
+             DailyPlay::Choose(), d.Boot(scenes::kGame), d.Advance(1);
+         }},
+        {"focus on the daily", [](TestDriver& d) {
+             d.Boot(scenes::kHome), d.Advance(1), d.PressKey(Key::Down), d.PressKey(Key::Down), d.Frame();
+         }},
         {"extra words list", [](TestDriver& d) {
              Game(d, 10), Spell(d, "POT"), d.Advance(1), Spell(d, "TOPS"), d.Advance(1), OpenDialog(d, "ExtraWord");
+         }},
+        {"extra words pages", [](TestDriver& d) {
+             Game(d, 10), OpenDialog(d, "ExtraWord");
+             auto* dialog = dynamic_cast<ExtraWordDialog*>(DialogController::instance->current);
+             ASSERT_NE(dialog, nullptr);
+             std::vector<std::string> words;
+             for (const char* w : {"POT", "OPTS", "TOPS", "SPOT", "POTS", "STOP", "OPT", "SOP", "TOP", "SOT"}) words.push_back(w);
+             dialog->foundWords->Show(words);
+             Click(d, "FoundWordsNext", 0.5f);
          }},
         {"meaning of a word", [](TestDriver& d) {
              Game(d, 10), Spell(d, "POT"), d.Advance(1), OpenDialog(d, "ExtraWord"), Click(d, "Word_POT", 1);

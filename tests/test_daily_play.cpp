@@ -41,6 +41,7 @@
 #include "game/wheel/Tutorail.h"
 #include "game/words/MeaningTable.h"
 #include "game/words/WordTable.h"
+#include "scenes/Look.h"
 #include "scenes/Scenes.h"
 #include "ui/CalendarDialog.h"
 #include "ui/DialogController.h"
@@ -362,9 +363,17 @@ TEST_F(DailyPlayTest, ADailyThatCannotBeMadeSaysSoOnScreen) {
     driver.Boot(scenes::kGame);
     driver.Advance(0.5f);
     EXPECT_TRUE(Active(driver, "ErrorText"));
-    EXPECT_NE(TextOf(driver, "ErrorText").find("daily level of 2025-06-15 cannot be made"), std::string::npos);
+    std::string said = TextOf(driver, "ErrorText");
+    for (char& c : said) c = c == '\n' ? ' ' : c;
+    EXPECT_NE(said.find("daily level of 2025-06-15 cannot be made"), std::string::npos);
     EXPECT_TRUE(WordRegion::instance->lines.empty());
     EXPECT_FALSE(capture.Errors().empty());
+    // In lines that fit the board (one line ran off the screen), and said
+    // to a screen reader too.
+    const Text& error = *driver.Find("ErrorText")->GetComponent<Text>();
+    EXPECT_FLOAT_EQ(scenes::FittingSize(error, error.fontSize), error.fontSize) << error.text;
+    const auto& announced = driver.app().announcements;
+    EXPECT_NE(std::find(announced.begin(), announced.end(), said), announced.end()) << said;
 }
 
 // The page downloads the word and meaning tables after its first frame: a

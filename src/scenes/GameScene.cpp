@@ -7,6 +7,7 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "game/board/WordRegion.h"
 #include "game/flow/ObjectTemplates.h"
 #include "game/flow/ConfigController.h"
 #include "game/scene/GameMaster.h"
@@ -156,9 +157,15 @@ void BuildGameScene(engine::Engine& e) {
     BuildExtraWordView(ctx);
     BuildTutorialView(ctx);
 
-    controller.errorText =
-        Label(canvas, "ErrorText", "", 36, {640, 200}, {0, 0}, palette::kAlertOnDark).GetComponent<engine::Text>();
-    controller.errorText->gameObject().SetActive(false);
+    // With no level to play the board says why, its lines broken to fit
+    // the board's panel in either layout, and a screen reader says it too.
+    constexpr float kErrorSize = 36, kErrorWidth = WordRegion::kMinPanelWidth - 100;
+    GameObject& error = Label(*canvas.FindChild("Board"), "ErrorText", "", kErrorSize,
+                              {WordRegion::kMinPanelWidth - 40, WordRegion::kMinPanelHeight - 40}, {0, 0});
+    error.AddComponent<Announcer>();
+    error.SetActive(false);
+    controller.errorText = error.GetComponent<engine::Text>();
+    controller.fitMessage = [](const std::string& text) { return WrapText(text, kErrorSize, kErrorWidth); };
     BuildWinScreen(canvas, controller);
     BuildDialogLayer(canvas);
     BuildCover(canvas);

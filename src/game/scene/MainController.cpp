@@ -70,11 +70,14 @@ bool MainController::LoadRecord() {
 
 bool MainController::WaitForWords(const std::string& message) {
     waitingForWords = ConfigController::loaded() && WordPlanner::StillLoading();
-    if (waitingForWords && errorText) {
-        errorText->text = message;
-        errorText->gameObject().SetActive(true);
-    }
+    if (waitingForWords) ShowMessage(message);
     return waitingForWords;
+}
+
+void MainController::ShowMessage(const std::string& message) {
+    if (!errorText) return;
+    errorText->text = fitMessage ? fitMessage(message) : message;
+    errorText->gameObject().SetActive(true);
 }
 
 void MainController::BeginLevel() {
@@ -97,10 +100,7 @@ bool MainController::StartDaily() {
     const std::string message = "The daily level of " + daily->ToString() +
                                 " cannot be made: the game's word list is missing or damaged.";
     engine::Log::Error(message + (ConfigController::loaded() ? "" : " " + ConfigController::loadError()));
-    if (errorText) {
-        errorText->text = message;
-        errorText->gameObject().SetActive(true);
-    }
+    ShowMessage(message);
     return false;
 }
 
@@ -109,10 +109,7 @@ void MainController::FailLevelLoad() {
     // the message shows again.
     const std::string message = "Level " + std::to_string(int64_t{level} + 1) + " could not be loaded.";
     engine::Log::Error(message + (ConfigController::loaded() ? "" : " " + ConfigController::loadError()));
-    if (errorText) {
-        errorText->text = message;
-        errorText->gameObject().SetActive(true);
-    }
+    ShowMessage(message);
     LeaveForMap(message);
 }
 

@@ -1,7 +1,9 @@
 // The game scene's controller: brings the current level on screen in order
 // and runs the completion sequence once per level.
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/UI.h"
 #include "game/flow/GameLevel.h"
@@ -29,8 +31,10 @@ public:
     GameLevel gameLevel;
     engine::GameObject* newWinScreen = nullptr;
     // Shown when the level record cannot be loaded, or while the word table
-    // it is made from is still loading.
+    // it is made from is still loading; `fitMessage` (set by the view) lays
+    // a message out for it (its lines broken to the text's width).
     engine::Text* errorText = nullptr;
+    std::function<std::string(const std::string&)> fitMessage;
     bool waitingForWords = false;
 
     bool ShowWinDialogAfterReceivingReward = false;
@@ -57,5 +61,7 @@ private:
     bool StartDaily();
     // True (with `message` on screen) while the word table is still coming.
     bool WaitForWords(const std::string& message);
+    // Puts the message on screen in the error text.
+    void ShowMessage(const std::string& message);
     void LeaveForMap(const std::string& message);
 };
