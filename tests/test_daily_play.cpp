@@ -68,6 +68,12 @@ std::string TextOf(TestDriver& d, const char* name) {
     return t ? t->text : "<no " + std::string(name) + ">";
 }
 
+// A text as one line (a message broken into lines to fit its box).
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 bool Active(TestDriver& d, const std::string& name) {
     GameObject* o = d.engine().FindIncludingInactive(name);
     return o && o->activeInHierarchy();
@@ -363,8 +369,7 @@ TEST_F(DailyPlayTest, ADailyThatCannotBeMadeSaysSoOnScreen) {
     driver.Boot(scenes::kGame);
     driver.Advance(0.5f);
     EXPECT_TRUE(Active(driver, "ErrorText"));
-    std::string said = TextOf(driver, "ErrorText");
-    for (char& c : said) c = c == '\n' ? ' ' : c;
+    const std::string said = OneLine(TextOf(driver, "ErrorText"));
     EXPECT_NE(said.find("daily level of 2025-06-15 cannot be made"), std::string::npos);
     EXPECT_TRUE(WordRegion::instance->lines.empty());
     EXPECT_FALSE(capture.Errors().empty());
@@ -401,7 +406,7 @@ TEST_F(DailyPlayTest, TheWordAndMeaningTablesMayComeAfterTheStart) {
     driver.Boot(scenes::kGame);
     driver.Advance(0.5f);
     EXPECT_TRUE(Active(driver, "ErrorText"));
-    EXPECT_EQ(TextOf(driver, "ErrorText"), "The daily level is loading\u2026");
+    EXPECT_EQ(OneLine(TextOf(driver, "ErrorText")), "The daily level is loading\u2026");
     EXPECT_TRUE(WordRegion::instance->lines.empty());
     EXPECT_GE(asked(words::kWordTableName), 1);
     EXPECT_EQ(MeaningDialog::MeaningOf("tide"), MeaningDialog::kStillLoading);

@@ -1,6 +1,7 @@
 // The game scene's start-up and completion sequence on the headless driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,9 @@ TEST(GameFlow, MissingOrUnplayableLevelRecordShowsAMessageAndReturnsToTheMap) {
         g.driver.Boot(scenes::kGame);
         GameObject* message = g.driver.Find("ErrorText");
         ASSERT_NE(message, nullptr) << (c.record ? c.record : "missing");
-        EXPECT_EQ(message->GetComponent<Text>()->text, "Level " + std::to_string(c.level + 1) + " could not be loaded.");
+        std::string shown = message->GetComponent<Text>()->text;  // in lines that fit the board
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        EXPECT_EQ(shown, "Level " + std::to_string(c.level + 1) + " could not be loaded.");
         g.driver.Advance(1.0f);
         EXPECT_EQ(g.driver.engine().activeSceneIndex(), scenes::kMap);
         EXPECT_FALSE(g.driver.engine().quitRequested());
