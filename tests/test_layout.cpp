@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "TestSupport.h"
@@ -229,6 +230,24 @@ TEST_F(Layout, OnATallPhoneTheButtonsKeepOffTheEdgesAndTheBoardNearTheWheel) {
         }
         const float gap = (Named("WheelDisc").top - Named("Board").bottom) * unitsPerPixel;
         EXPECT_LT(gap, 230.f);
+    }
+}
+
+// The wheel's disc is drawn over the bulb and hand buttons (solid with high
+// contrast): their badges keep off it, in portrait and landscape.
+TEST_F(Layout, TheBulbAndHandBadgesKeepOffTheWheel) {
+    for (const auto& [width, height] : {std::pair{450, 800}, std::pair{1080, 2400}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Boot(700, width, height);  // a big level: a wheel at its widest
+        const Box disc = Named("WheelDisc");
+        const float cx = (disc.left + disc.right) / 2, cy = (disc.top + disc.bottom) / 2, r = disc.width() / 2;
+        for (const char* name : {"HintButton", "PickBoxButton"}) {
+            const Box badge = ScreenBox(*driver->Find(name)->FindChild("Badge"));
+            // The badge's nearest point to the disc's centre lies outside it.
+            const float dx = std::max({badge.left - cx, 0.f, cx - badge.right});
+            const float dy = std::max({badge.top - cy, 0.f, cy - badge.bottom});
+            EXPECT_GT(std::hypot(dx, dy), r) << name;
+        }
     }
 }
 

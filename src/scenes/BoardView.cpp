@@ -319,7 +319,11 @@ TokenButton MakeTokenButton(GameObject& parent, const std::string& name, Vec2 po
     root.AddComponent<engine::Button>();
     GameObject& icon = makeIcon(root, kButtonSize * 0.62f, palette::kText);
 
-    GameObject& badge = MakeUi(root, "Badge", {kBadgeSize, kBadgeSize}, {kButtonSize * 0.38f, kButtonSize * 0.38f});
+    // The badge sits on the button's outer side: the wheel's disc between
+    // the two buttons is drawn over them and would hide part of it.
+    const float outer = position.x < 0 ? -1.f : 1.f;
+    GameObject& badge =
+        MakeUi(root, "Badge", {kBadgeSize, kBadgeSize}, {outer * kButtonSize * 0.38f, kButtonSize * 0.38f});
     scenes::Face(AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle));
     GameObject& count = MakeUi(badge, "Count", {kBadgeSize, kBadgeSize});
     Text& countText = AddText(count, std::to_string(LocalData::kStartingTokens), 28, palette::kText);
