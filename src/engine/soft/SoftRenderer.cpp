@@ -97,6 +97,18 @@ struct SoftRenderer::Impl {
     std::vector<size_t> newOrder;
     std::vector<IntRect> damage;
 
+    // ---- what lies under a moving line ----
+    // While a line moves over a still picture (a drag), the picture under
+    // it is composed once into `under`, and each frame's damage is copied
+    // from there, so only the line and what lies over it are drawn again.
+    // `under` holds the commands before the first line of the last frame,
+    // drawn over the whole canvas, when `underReady`.
+    std::vector<uint32_t> under;
+    bool underReady = false;
+    bool belowLineKept = false;  // this frame's commands before its first line are the last frame's
+    int keptRun = 0;             // frames in a row of which that was true
+    size_t firstLine = 0;        // this frame's first line command, or the count when none
+
     // ---- caches ----
 
     LruCache<uint64_t, shapes::CoverageMask> coverages{384};
@@ -482,6 +494,13 @@ struct SoftRenderer::Impl {
         const size_t n = counts[current];
         Command* before = commands[1 - current].data();
         const size_t m = counts[1 - current];
+        auto lineIn = [](const Command* list, size_t count) {
+            size_t i = 0;
+            while (i < count && list[i].kind != Kind::Line) ++i;
+            return i;
+        };
+        firstLine = lineIn(now, n);
+        belowLineKept = firstLine < n && firstLine == lineIn(before, m);
         previousIndex.clear();
         for (size_t j = 0; j < m; ++j) previousIndex.emplace(before[j].id(), j);
         matched.assign(m, -1);
@@ -490,6 +509,7 @@ struct SoftRenderer::Impl {
             Command& c = now[i];
             auto it = previousIndex.find(c.id());
             if (it == previousIndex.end() || matched[it->second] >= 0 || before[it->second].kind != c.kind) {
+                if (i < firstLine) belowLineKept = false;
                 Measure(c);
                 AddDamage(c.bounds);
                 continue;
@@ -500,8 +520,10 @@ struct SoftRenderer::Impl {
             const Command& old = before[j];
             if (c.Same(old)) {
                 c.bounds = old.bounds;
+                if (i < firstLine && j != i) belowLineKept = false;
                 continue;
             }
+            if (i < firstLine) belowLineKept = false;
             Measure(c);
             if (c.kind == Kind::Line && c.width == old.width && c.color == old.color) {
                 AddLineDamage(old, c);
@@ -530,13 +552,36 @@ struct SoftRenderer::Impl {
     void DrawDamage(SoftColor clear) {
         const Command* list = commands[current].data();
         const size_t n = counts[current];
+        const bool over = belowLineKept && underReady;
+        const int w = canvas.width();
         for (const IntRect& r : damage) {
             canvas.SetClip(r);
-            canvas.Clear(clear);
-            for (size_t i = 0; i < n; ++i)
+            if (over) {
+                const IntRect c = r.Intersection({0, 0, w, canvas.height()});
+                for (int y = c.y; y < c.bottom(); ++y)
+                    std::copy_n(under.data() + static_cast<long>(y) * w + c.x, c.w, canvas.row(y) + c.x);
+            } else {
+                canvas.Clear(clear);
+            }
+            for (size_t i = over ? firstLine : 0; i < n; ++i)
                 if (list[i].bounds.Intersects(r)) Draw(list[i]);
             canvas.Finish();
         }
+    }
+
+    // Composes the commands before the first line over the whole canvas
+    // into `under` (the canvas drawing there meanwhile).
+    void ComposeUnder(SoftColor clear, const SoftPlatform::Buffer& shown) {
+        const int w = canvas.width(), h = canvas.height();
+        under.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        canvas.Bind(under.data(), w, h, w);
+        canvas.SetClip({0, 0, w, h});
+        canvas.Clear(clear);
+        const Command* list = commands[current].data();
+        for (size_t i = 0; i < firstLine; ++i) Draw(list[i]);
+        canvas.Finish();
+        canvas.Bind(shown.pixels, shown.width, shown.height, shown.pitch);
+        underReady = true;
     }
 
     void EndFrame() {
@@ -554,13 +599,25 @@ struct SoftRenderer::Impl {
         const bool whole = alwaysFull || wholeNext || buffer.fresh || !hasFrame;
         if (whole) {
             DrawWhole(clear);
+            underReady = false;
+            keptRun = 0;
         } else {
             FindDamage();
             MergeDamage();
             long long area = 0;
             for (const IntRect& r : damage) area += r.area();
-            if (area > kWholeShare * static_cast<double>(canvas.width()) * canvas.height()) DrawWhole(clear);
-            else DrawDamage(clear);
+            if (area > kWholeShare * static_cast<double>(canvas.width()) * canvas.height()) {
+                DrawWhole(clear);
+                underReady = false;
+            } else {
+                DrawDamage(clear);
+                // A line over a picture that stayed two frames running (not
+                // a picture that changes every other frame): from the next
+                // frame on the picture is copied from under the line.
+                keptRun = belowLineKept ? keptRun + 1 : 0;
+                if (!belowLineKept) underReady = false;
+                else if (!underReady && keptRun >= 2) ComposeUnder(clear, buffer);
+            }
         }
         canvas.SetClip({0, 0, canvas.width(), canvas.height()});
         for (const IntRect& r : damage) stats.pixelsDrawn += r.area();
