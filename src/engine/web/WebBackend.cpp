@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 #include "engine/Engine.h"
@@ -148,13 +147,13 @@ struct WebBackend::Platform final : WebSoftPlatform {
     void SetSize(int w, int h) {
         if (w == width_ && h == height_) return;
         width_ = w, height_ = h;
-        // Filled by memset: an element-by-element fill of the two buffers
-        // was a visible part of the page's start.
+        // Left unfilled: a fresh buffer is drawn whole (cleared first) and
+        // presented whole before anything reads it, and Present writes
+        // every byte it shows (filling the two buffers first was a visible
+        // part of the page's start).
         const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
         xrgb_.reset(new uint32_t[n]);
         rgba_.reset(new uint8_t[n * 4]);
-        std::memset(xrgb_.get(), 0, n * sizeof(uint32_t));
-        std::memset(rgba_.get(), 255, n * 4);
         fresh_ = true;
     }
 
@@ -177,6 +176,7 @@ struct WebBackend::Platform final : WebSoftPlatform {
                     dst[0] = static_cast<uint8_t>(p >> 16);
                     dst[1] = static_cast<uint8_t>(p >> 8);
                     dst[2] = static_cast<uint8_t>(p);
+                    dst[3] = 255;
                 }
             }
             web_blit(selector_.c_str(), rgba_.get(), width_, height_, c.x, c.y, c.w, c.h);
