@@ -137,6 +137,26 @@ TEST_F(PreferenceStoreTest, SavedValuesSurviveReopenAndUnsavedOnesDoNot) {
     EXPECT_FALSE(store.HasKey("unsaved"));
 }
 
+TEST_F(PreferenceStoreTest, TheLogStaysSmallWhileTheStoreStaysOpen) {
+    // A program that never closes its store (the page) keeps the log file:
+    // it must not grow with the number of commits.
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    const fs::path log = DbPath().string() + "-wal";
+    uintmax_t largest = 0;
+    for (int i = 0; i < 100; ++i) {
+        store.SetInt("count", i);
+        store.SetString("text" + std::to_string(i % 7), std::string(100, 'a' + i % 26));
+        ASSERT_TRUE(store.Save());
+        largest = std::max(largest, fs::file_size(log));
+    }
+    EXPECT_LE(largest, 200u * 1024) << "the log grows with the commits";
+    PreferenceStore reader;  // reads what the file and the log hold now
+    reader.Open(DbPath());
+    EXPECT_EQ(reader.GetInt("count", -1), 99);
+    EXPECT_EQ(reader.GetString("text1"), std::string(100, 'a' + 99 % 26));
+}
+
 TEST_F(PreferenceStoreTest, DeletesSurviveReopen) {
     {
         PreferenceStore store;

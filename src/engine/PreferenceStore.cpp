@@ -258,6 +258,12 @@ OpenResult PrepareWriting(detail::PreferenceDatabase& db, bool fresh) {
     // WAL: a commit is one atomic append, and readers never see half of it.
     if ((rc = db.Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return Fail(db, rc, db.Error());
     if ((rc = db.Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(db, rc, db.Error());
+    // The log is folded into the file every 32 pages (SQLite's usual 1000
+    // leaves it at 4 MB for good once reached, as a program that is never
+    // closed, the page, never deletes it): where the whole folder is copied
+    // after each commit and read at each start (the page's IndexedDB), the
+    // log then stays near 130 KB.
+    if ((rc = sqlite3_wal_autocheckpoint(db.handle, 32)) != SQLITE_OK) return Fail(db, rc, db.Error());
     if (fresh) {
         const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema + ";PRAGMA user_version=" +
                                    std::to_string(PreferenceStore::kSchemaVersion) + ";COMMIT;";
