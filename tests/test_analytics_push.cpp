@@ -142,28 +142,33 @@ TEST(JsonlAnalytics, WritesOneLinePerEventOnceCollectionIsOn) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(JsonlAnalytics, RotatesBeforeTheFilePassesOneMebibyte) {
+TEST(JsonlAnalytics, RotatesBeforeTheFilePassesItsLimit) {
     const auto dir = std::filesystem::temp_directory_path() / ("analytics-rot-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     const auto file = dir / "analytics.jsonl";
     const std::string line = platform::JsonlAnalytics::FormatLine("GameLevel", "LevelNo", 1);
-    {
-        std::ofstream old(file.string() + ".1");
-        old << "older\n";
-        std::ofstream out(file);
-        out << std::string(platform::JsonlAnalytics::kRotateBytes - line.size(), 'x');  // exactly full with one more line
+    // The usual mebibyte, and a smaller limit given to Open.
+    for (const uintmax_t limit : {platform::JsonlAnalytics::kRotateBytes, uintmax_t{4096}}) {
+        SCOPED_TRACE(limit);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        {
+            std::ofstream old(file.string() + ".1");
+            old << "older\n";
+            std::ofstream out(file);
+            out << std::string(limit - line.size(), 'x');  // exactly full with one more line
+        }
+        platform::JsonlAnalytics writer;
+        if (limit == platform::JsonlAnalytics::kRotateBytes) writer.Open(file);
+        else writer.Open(file, limit);
+        writer.SetAnalyticsCollectionEnabled(true);
+        writer.LogEvent("GameLevel", "LevelNo", 1);
+        EXPECT_EQ(std::filesystem::file_size(file), limit);  // still fits
+        writer.LogEvent("GameLevel", "LevelNo", 2);
+        EXPECT_EQ(std::filesystem::file_size(file.string() + ".1"), limit);
+        const auto lines = ReadLines(file);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(lines[0])["value"], 2);
     }
-    platform::JsonlAnalytics writer;
-    writer.Open(file);
-    writer.SetAnalyticsCollectionEnabled(true);
-    writer.LogEvent("GameLevel", "LevelNo", 1);
-    EXPECT_EQ(std::filesystem::file_size(file), platform::JsonlAnalytics::kRotateBytes);  // still fits
-    writer.LogEvent("GameLevel", "LevelNo", 2);
-    EXPECT_EQ(std::filesystem::file_size(file.string() + ".1"), platform::JsonlAnalytics::kRotateBytes);
-    const auto lines = ReadLines(file);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(nlohmann::json::parse(lines[0])["value"], 2);
     std::filesystem::remove_all(dir);
 }
 

@@ -39,8 +39,9 @@ std::string JsonlAnalytics::FormatLine(std::string_view event, std::string_view 
            ",\"value\":" + std::to_string(value) + "}\n";
 }
 
-void JsonlAnalytics::Open(std::filesystem::path file) {
+void JsonlAnalytics::Open(std::filesystem::path file, uintmax_t rotateBytes) {
     file_ = std::move(file);
+    rotateBytes_ = rotateBytes;
     reportedFailure_ = false;
     Flush();
 }
@@ -69,7 +70,7 @@ void JsonlAnalytics::Flush() {
 void JsonlAnalytics::Write(const std::string& line) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (!ec && size > 0 && size + line.size() > kRotateBytes) {
+    if (!ec && size > 0 && size + line.size() > rotateBytes_) {
         std::filesystem::path older = file_;
         older += ".1";
         std::filesystem::rename(file_, older, ec);

@@ -18,9 +18,10 @@ public:
 };
 
 // Appends {"time":"<UTC, ISO 8601>","event":...,"parameter":...,"value":...}
-// lines to a file. A line that would take the file past kRotateBytes first
-// moves it to "<file>.1" (replacing the older one), so at most two files of
-// about a mebibyte each are kept.
+// lines to a file. A line that would take the file past its limit
+// (kRotateBytes unless Open is given another) first moves it to "<file>.1"
+// (replacing the older one), so at most two files of about the limit each
+// are kept.
 //
 // Collection starts off: events logged before it is switched on wait in
 // memory (the newest kMaxPending) and are written when it is; switching it
@@ -32,7 +33,7 @@ public:
     static constexpr size_t kMaxPending = 256;
 
     // Where events go; an empty path keeps them in memory until one is set.
-    void Open(std::filesystem::path file);
+    void Open(std::filesystem::path file, uintmax_t rotateBytes = kRotateBytes);
     const std::filesystem::path& file() const { return file_; }
 
     void SetAnalyticsCollectionEnabled(bool enabled) override;
@@ -47,6 +48,7 @@ private:
     void Write(const std::string& line);
 
     std::filesystem::path file_;
+    uintmax_t rotateBytes_ = kRotateBytes;
     Collection collection_ = Collection::NotYetEnabled;
     std::deque<std::string> pending_;
     bool reportedFailure_ = false;

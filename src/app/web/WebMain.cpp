@@ -157,7 +157,9 @@ EMSCRIPTEN_KEEPALIVE void WordgameStart(int storage) {
     // Progress of a newer version is left as it is; the page says so and
     // plays nothing, as when another tab holds the data.
     const bool refused = g.inUse || store.tooNew();
-    if (!refused) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl");
+    // The data folder is read whole at each start and copied whole after a
+    // change, so the event files are kept to 64 KiB each here.
+    if (!refused) Analytics::LocalWriter().Open(std::string(kDataDir) + "/analytics.jsonl", 64 * 1024);
     const int level = refused ? -1 : QueryInt("level", -1);
     if (level >= 0 && level < Const::MAX_LEVELS) {
         Progression::StartAt(level);
