@@ -70,6 +70,8 @@ foreach(piece ${MBEDTLS_PIECES})
   endif()
 endforeach()
 add_library(web_mbedtls STATIC ${MBEDTLS_SOURCES})
+# Its sources are written to be compiled one by one.
+set_target_properties(web_mbedtls PROPERTIES UNITY_BUILD OFF)
 set_target_properties(web_mbedtls PROPERTIES LINKER_LANGUAGE C)
 target_include_directories(web_mbedtls SYSTEM PUBLIC "${WORDGAME_WEB_DEPS}/mbedtls/include")
 target_compile_options(web_mbedtls PRIVATE -w)

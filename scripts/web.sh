@@ -9,7 +9,9 @@
 #                                      Emscripten, run under node
 #   bash scripts/web.sh browser-test   the page played in headless Chromium
 #
-# BUILD_WEB_DIR picks another build folder (default build-web).
+# BUILD_WEB_DIR picks another build folder (default build-web); WEB_JOBS the
+# number of compile jobs (default 8); WEB_CMAKE_ARGS more CMake options (CI
+# builds with -DCMAKE_UNITY_BUILD=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -101,7 +103,7 @@ configure() {
   fetch_sqlite
   fetch_mbedtls
   emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DWORDGAME_WERROR=ON \
-    -DWORDGAME_WEB_DEPS="$DEPS" "$@" >/dev/null
+    -DWORDGAME_WEB_DEPS="$DEPS" ${WEB_CMAKE_ARGS:-} "$@" >/dev/null
 }
 
 build() {

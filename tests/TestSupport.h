@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -10,6 +11,11 @@
 #include "engine/Utf8.h"
 
 namespace testsupport {
+
+#ifdef WORDGAME_SOURCE_DIR
+// The source tree, for the shipped data files.
+inline const std::filesystem::path kSourceDir = WORDGAME_SOURCE_DIR;
+#endif
 
 struct Result {
     int status;

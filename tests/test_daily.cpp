@@ -23,7 +23,7 @@ namespace {
 
 using words::CalendarDate;
 
-const std::filesystem::path kSourceDir = WORDGAME_SOURCE_DIR;
+using testsupport::kSourceDir;
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -18,11 +18,12 @@
 #include "game/flow/CUtils.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/LevelPack.h"
+#include "TestSupport.h"
 
 namespace {
 
 constexpr int kLevels = 721;
-const std::filesystem::path kSourceDir = WORDGAME_SOURCE_DIR;
+using testsupport::kSourceDir;
 
 struct Level {
     std::string word;

@@ -18,10 +18,11 @@
 #include "game/words/LevelPlanner.h"
 #include "game/words/MeaningTable.h"
 #include "game/words/WordTable.h"
+#include "TestSupport.h"
 
 namespace {
 
-const std::filesystem::path kSourceDir = WORDGAME_SOURCE_DIR;
+using testsupport::kSourceDir;
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

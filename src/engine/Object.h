@@ -234,6 +234,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an object a component may not have been given (a field the
+// scene left unset): nothing when it is missing.
+inline void SetActive(GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 namespace instance_detail {
 // Logs the setup error of a second instance of the named type.
 void ReportSecond(const char* mangledTypeName);

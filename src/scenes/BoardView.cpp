@@ -35,7 +35,7 @@ namespace {
 constexpr float kDefaultCellSize = 110;   // the template's size before a line sizes it
 constexpr float kLetterDesignSize = 100;  // the letter display is drawn for a 100-unit cell
 constexpr float kCellCorner = 18;
-constexpr float kLetterFontSize = 64;
+constexpr float kCellFontSize = 64;
 constexpr float kAppearSeconds = 0.25f;
 constexpr float kFlashSeconds = 0.35f;   // a revealed letter's flash fades into its colour
 constexpr float kPulseSeconds = 0.45f;   // a word found again
@@ -51,7 +51,7 @@ constexpr float kHintMarkAt = 31;          // its centre, right and up from the 
 constexpr float kButtonX = 268;           // either side of the wheel, clear of the screen edges
 constexpr float kButtonDrop = 80;         // below the wheel centre
 constexpr float kButtonSize = 100;
-constexpr float kBadgeSize = 46;
+constexpr float kCellBadgeSize = 46;
 constexpr float kDeductionRise = 70;
 constexpr float kDeductionSeconds = 0.8f;
 
@@ -177,7 +177,7 @@ void BuildCell(GameObject& o) {
     GameObject& content = MakeUi(letterText, "Content", {kLetterDesignSize, kLetterDesignSize});
     AddImage(content, palette::kCellShown, engine::Shape::RoundedRect, kCellCorner * kLetterDesignSize / kDefaultCellSize);
     GameObject& label = MakeUi(content, "Letter", {kLetterDesignSize, kLetterDesignSize});
-    scenes::GrowingText(AddText(label, "", kLetterFontSize, palette::kCellLetter));
+    scenes::GrowingText(AddText(label, "", kCellFontSize, palette::kCellLetter));
     // A letter a hint or the pick box opened, while no word through it is
     // found, carries a dot in its corner (and a lighter face).
     GameObject& mark = MakeUi(MakeUi(content, "Icon", {kHintMarkSize, kHintMarkSize}, {kHintMarkAt, kHintMarkAt}),
@@ -323,9 +323,9 @@ TokenButton MakeTokenButton(GameObject& parent, const std::string& name, Vec2 po
     // the two buttons is drawn over them and would hide part of it.
     const float outer = position.x < 0 ? -1.f : 1.f;
     GameObject& badge =
-        MakeUi(root, "Badge", {kBadgeSize, kBadgeSize}, {outer * kButtonSize * 0.38f, kButtonSize * 0.38f});
+        MakeUi(root, "Badge", {kCellBadgeSize, kCellBadgeSize}, {outer * kButtonSize * 0.38f, kButtonSize * 0.38f});
     scenes::Face(AddImage(badge, palette::kPreviewWrong, engine::Shape::Circle));
-    GameObject& count = MakeUi(badge, "Count", {kBadgeSize, kBadgeSize});
+    GameObject& count = MakeUi(badge, "Count", {kCellBadgeSize, kCellBadgeSize});
     Text& countText = AddText(count, std::to_string(LocalData::kStartingTokens), 28, palette::kText);
 
     GameObject& tag = MakeUi(root, "Price", {90, 36}, {0, -kButtonSize * 0.62f});

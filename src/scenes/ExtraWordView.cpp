@@ -28,7 +28,6 @@ constexpr float kMessageAbovePreview = 72;
 constexpr float kCoinSize = 64;
 constexpr int kCoinOrder = kDialogOrder + 5;  // over the dialog the coins leave
 
-void NoPresses(GameObject& o) { o.AddComponent<engine::CanvasGroup>().blocksRaycasts = false; }
 
 // A list of words on a card: the button's icon.
 void ListIcon(GameObject& parent) {

@@ -71,6 +71,8 @@ void SetOrder(GameObject& root, int order) {
     for (auto* g : graphics) g->order = order;
 }
 
+void NoPresses(GameObject& object) { object.AddComponent<engine::CanvasGroup>().blocksRaycasts = false; }
+
 GameObject& BuildCameraAndCanvas(engine::Engine& e, float bottomStrip) {
     auto& cameraObj = e.CreateObject("Main Camera");
     cameraObj.SetTag("MainCamera");

@@ -52,6 +52,9 @@ engine::GameObject& MakeButton(engine::GameObject& parent, const std::string& na
 std::string WrapText(const std::string& text, float fontSize, float width, bool bold = true);
 // Sets the draw order of every graphic at and below the object.
 void SetOrder(engine::GameObject& root, int order);
+// Lets presses pass through the object and what is under it (a picture
+// over the controls that must not take their presses).
+void NoPresses(engine::GameObject& object);
 
 // The dim overlay, the object tagged "DialogRoot" and the dialog controller
 // with the templates of every dialog the game has. The overlay starts the

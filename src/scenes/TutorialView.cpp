@@ -45,7 +45,6 @@ constexpr int kTutorialLetters = 3;
 
 Vec2 TipOffset(bool mirrored) { return {kFingertip.x * kHandSize * (mirrored ? -1.f : 1.f), kFingertip.y * kHandSize}; }
 
-void NoPresses(GameObject& o) { o.AddComponent<engine::CanvasGroup>().blocksRaycasts = false; }
 
 GameObject& HandPicture(GameObject& parent, const std::string& name, bool mirrored) {
     GameObject& hand = MakeUi(parent, name, {kHandSize, kHandSize});

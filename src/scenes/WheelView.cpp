@@ -35,7 +35,7 @@ namespace {
 
 constexpr float kDiscSize = 460;       // wheel background at scale 1
 constexpr float kLetterSize = 100;     // letter circle at letter scale 1
-constexpr float kLetterFontSize = 62;
+constexpr float kWheelFontSize = 62;
 constexpr float kShuffleSize = 92;
 constexpr float kLineWidth = 0.18f;    // world units
 constexpr Vec2 kPreviewSize{600, 76};
@@ -69,7 +69,7 @@ void BuildLetter(GameObject& o) {
     o.transform.SetSize({kLetterSize, kLetterSize});
     AddImage(o, palette::kWheelLetter, engine::Shape::Circle);
     GameObject& label = MakeUi(o, "Text", {kLetterSize, kLetterSize});
-    scenes::GrowingText(AddText(label, "", kLetterFontSize, palette::kTextDark));
+    scenes::GrowingText(AddText(label, "", kWheelFontSize, palette::kTextDark));
 }
 
 // Colours the letters of the selected places while the finger is down.

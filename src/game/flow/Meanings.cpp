@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Loaded {
+struct LoadedMeanings {
     std::filesystem::path root;
     bool tried = false;
     std::optional<words::MeaningTable> table;
@@ -20,10 +20,10 @@ struct Loaded {
 // (the page downloads it after its first frame) nothing is kept, so the
 // next look-up reads it again.
 const words::MeaningTable* Table() {
-    static Loaded loaded;
+    static LoadedMeanings loaded;
     const engine::ResourceStore& store = engine::Engine::Current().resources();
     if (!loaded.tried || loaded.root != store.root()) {
-        loaded = Loaded{store.root(), true, std::nullopt};
+        loaded = LoadedMeanings{store.root(), true, std::nullopt};
         std::string error;
         if (const auto text = store.LoadText(words::kMeaningTableName, &error))
             loaded.table = words::MeaningTable::Read(*text, error);

@@ -9,18 +9,18 @@
 
 namespace {
 
-struct Loaded {
+struct LoadedPlanner {
     std::filesystem::path root;
     bool tried = false;
     std::unique_ptr<words::Dictionary> dict;
     std::unique_ptr<words::LevelPlanner> planner;
 };
 
-Loaded& Current() {
-    static Loaded loaded;
+LoadedPlanner& Current() {
+    static LoadedPlanner loaded;
     const std::filesystem::path& root = engine::Engine::Current().resources().root();
     if (loaded.tried && loaded.root == root) return loaded;
-    loaded = Loaded{root, true, nullptr, nullptr};
+    loaded = LoadedPlanner{root, true, nullptr, nullptr};
     std::string error;
     const auto text = engine::Engine::Current().resources().LoadText(words::kWordTableName, &error);
     std::optional<words::Dictionary> dict;

@@ -15,10 +15,6 @@
 
 namespace {
 
-void Show(engine::GameObject* object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
 }  // namespace
 
 std::vector<engine::Vec3> ExtraWord::FlightPath(engine::Vec3 from, engine::Vec3 to, float bend) {
@@ -42,7 +38,7 @@ void ExtraWord::Start() {
 }
 
 void ExtraWord::UpdateUI() {
-    Show(lightOpenEffect, Prefs::ExtraProgress() >= ConfigController::Config().extraWordTarget);
+    engine::SetActive(lightOpenEffect, Prefs::ExtraProgress() >= ConfigController::Config().extraWordTarget);
 }
 
 void ExtraWord::ProcessWorld(const std::string& word) {
@@ -135,6 +131,6 @@ void ExtraWord::OnTextMoveToComplete() {
     if (lightEffect && !(lightOpenEffect && lightOpenEffect->activeSelf())) {
         lightEffect->SetActive(true);
         engine::Tween::Rotate(*lightEffect, lightEffect->transform.localRotation() + kLightTurnDegrees, kLightTurnSeconds)
-            .OnComplete([this] { Show(lightEffect, false); });
+            .OnComplete([this] { engine::SetActive(lightEffect, false); });
     }
 }

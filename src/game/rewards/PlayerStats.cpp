@@ -15,22 +15,20 @@
 
 namespace {
 
-engine::PreferenceStore& Store() { return engine::Preferences(); }
-
 void Add(const char* key, int32_t amount) {
-    Store().SetInt(key, engine::SaturatingAdd(std::max(0, Store().GetInt(key, 0)), amount));
+    engine::Preferences().SetInt(key, engine::SaturatingAdd(std::max(0, engine::Preferences().GetInt(key, 0)), amount));
 }
 
 // The hints of every numbered level ("numhint_used_<level>").
 int32_t NumberedLevelHints() {
     constexpr std::string_view kPrefix = "numhint_used_";
     int32_t total = 0;
-    for (const auto& e : Store().Entries()) {
+    for (const auto& e : engine::Preferences().Entries()) {
         if (e.type != engine::PreferenceStore::ValueType::Int || !e.key.starts_with(kPrefix)) continue;
         const std::string_view level = std::string_view(e.key).substr(kPrefix.size());
         if (level.empty() || !std::all_of(level.begin(), level.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        total = engine::SaturatingAdd(total, std::max(0, Store().GetInt(e.key, 0)));
+        total = engine::SaturatingAdd(total, std::max(0, engine::Preferences().GetInt(e.key, 0)));
     }
     return total;
 }
@@ -49,12 +47,12 @@ int32_t WordsOfSolvedLevels() {
 }  // namespace
 
 int32_t PlayerStats::WordsFound() {
-    if (!Store().HasKey(kWordsFoundKey)) Store().SetInt(kWordsFoundKey, WordsOfSolvedLevels());
-    return std::max(0, Store().GetInt(kWordsFoundKey, 0));
+    if (!engine::Preferences().HasKey(kWordsFoundKey)) engine::Preferences().SetInt(kWordsFoundKey, WordsOfSolvedLevels());
+    return std::max(0, engine::Preferences().GetInt(kWordsFoundKey, 0));
 }
 
 void PlayerStats::CountBoardSolved(int32_t words) {
-    Store().SetInt(kWordsFoundKey, engine::SaturatingAdd(WordsFound(), std::max(0, words)));
+    engine::Preferences().SetInt(kWordsFoundKey, engine::SaturatingAdd(WordsFound(), std::max(0, words)));
 }
 
 void PlayerStats::CountHintUsed() {
@@ -65,10 +63,10 @@ void PlayerStats::CountHintUsed() {
 void PlayerStats::CountPickBoxUsed() { Add(kPickBoxesKey, 1); }
 
 void PlayerStats::CountDayPlayed(int64_t today) {
-    const auto last = Store().Find(kLastPlayedKey);
-    if (last && last->type == engine::PreferenceStore::ValueType::Int && today <= Store().GetInt(kLastPlayedKey, 0))
+    const auto last = engine::Preferences().Find(kLastPlayedKey);
+    if (last && last->type == engine::PreferenceStore::ValueType::Int && today <= engine::Preferences().GetInt(kLastPlayedKey, 0))
         return;
-    Store().SetInt(kLastPlayedKey, static_cast<int32_t>(today));
+    engine::Preferences().SetInt(kLastPlayedKey, static_cast<int32_t>(today));
     Add(kDaysPlayedKey, 1);
 }
 
@@ -78,10 +76,10 @@ PlayerStats::Summary PlayerStats::Read(int64_t today) {
     s.dailySolved = static_cast<int32_t>(DailyStreak::SolvedDays().size());
     s.wordsFound = WordsFound();
     s.extraWordsFound = std::max(0, Prefs::TotalExtraAdded());
-    s.hintsUsed = engine::SaturatingAdd(NumberedLevelHints(), std::max(0, Store().GetInt(kDailyHintsKey, 0)));
-    s.pickBoxesUsed = std::max(0, Store().GetInt(kPickBoxesKey, 0));
+    s.hintsUsed = engine::SaturatingAdd(NumberedLevelHints(), std::max(0, engine::Preferences().GetInt(kDailyHintsKey, 0)));
+    s.pickBoxesUsed = std::max(0, engine::Preferences().GetInt(kPickBoxesKey, 0));
     s.streak = DailyStreak::Current(today);
     s.bestStreak = std::max(DailyStreak::Best(), s.streak);
-    s.daysPlayed = std::max(0, Store().GetInt(kDaysPlayedKey, 0));
+    s.daysPlayed = std::max(0, engine::Preferences().GetInt(kDaysPlayedKey, 0));
     return s;
 }

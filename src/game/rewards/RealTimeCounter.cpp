@@ -15,11 +15,6 @@
 #include "kit/Toast.h"
 
 namespace {
-engine::PreferenceStore& Store() { return engine::Preferences(); }
-
-void SetActive(engine::GameObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
 void SetText(engine::Text* t, const std::string& text) {
     if (t) t->text = text;
 }
@@ -43,37 +38,37 @@ void RealTimeCounter::Start() {
     isRewardClaimed = true;
     isClaimed = false;
     timer = kWaitSeconds - RewardSystem::instance->CheckDate();
-    if (Store().GetInt("isFirstTime", 0) == 0) {
-        Store().SetInt("isFirstTime", 1);
+    if (engine::Preferences().GetInt("isFirstTime", 0) == 0) {
+        engine::Preferences().SetInt("isFirstTime", 1);
         SaveTimer();
     }
-    if (Store().GetInt("isTimeRunning", 0) == 1) {
+    if (engine::Preferences().GetInt("isTimeRunning", 0) == 1) {
         isRewardReady = true;
         ShowTeaser();
         isRewardClaimed = false;
-        Store().SetInt("isRewarded", 1);
-        SetActive(notification, true);
+        engine::Preferences().SetInt("isRewarded", 1);
+        engine::SetActive(notification, true);
     } else if (Turn() != 0) {
-        SetActive(notification, true);  // the collected gift's doubling ad or second claim still waits
+        engine::SetActive(notification, true);  // the collected gift's doubling ad or second claim still waits
     }
 }
 
 int32_t RealTimeCounter::Turn() const {
-    const int32_t turn = Store().GetInt(kTurnKey, 0);
+    const int32_t turn = engine::Preferences().GetInt(kTurnKey, 0);
     if (turn == kTurnSecondClaim) return turn;
     // The ad on offer is spent once asked for, whether or not one was shown.
-    if (turn == kTurnAdOffered && Store().GetInt("extraReward", 0) == 1) return turn;
+    if (turn == kTurnAdOffered && engine::Preferences().GetInt("extraReward", 0) == 1) return turn;
     return 0;
 }
 
 void RealTimeCounter::SetTurn(int32_t turn, int32_t card) {
     if (turn == 0) {
-        Store().DeleteKey(kTurnKey);
-        Store().DeleteKey(kTurnCardKey);
+        engine::Preferences().DeleteKey(kTurnKey);
+        engine::Preferences().DeleteKey(kTurnCardKey);
         return;
     }
-    Store().SetInt(kTurnKey, turn);
-    Store().SetInt(kTurnCardKey, card);
+    engine::Preferences().SetInt(kTurnKey, turn);
+    engine::Preferences().SetInt(kTurnCardKey, card);
 }
 
 bool RealTimeCounter::PanelOpen() const { return rewardPanelReady && rewardPanelReady->activeSelf(); }
@@ -81,8 +76,8 @@ bool RealTimeCounter::PanelOpen() const { return rewardPanelReady && rewardPanel
 void RealTimeCounter::SaveTimer() {
     RewardSystem::instance->SaveDate();
     timer = kWaitSeconds - RewardSystem::instance->CheckDate();
-    Store().SetInt("isTimeRunning", 0);
-    Store().SetInt("isRewarded", 0);
+    engine::Preferences().SetInt("isTimeRunning", 0);
+    engine::Preferences().SetInt("isRewarded", 0);
     isRewardReady = false;
 }
 
@@ -92,9 +87,9 @@ void RealTimeCounter::ShowTeaser() {
 }
 
 void RealTimeCounter::Update() {
-    if (Store().GetInt("isTimeRunning", 0) != 0) {
+    if (engine::Preferences().GetInt("isTimeRunning", 0) != 0) {
         isRewardReady = true;
-        Store().SetInt("isRewarded", 1);
+        engine::Preferences().SetInt("isRewarded", 1);
         return;
     }
     // The wait is read from the wall clock each frame rather than counted
@@ -102,7 +97,7 @@ void RealTimeCounter::Update() {
     // without drifting by minutes an hour.
     timer = kWaitSeconds - RewardSystem::instance->CheckDate();
     if (timer > 0) {
-        SetActive(notification, !PanelOpen() && Turn() != 0);
+        engine::SetActive(notification, !PanelOpen() && Turn() != 0);
         // The clock shows whole seconds: the next frame is due just after
         // the next one is reached (a little after: a float of a day's
         // seconds is only that exact).
@@ -112,9 +107,9 @@ void RealTimeCounter::Update() {
     }
     SetTurn(0, 0);  // a new gift ends what was left of the last one
     rewardType = engine::Random::Shared().Range(0, 2);
-    SetActive(notification, true);
-    Store().SetInt("isTimeRunning", 1);
-    Store().SetInt("extraReward", 1);
+    engine::SetActive(notification, true);
+    engine::Preferences().SetInt("isTimeRunning", 1);
+    engine::Preferences().SetInt("extraReward", 1);
     ShowTeaser();
     isRewardClaimed = false;
 }
@@ -132,12 +127,12 @@ void RealTimeCounter::OpenReward() {
         if (Toast::instance) Toast::instance->ShowMessage(ToastText::GiftComesIn(WaitText(timer)), 2);
         return;
     }
-    SetActive(notification, false);
+    engine::SetActive(notification, false);
     SetText(claimTxt, "COLLECT");
     SetText(txtpickDailyGift, "Pick your daily gift!");
-    SetActive(extraReward, false);
+    engine::SetActive(extraReward, false);
     if (rewardTxt) rewardTxt->gameObject().SetActive(false);
-    SetActive(rewardPanelReady, true);
+    engine::SetActive(rewardPanelReady, true);
     // Every card can carry a payout, so all three take presses.
     for (engine::GameObject* card : btnReward)
         if (card)
@@ -153,7 +148,7 @@ void RealTimeCounter::OpenReward() {
     }
     // The rest of a turn whose gift was collected before a restart: the
     // panel as it stood after the collection, or after the doubling ad.
-    rewardId = Store().GetInt(kTurnCardKey, 0);
+    rewardId = engine::Preferences().GetInt(kTurnCardKey, 0);
     TurnCardUp(rewardId);
     SetText(txtpickDailyGift, "Double reward watch ad!");
     if (rewardTxt) rewardTxt->gameObject().SetActive(true);
@@ -162,7 +157,7 @@ void RealTimeCounter::OpenReward() {
     isClaimed = adOffered;
     SetText(rewardTxt, adOffered ? "Coins Claimed!" : "Collect 2x More");
     SetText(claimTxt, adOffered ? "CLOSE" : "COLLECT");
-    SetActive(extraReward, adOffered);
+    engine::SetActive(extraReward, adOffered);
 }
 
 void RealTimeCounter::Arrange(int arrangement) {
@@ -237,20 +232,20 @@ void RealTimeCounter::Claim() {
     }
     // The wait restarts with the payment, in the same commit; what the
     // turn still allows is stored beside it.
-    if (Store().GetInt(kTurnKey, 0) == kTurnSecondClaim) {
+    if (engine::Preferences().GetInt(kTurnKey, 0) == kTurnSecondClaim) {
         SetTurn(0, 0);
     } else {
         SaveTimer();
-        SetTurn(Store().GetInt("extraReward", 0) == 1 ? kTurnAdOffered : 0, rewardId);
+        SetTurn(engine::Preferences().GetInt("extraReward", 0) == 1 ? kTurnAdOffered : 0, rewardId);
     }
-    if (Store().GetInt("extraReward", 0) == 1) SetActive(extraReward, true);
+    if (engine::Preferences().GetInt("extraReward", 0) == 1) engine::SetActive(extraReward, true);
     SetText(txtpickDailyGift, "Double reward watch ad!");
     SetText(claimTxt, "CLOSE");
 }
 
 void RealTimeCounter::ExtraRewardBtn() {
-    if (Store().GetInt("extraReward", 0) != 1) return;
-    Store().SetInt("extraReward", 0);
+    if (engine::Preferences().GetInt("extraReward", 0) != 1) return;
+    engine::Preferences().SetInt("extraReward", 0);
     // The gift is the ad's payee: the second pick and claim. Told while its
     // panel is gone (or the gift with its scene), the second claim waits in
     // the store for the next opening, as after a restart.
@@ -264,7 +259,7 @@ void RealTimeCounter::ExtraRewardBtn() {
 }
 
 void RealTimeCounter::GiveReward() {
-    SetActive(extraReward, false);
+    engine::SetActive(extraReward, false);
     isRewardClaimed = false;
     isClaimed = false;
     SetText(claimTxt, "COLLECT");
@@ -274,17 +269,17 @@ void RealTimeCounter::GiveReward() {
 
 void RealTimeCounter::HideRewardPanel() {
     rewardId = 0;
-    SetActive(rewardPanelReady, false);
+    engine::SetActive(rewardPanelReady, false);
     // A gift not collected is forfeited: its wait restarts now. A collected
     // one restarted the wait when it paid.
-    if (Store().GetInt("isTimeRunning", 0) != 0) SaveTimer();
+    if (engine::Preferences().GetInt("isTimeRunning", 0) != 0) SaveTimer();
     SetTurn(0, 0);
 }
 
 void RealTimeCounter::CloseRewardPanel() {
     if (!isRewardReady && !PanelOpen()) return;
     TurnCardsDown();
-    SetActive(rewardPanelReady, false);
+    engine::SetActive(rewardPanelReady, false);
     if (isRewardClaimed && !isClaimed) Claim();
     HideRewardPanel();
 }

@@ -9,10 +9,6 @@ engine::Animator* AnimationOf(engine::GameObject* hand) {
     return hand ? hand->GetComponent<engine::Animator>() : nullptr;
 }
 
-void Show(engine::GameObject* object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
 }  // namespace
 
 void HandAnimation::activateAnimation(int32_t value) { engine::Preferences().SetInt(kActiveAnimationKey, value); }
@@ -35,17 +31,17 @@ void HandAnimation::StopAnimation(engine::GameObject* hand) {
 }
 
 void HandAnimation::FirstPointerAnimationComplete() {
-    Show(handPointer2, true);
+    engine::SetActive(handPointer2, true);
     RewindAnimation(handPointer1);
     RewindAnimation(handPointer2);
     PlayAnimation(handPointer2);
-    Show(handPointer1, false);
+    engine::SetActive(handPointer1, false);
 }
 
 void HandAnimation::SecondPointerAnimationComplete() {
-    Show(handPointer1, true);
+    engine::SetActive(handPointer1, true);
     RewindAnimation(handPointer2);
     RewindAnimation(handPointer1);
     PlayAnimation(handPointer1);
-    Show(handPointer2, false);
+    engine::SetActive(handPointer2, false);
 }

@@ -22,10 +22,6 @@ namespace {
 
 using engine::GameObject;
 
-void Show(GameObject* object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
 void RestartAnimation(GameObject* hand) {
     HandAnimation::RewindAnimation(hand);
     HandAnimation::PlayAnimation(hand);
@@ -267,15 +263,15 @@ void LineDrawer::HeldHands() {
         PutAt(HandPointer1, kHandPointer1Rest);
         PutAt(HandPointer2, kHandPointer2Rest);
         HandAnimation::RewindAnimation(HandPointer1);
-        Show(HandPointer1, false);
-        Show(HandPointer2, false);
-        Show(FirstLine, false);
+        engine::SetActive(HandPointer1, false);
+        engine::SetActive(HandPointer2, false);
+        engine::SetActive(FirstLine, false);
     } else {
         HandAnimation::StopAnimation(Handpointer3);
         HandAnimation::RewindAnimation(Handpointer3);
         PutAt(Handpointer3, kHandPointer3Rest);
-        Show(Handpointer3, false);
-        Show(SecondLine, false);
+        engine::SetActive(Handpointer3, false);
+        engine::SetActive(SecondLine, false);
     }
 }
 
@@ -283,8 +279,8 @@ void LineDrawer::ReleaseHands(const std::string* submitted) {
     if (!TutorialHandsActive()) return;
     if (submitted && currentFirstText != kFirstTutorialWord) currentFirstText = *submitted;
     if (currentFirstText != kFirstTutorialWord) {
-        Show(FirstLine, true);
-        Show(HandPointer1, true);
+        engine::SetActive(FirstLine, true);
+        engine::SetActive(HandPointer1, true);
         RestartAnimation(HandPointer1);
     } else if (!submitted || *submitted != kSecondTutorialWord) {
         Timer::Schedule(*this, kWaitForPlaySeconds, [this] { waitForPlay(); });
@@ -293,7 +289,7 @@ void LineDrawer::ReleaseHands(const std::string* submitted) {
 
 void LineDrawer::waitForPlay() {
     if (!DailyPlay::TutorialInPlay() || engine::Preferences().GetInt(PrefKeys::LEVEL_COMPLETE, 0) == 1) return;
-    Show(SecondLine, true);
-    Show(Handpointer3, true);
+    engine::SetActive(SecondLine, true);
+    engine::SetActive(Handpointer3, true);
     RestartAnimation(Handpointer3);
 }

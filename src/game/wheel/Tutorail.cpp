@@ -8,10 +8,6 @@
 
 namespace {
 
-void Show(engine::GameObject* object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
 void Enable(LineDrawer* drawer, bool on) {
     if (drawer) drawer->SetEnabled(on);
 }
@@ -46,57 +42,57 @@ void Tutorail::Start() {
     if (!OnTutorialLevel()) {
         MoveTo(pan, kPanPositionOnLevels);
         Enable(lineDrawer, true);
-        Show(hintGuide, false);
-        Show(hintHand, false);
-        Show(tutoralComepleteText, false);
+        engine::SetActive(hintGuide, false);
+        engine::SetActive(hintHand, false);
+        engine::SetActive(tutoralComepleteText, false);
         return;
     }
     MoveTo(pan, kTutorialPosition);
-    Show(hintGuide, true);
+    engine::SetActive(hintGuide, true);
     Enable(lineDrawer, false);
-    Show(hintHand, true);
+    engine::SetActive(hintHand, true);
 }
 
 void Tutorail::HintPressed() {
-    Show(shuffleHand, true);
-    Show(hintHand, false);
-    Show(hintGuide, false);
+    engine::SetActive(shuffleHand, true);
+    engine::SetActive(hintHand, false);
+    engine::SetActive(hintGuide, false);
     MoveTo(hintButton, kTutorialPosition);
-    Show(shuffleGuide, true);
+    engine::SetActive(shuffleGuide, true);
 }
 
 void Tutorail::ShufflePressed() {
-    Show(shuffleHand, false);
-    Show(pickBoxHand, true);
-    Show(shuffleGuide, false);
+    engine::SetActive(shuffleHand, false);
+    engine::SetActive(pickBoxHand, true);
+    engine::SetActive(shuffleGuide, false);
     MoveTo(shuffleBox, kTutorialPosition);
-    Show(pickBoxGuide, true);
+    engine::SetActive(pickBoxGuide, true);
 }
 
 void Tutorail::PickBoxPressed() {
     if (pickBoxText)
         if (auto* label = pickBoxText->GetComponentInChildren<engine::Text>(true)) label->text = kPickBoxTapText;
-    Show(pickBoxPinter, false);
-    Show(pickBoxHand, false);
+    engine::SetActive(pickBoxPinter, false);
+    engine::SetActive(pickBoxHand, false);
 }
 
 void Tutorail::CellOpened() {
-    Show(extrawordHand, true);
-    Show(pickBoxGuide, false);
+    engine::SetActive(extrawordHand, true);
+    engine::SetActive(pickBoxGuide, false);
     MoveTo(pickBox, kTutorialPosition);
-    Show(extraWordGuide, true);
+    engine::SetActive(extraWordGuide, true);
 }
 
 void Tutorail::ExtraWordDialogOpened() {
-    Show(extrawordHand, false);
-    Show(extraWordGuide, false);
-    Show(tutoralComepleteText, true);
+    engine::SetActive(extrawordHand, false);
+    engine::SetActive(extraWordGuide, false);
+    engine::SetActive(tutoralComepleteText, true);
 }
 
 void Tutorail::ExtraWordDialogClosed() {
     if (HandAnimation* hands = HandAnimation::instance) {
-        Show(hands->handPointer1, true);
-        Show(hands->FirstLine, true);
+        engine::SetActive(hands->handPointer1, true);
+        engine::SetActive(hands->FirstLine, true);
         hands->activateAnimation(1);
     } else {
         HandAnimation::activateAnimation(1);
@@ -107,7 +103,7 @@ void Tutorail::ExtraWordDialogClosed() {
 
 void Tutorail::ExtraWordDialogDismissed() {
     if (drawingStarted_) return;
-    Show(tutoralComepleteText, false);
-    Show(extrawordHand, true);
-    Show(extraWordGuide, true);
+    engine::SetActive(tutoralComepleteText, false);
+    engine::SetActive(extrawordHand, true);
+    engine::SetActive(extraWordGuide, true);
 }

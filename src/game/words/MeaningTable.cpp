@@ -6,7 +6,7 @@ namespace words {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "#wordgame-meanings 1";
+constexpr std::string_view kMeaningTableFirstLine = "#wordgame-meanings 1";
 
 std::size_t SharedPrefix(std::string_view a, std::string_view b) {
     std::size_t k = 0;
@@ -39,7 +39,7 @@ std::optional<std::string> MeaningTable::Lookup(std::string_view word) const {
 
 std::string MeaningTable::Write() const {
     std::string out;
-    out += kFirstLine;
+    out += kMeaningTableFirstLine;
     out += "\n# Short definitions of the words of data/words.txt, written by tools/meanings from WordNet 3.0\n"
            "# and tools/meanings/extra-meanings.txt; see src/game/words/MeaningTable.h for the format.\n"
            "# WordNet 3.0 Copyright 2006 by Princeton University. All rights reserved. Its licence, with\n"
@@ -81,8 +81,8 @@ std::optional<MeaningTable> MeaningTable::Read(std::string_view text, std::strin
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end + 1);
         if (first) {
-            if (line != kFirstLine) return fail("not a meaning table (the first line is not \"" +
-                                                std::string(kFirstLine) + "\")");
+            if (line != kMeaningTableFirstLine) return fail("not a meaning table (the first line is not \"" +
+                                                std::string(kMeaningTableFirstLine) + "\")");
             first = false;
             continue;
         }

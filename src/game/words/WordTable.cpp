@@ -10,7 +10,7 @@ namespace words {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "#wordgame-words 1";
+constexpr std::string_view kWordTableFirstLine = "#wordgame-words 1";
 // Words of no SCOWL list the table names: extra words only.
 constexpr int kExtraOnlySize = 60;
 
@@ -30,7 +30,7 @@ std::string WriteWordTable(const Dictionary& dict) {
     for (const std::string& w : dict.WheelAvoid()) lines.emplace(w, nullptr);
 
     std::string out;
-    out += kFirstLine;
+    out += kWordTableFirstLine;
     out += "\n# The words of the levels, written by levelgen from the SCOWL lists and tools/levelgen/frequency.tsv;\n"
            "# see src/game/words/WordTable.h for the format.\n";
     std::string_view previous;
@@ -72,8 +72,8 @@ std::optional<Dictionary> ReadWordTable(std::string_view text, std::string& erro
         text.remove_prefix(end + 1);
         ++lineNumber;
         if (first) {
-            if (line != kFirstLine) return fail("not a word table (the first line is not \"" +
-                                                std::string(kFirstLine) + "\")");
+            if (line != kWordTableFirstLine) return fail("not a word table (the first line is not \"" +
+                                                std::string(kWordTableFirstLine) + "\")");
             first = false;
             continue;
         }
