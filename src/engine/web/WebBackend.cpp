@@ -452,6 +452,9 @@ void WebBackend::Start(Engine& engine, std::function<void()> afterFrame) {
     SetLoopWaker([this] { Wake(); });
     last_ = emscripten_get_now();
     emscripten_set_main_loop_arg(FrameThunk, this, 0, 0);
+    // The first frame is drawn now rather than at the next animation frame:
+    // the page is ready, and waiting would only leave the canvas empty longer.
+    Frame();
 }
 
 void WebBackend::Wake() {
