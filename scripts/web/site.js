@@ -65,7 +65,7 @@ function reencoded(file, tool, args) {
 
 function smallerPng(file) {
   const quantized = reencoded(file, "pngquant", (out) => ["--quality=90-100", "--speed", "1", "--strip", "-f", "-o", out, file]);
-  const zopfli = reencoded(quantized, "zopflipng", (out) => ["-m", "-y", quantized, out]);
+  const zopfli = reencoded(quantized, "zopflipng", (out) => ["-y", quantized, out]);
   const data = fs.readFileSync(zopfli);
   for (const f of new Set([quantized, zopfli])) if (f !== file) fs.rmSync(f);
   return data;
