@@ -15,7 +15,10 @@
 // shortens the program's JavaScript (local and top-level names, all but
 // Module, which the page shares with it), and pngquant (a palette of at most
 // 256 colours, no visible change for the flat icons) and zopflipng make the
-// icons smaller. SITE is emptied first.
+// icons smaller. SITE is emptied first. What those tools made is kept by
+// the bytes they were given, in site-cache/ beside PROGRAM_DIR, so a site
+// made again from the same program (a new stamp, an edited page) takes a
+// second instead of half a minute.
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
@@ -28,7 +31,31 @@ if (!iconsDir) {
   process.exit(64);
 }
 
-const {execFileSync} = require("child_process");
+const {execFileSync, spawnSync} = require("child_process");
+
+const cacheDir = path.join(programDir, "..", "site-cache");
+const installed = {};
+function have(tool) {
+  if (!(tool in installed)) installed[tool] = !spawnSync(tool, ["--help"], {stdio: "ignore"}).error;
+  return installed[tool];
+}
+// What `make` gives for `input`, from the cache when a step of the same name
+// (with the tools it uses, installed or not) was given the same bytes.
+async function cached(step, tools, input, make) {
+  const key = crypto.createHash("sha256").update([step, ...tools.map((t) => `${t}=${have(t)}`)].join(" "))
+    .update("\0").update(input).digest("hex");
+  const file = path.join(cacheDir, key);
+  try {
+    return fs.readFileSync(file);
+  } catch (e) {
+    if (e.code !== "ENOENT") throw e;
+  }
+  const out = Buffer.from(await make());
+  fs.mkdirSync(cacheDir, {recursive: true});
+  fs.writeFileSync(`${file}.${process.pid}`, out);
+  fs.renameSync(`${file}.${process.pid}`, file);
+  return out;
+}
 
 function gzip(file, data) {
   try {
@@ -83,11 +110,12 @@ function addHashed(plain, data) {
 async function main() {
   for (const name of ["wordgame.js", "wordgame.wasm", "wordgame.data", "words.txt", "meanings.txt"]) {
     const data = fs.readFileSync(path.join(programDir, name));
-    addHashed(name, name.endsWith(".js") ? await minified(data) : data);
+    addHashed(name, name.endsWith(".js") ? await cached("terser", ["terser"], data, () => minified(data)) : data);
   }
   for (const [plain, file] of [["icon-192.png", "wordgame-192.png"], ["icon-512.png", "wordgame-512.png"],
                                ["icon-maskable-192.png", "wordgame-maskable-192.png"]]) {
-    addHashed(plain, smallerPng(path.join(iconsDir, file)));
+    const icon = path.join(iconsDir, file);
+    addHashed(plain, await cached("png", ["pngquant", "zopflipng"], fs.readFileSync(icon), () => smallerPng(icon)));
   }
 
   const templates = ["index.html", "manifest.webmanifest", "sw.js"];
@@ -112,11 +140,12 @@ async function main() {
     fs.writeFileSync(file, data);
     const row = {name, raw: data.length, gzip: data.length, brotli: data.length};
     if (!name.endsWith(".png")) {
-      const gz = gzip(file, data);
-      const br = zlib.brotliCompressSync(data, {params: {
-        [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
-        [zlib.constants.BROTLI_PARAM_MODE]: /\.(wasm|data)$/.test(name) ? zlib.constants.BROTLI_MODE_GENERIC
-                                                                           : zlib.constants.BROTLI_MODE_TEXT}});
+      const gz = await cached("gzip", ["zopfli"], data, () => gzip(file, data));
+      const generic = /\.(wasm|data)$/.test(name);
+      const br = await cached(`brotli ${generic ? "generic" : "text"}`, [], data, () => zlib.brotliCompressSync(data, {
+        params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
+                 [zlib.constants.BROTLI_PARAM_MODE]: generic ? zlib.constants.BROTLI_MODE_GENERIC
+                                                             : zlib.constants.BROTLI_MODE_TEXT}}));
       if (gz.length < data.length) fs.writeFileSync(path.join(site, name + ".gz"), gz), row.gzip = gz.length;
       if (br.length < data.length) fs.writeFileSync(path.join(site, name + ".br"), br), row.brotli = br.length;
     }
