@@ -142,7 +142,7 @@ add_custom_target(empty_page
 # as they are (NODERAWFS): the source tree's data and temporary folders.
 set(WEB_TEST_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set(ENGINE_TEST_SOURCES test_engine test_game_files test_preference_store test_signal
-  test_tone_synth test_utf8)
+  test_tone_synth test_true_type_fonts test_utf8)
 list(TRANSFORM ENGINE_TEST_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/tests/")
 list(TRANSFORM ENGINE_TEST_SOURCES APPEND ".cpp")
 # Both take node's process id for getpid() (tests/web/ProcessId.cpp).

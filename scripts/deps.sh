@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config libsqlite3-dev libssl-dev nlohmann-json3-dev
           libcurl4-openssl-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libstb-dev scowl wordnet-base)
+          libsdl2-dev libsdl2-image-dev libpng-dev libstb-dev scowl wordnet-base)
 PACKAGES+=("$@")
 
 missing=()

@@ -1,6 +1,5 @@
 // The window, its events and the frame loop.
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <charconv>
@@ -163,11 +162,6 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
         return;
     }
     sdlStarted_ = true;
-    if (TTF_Init() != 0) {
-        error_ = std::string("Cannot start SDL_ttf: ") + TTF_GetError();
-        return;
-    }
-    ttfStarted_ = true;
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -225,9 +219,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
               (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
 
     const std::filesystem::path assets = options.assetsDir.empty() ? FindAssetsDir() : options.assetsDir;
-    fonts_ = std::make_unique<SdlFonts>(assets / options.boldFont, assets / options.regularFont);
+    fonts_ = std::make_unique<TrueTypeFonts>(assets / options.boldFont, assets / options.regularFont);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, assets / "sprites");
-    metrics_ = std::make_unique<SdlFontMetrics>(*fonts_);
     audio_ = std::make_unique<SdlAudio>(options.audio);
     // Letters arrive as typed text (layouts, dead keys, input methods).
     SDL_StartTextInput();
@@ -237,12 +230,10 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
 SdlBackend::~SdlBackend() {
     // Textures and fonts go before the renderer and the libraries.
     audio_.reset();
-    metrics_.reset();
     renderer_.reset();
     fonts_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (ttfStarted_) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -278,7 +269,7 @@ void SdlBackend::RememberPlace() {
 void SdlBackend::Attach(Engine& engine) {
     if (!ok_) return;
     engine.SetRenderer(renderer_.get());
-    engine.SetFontMetrics(metrics_.get());
+    engine.SetFontMetrics(fonts_.get());
     engine.SetAudioDevice(audio_.get());
     engine.SetAppServices(&app_);
     engine.SetScreenSize(drawableWidth(), drawableHeight());
@@ -286,7 +277,7 @@ void SdlBackend::Attach(Engine& engine) {
 
 void SdlBackend::Detach(Engine& engine) {
     if (engine.renderer() == renderer_.get()) engine.SetRenderer(nullptr);
-    if (&engine.fontMetrics() == metrics_.get()) engine.SetFontMetrics(nullptr);
+    if (&engine.fontMetrics() == fonts_.get()) engine.SetFontMetrics(nullptr);
     if (&engine.audio() == audio_.get()) engine.SetAudioDevice(nullptr);
     if (&engine.app() == &app_) engine.SetAppServices(nullptr);
 }

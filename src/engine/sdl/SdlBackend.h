@@ -1,5 +1,5 @@
 // The window backend on SDL2: a renderer with anti-aliased shapes, text
-// through SDL2_ttf, sound through a small mixer on SDL's audio device,
+// through the engine's own TrueTypeFonts (stb_truetype), sound through a small mixer on SDL's audio device,
 // window and touch input, and the frame loop that drives an engine in a window (or in SDL's offscreen and
 // dummy video drivers, which need no display).
 #pragma once
@@ -18,6 +18,7 @@
 #include "engine/Backend.h"
 #include "engine/ToneSynth.h"
 #include "engine/WindowBackend.h"
+#include "engine/soft/TrueTypeFonts.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -49,35 +50,6 @@ DisplayCheck CheckDisplay(const std::string& videoDriver);
 // The folder that SdlOptions::assetsDir defaults to.
 std::filesystem::path FindAssetsDir();
 
-// The shipped fonts, opened per pixel size and weight as needed.
-class SdlFonts {
-public:
-    SdlFonts(const std::filesystem::path& boldFile, const std::filesystem::path& regularFile);
-    ~SdlFonts();
-    SdlFonts(const SdlFonts&) = delete;
-    SdlFonts& operator=(const SdlFonts&) = delete;
-
-    bool ok() const;
-    struct Impl;
-    Impl& impl() { return *impl_; }
-
-private:
-    std::unique_ptr<Impl> impl_;
-};
-
-class SdlFontMetrics final : public FontMetrics {
-public:
-    explicit SdlFontMetrics(SdlFonts& fonts);
-    ~SdlFontMetrics() override;
-    // The widest line's width, measured once per text at a reference size
-    // and scaled, the same as the renderer draws it.
-    float TextWidth(std::string_view text, float fontSize, bool bold) override;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
-
 // Draws on an SDL_Renderer: a GPU one, or in software through SoftRenderer
 // into the window's pixels. Shapes are cut from cached coverage masks (one
 // per corner radius and border), so their edges are anti-aliased at any size
@@ -88,7 +60,7 @@ private:
 class SdlRenderer final : public Renderer {
 public:
     // spriteDir holds <name>.png for named sprites.
-    SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, std::filesystem::path spriteDir);
+    SdlRenderer(SDL_Renderer* renderer, TrueTypeFonts& fonts, std::filesystem::path spriteDir);
     ~SdlRenderer() override;
 
     void BeginFrame(int width, int height, Color clear) override;
@@ -203,7 +175,7 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     SdlRenderer& renderer() { return *renderer_; }
-    SdlFontMetrics& fontMetrics() { return *metrics_; }
+    TrueTypeFonts& fontMetrics() { return *fonts_; }
     SdlAudio& audio() { return *audio_; }
     SdlApp& app() { return app_; }
     SDL_Window* window() const { return window_; }
@@ -222,12 +194,11 @@ private:
     SdlOptions options_;
     bool ok_ = false;
     std::string error_;
-    bool sdlStarted_ = false, ttfStarted_ = false;
+    bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    std::unique_ptr<SdlFonts> fonts_;
+    std::unique_ptr<TrueTypeFonts> fonts_;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::unique_ptr<SdlFontMetrics> metrics_;
     std::unique_ptr<SdlAudio> audio_;
     SdlApp app_;
     long long touchFinger_ = -1;  // the finger that acts as the pointer

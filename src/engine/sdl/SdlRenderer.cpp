@@ -9,7 +9,9 @@
 // Software: SDL's own software renderer blends at several nanoseconds per
 // pixel, so the backend-neutral SoftRenderer composites straight into the
 // window's pixels and redraws only what changed; this file gives it the
-// window surface, text from SDL_ttf and pictures through libpng.
+// window surface, text from the engine's TrueTypeFonts and pictures
+// through libpng.
+#include <SDL.h>
 #include <png.h>
 
 #include <algorithm>
@@ -17,9 +19,11 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/Log.h"
-#include "engine/sdl/SdlInternal.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/soft/LruCache.h"
 #include "engine/soft/ShapeMasks.h"
 #include "engine/soft/SoftRenderer.h"
 
@@ -67,36 +71,6 @@ void ClipPolygon(std::vector<ClipVertex>& poly, F f, std::vector<ClipVertex>& sc
     poly.swap(scratch);
 }
 
-// One text through SDL_ttf, white, its alpha as coverage.
-bool RenderTextMask(SdlFonts& fonts, const std::string& text, int px, bool bold, TextAlign align, AlphaImage& out) {
-    TTF_Font* font = fonts.impl().Face(px, bold);
-    if (!font) return false;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
-    if (text.find('\n') != std::string::npos) {
-        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                  : TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
-    } else {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    }
-    SDL_Surface* argb = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
-    if (!argb) return false;
-    out.w = argb->w;
-    out.h = argb->h;
-    out.cover.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < out.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < out.w; ++x) out.cover[static_cast<size_t>(y * out.w + x)] = static_cast<uint8_t>(row[x] >> 24);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return true;
-}
-
 // <spriteDir>/<name>.png as 32-bit ARGB; null for a missing or unsafe name.
 SDL_Surface* LoadSpriteSurface(const std::filesystem::path& spriteDir, const std::string& name) {
     const std::filesystem::path rel(name + ".png");
@@ -105,8 +79,8 @@ SDL_Surface* LoadSpriteSurface(const std::filesystem::path& spriteDir, const std
     const std::filesystem::path file = spriteDir / rel;
     std::error_code ec;
     if (!safe || !std::filesystem::is_regular_file(file, ec)) return nullptr;
-    // libpng's own reader (freetype loads libpng anyway); BGRA bytes in
-    // memory are ARGB words on this little-endian machine.
+    // libpng's own reader; BGRA bytes in memory are ARGB words on this
+    // little-endian machine.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     SDL_Surface* argb = nullptr;
@@ -144,7 +118,7 @@ bool SavePng(SDL_Surface* shot, const std::filesystem::path& file) {
 // the window's pixel format is not 32-bit XRGB.
 class SdlSoftPlatform final : public SoftPlatform {
 public:
-    SdlSoftPlatform(SDL_Renderer* r, SdlFonts& fonts, std::filesystem::path spriteDir)
+    SdlSoftPlatform(SDL_Renderer* r, TrueTypeFonts& fonts, std::filesystem::path spriteDir)
         : r_(r), fonts_(fonts), spriteDir_(std::move(spriteDir)) {}
     ~SdlSoftPlatform() override {
         if (own_) SDL_FreeSurface(own_);
@@ -184,13 +158,10 @@ public:
     }
 
     bool RenderText(const std::string& text, int px, bool bold, TextAlign align, AlphaImage& out) override {
-        return RenderTextMask(fonts_, text, px, bold, align, out);
+        return fonts_.RenderText(text, px, bold, align, out);
     }
 
-    FaceMetrics Metrics(int px, bool bold) override {
-        const auto& m = fonts_.impl().Metrics(px, bold);
-        return {m.height, m.ascent, m.capHeight};
-    }
+    FaceMetrics Metrics(int px, bool bold) override { return fonts_.Metrics(px, bold); }
 
     bool LoadPicture(const std::string& name, ArgbImage& out) override {
         SDL_Surface* argb = LoadSpriteSurface(spriteDir_, name);
@@ -219,7 +190,7 @@ public:
 
 private:
     SDL_Renderer* r_;
-    SdlFonts& fonts_;
+    TrueTypeFonts& fonts_;
     std::filesystem::path spriteDir_;
     SDL_Surface* window_ = nullptr;
     SDL_Surface* own_ = nullptr;
@@ -233,7 +204,7 @@ private:
 
 struct SdlRenderer::Impl {
     SDL_Renderer* r;
-    SdlFonts& fonts;
+    TrueTypeFonts& fonts;
     std::filesystem::path spriteDir;
     bool software = false;
     std::unique_ptr<SdlSoftPlatform> softPlatform;
@@ -295,7 +266,7 @@ struct SdlRenderer::Impl {
     std::vector<int> indices;
     std::vector<ClipVertex> poly, polyScratch, polyHalf;
 
-    Impl(SDL_Renderer* renderer, SdlFonts& f, std::filesystem::path dir)
+    Impl(SDL_Renderer* renderer, TrueTypeFonts& f, std::filesystem::path dir)
         : r(renderer), fonts(f), spriteDir(std::move(dir)) {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(r, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -563,7 +534,7 @@ struct SdlRenderer::Impl {
         if (TextImage* t = textImages.Find(key)) return t->texture ? t : nullptr;
         TextImage made;
         AlphaImage mask;
-        if (RenderTextMask(fonts, text, px, bold, align, mask)) {
+        if (fonts.RenderText(text, px, bold, align, mask)) {
             made.w = mask.w;
             made.h = mask.h;
             made.texture = MaskTexture(r, mask.cover, mask.w, mask.h, true);
@@ -579,7 +550,7 @@ struct SdlRenderer::Impl {
         TextImage* img = TextFor(t.text, px, t.bold, t.align);
         if (!img) return;
         const float scale = t.fontSize / static_cast<float>(px);
-        const auto& m = fonts.impl().Metrics(px, t.bold);
+        const FaceMetrics m = fonts.Metrics(px, t.bold);
         const float w = static_cast<float>(img->w) * scale, h = static_cast<float>(img->h) * scale;
         // Capitals sit centred in the box: their middle is this far below
         // the middle of the line box.
@@ -598,7 +569,7 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, std::filesystem::path spriteDir)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TrueTypeFonts& fonts, std::filesystem::path spriteDir)
     : impl_(std::make_unique<Impl>(renderer, fonts, std::move(spriteDir))) {}
 
 SdlRenderer::~SdlRenderer() = default;

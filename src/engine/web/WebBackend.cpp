@@ -141,7 +141,7 @@ namespace engine {
 // The frame in 32-bit XRGB for the renderer and an RGBA copy of it for the
 // canvas, converted only where a frame changed.
 struct WebBackend::Platform final : WebSoftPlatform {
-    Platform(WebFonts& fonts, std::filesystem::path spriteDir, std::string selector)
+    Platform(TrueTypeFonts& fonts, std::filesystem::path spriteDir, std::string selector)
         : WebSoftPlatform(fonts, std::move(spriteDir)), selector_(std::move(selector)) {}
 
     void SetSize(int w, int h) {
@@ -384,7 +384,7 @@ void FrameThunk(void* backend) { static_cast<WebBackend*>(backend)->Frame(); }
 // ---- the backend -----------------------------------------------------------------
 
 WebBackend::WebBackend(WebOptions options) : options_(std::move(options)) {
-    fonts_ = std::make_unique<WebFonts>(options_.assetsDir / options_.boldFont, options_.assetsDir / options_.regularFont);
+    fonts_ = std::make_unique<TrueTypeFonts>(options_.assetsDir / options_.boldFont, options_.assetsDir / options_.regularFont);
     platform_ = std::make_unique<Platform>(*fonts_, options_.assetsDir / "sprites", options_.canvasSelector);
     renderer_ = std::make_unique<SoftRenderer>(*platform_);
 }

@@ -12,26 +12,12 @@
 
 #include "engine/Backend.h"
 #include "engine/WindowBackend.h"
+#include "engine/soft/TrueTypeFonts.h"
 
 namespace engine {
 
 class Engine;
 class SoftRenderer;
-
-// The shipped fonts through stb_truetype: glyphs rendered at any pixel size,
-// metrics the same as the desktop's text library gives (pixels per em).
-class WebFonts final : public FontMetrics {
-public:
-    WebFonts(const std::filesystem::path& boldFile, const std::filesystem::path& regularFile);
-    ~WebFonts() override;
-    bool ok() const;
-    float TextWidth(std::string_view text, float fontSize, bool bold) override;
-    struct Impl;
-    Impl& impl() { return *impl_; }
-
-private:
-    std::unique_ptr<Impl> impl_;
-};
 
 // Clips uploaded once to Web Audio as buffers; each Play starts a source
 // through its own gain. The audio context starts with the page's first
@@ -107,7 +93,7 @@ private:
     struct Platform;
     WebOptions options_;
     Engine* engine_ = nullptr;
-    std::unique_ptr<WebFonts> fonts_;
+    std::unique_ptr<TrueTypeFonts> fonts_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<SoftRenderer> renderer_;
     WebAudio audio_;
