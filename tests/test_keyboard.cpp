@@ -119,6 +119,33 @@ TEST_F(Keyboard, HomeTheMapALevelAndAWordByTheKeysAlone) {
     EXPECT_TRUE(his->IsShown());
 }
 
+// A question whose yes changes something (replay the level, rate the game,
+// quit) starts its focus on no: Enter at once, with the ring still put
+// away, answers no and changes nothing.
+TEST_F(Keyboard, AQuestionStartsOnNoSoEnterChangesNothing) {
+    Reach(6);
+    driver.Boot(scenes::kGame);
+    driver.Frame(20);
+    int answered = 0;
+    DialogController::instance->ShowYesNoDialog("", "Replay this level?", [&answered] { ++answered; }, nullptr,
+                                                DialogShow::REPLACE_CURRENT);
+    driver.Frame(20);
+    driver.PressKey(Key::Return);
+    driver.Advance(0.5f);
+    EXPECT_EQ(answered, 0);
+    EXPECT_FALSE(DialogController::AnyShowing());
+    for (const DialogType type : {DialogType::RateGame, DialogType::QuitGame}) {
+        SCOPED_TRACE(std::string(type.id()));
+        DialogController::instance->ShowDialog(type, DialogShow::REPLACE_CURRENT);
+        driver.Frame(20);
+        EXPECT_EQ(FocusedName(), "NoButton");  // the keys were used last: the ring is on its start
+        driver.PressKey(Key::Return);
+        driver.Advance(0.5f);
+        EXPECT_FALSE(DialogController::AnyShowing());
+        EXPECT_FALSE(driver.engine().quitRequested());
+    }
+}
+
 // On the map the arrows go through the grid of levels (row ends go on to
 // the next level) and scroll it; Tab takes the grid as one stop, coming back
 // to the level it left.

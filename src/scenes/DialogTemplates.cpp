@@ -129,14 +129,16 @@ void YesNo(GameObject& o, D& dialog, const std::string& title, const std::string
     dialog.message = &Message(card, message, 50, 160);
     MakeButton(card, "YesButton", yes, {230, kButtonHeight}, {-130, -130}, palette::kPreviewAnswer,
                [&dialog] { dialog.OnYesClick(); });
-    MakeButton(card, "NoButton", no, {230, kButtonHeight}, {130, -130}, palette::kButton,
-               [&dialog] { dialog.OnNoClick(); });
+    GameObject& noButton = MakeButton(card, "NoButton", no, {230, kButtonHeight}, {130, -130}, palette::kButton,
+                                      [&dialog] { dialog.OnNoClick(); });
+    // Enter leaves things as they are: a question that changes something
+    // (replay, quit, leave for the store) is answered yes only on purpose.
+    noButton.AddComponent<FocusStart>();
 }
 
 void YesNoTemplate(GameObject& o, YesNoDialog& dialog) { YesNo(o, dialog, "", "", "YES", "NO"); }
 void QuitTemplate(GameObject& o, QuitGameDialog& dialog) {
     YesNo(o, dialog, "QUIT", "Do you want to quit the game?", "QUIT", "STAY");
-    o.FindChild("NoButton")->AddComponent<FocusStart>();  // Enter stays
 }
 void RateTemplate(GameObject& o, RateDialog& dialog) {
     YesNo(o, dialog, "RATE US", "Enjoying the game? A rating in the store helps a lot.", "RATE", "LATER");
