@@ -163,4 +163,6 @@ add_executable(wordgame_tests ${TEST_SOURCES} "${CMAKE_SOURCE_DIR}/tests/web/Ski
 target_link_libraries(wordgame_tests PRIVATE wordgame_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(wordgame_tests PRIVATE WORDGAME_BINARY="")
 target_link_options(wordgame_tests PRIVATE ${WEB_TEST_LINK})
-set_target_properties(engine_tests wordgame_tests PROPERTIES UNITY_BUILD OFF)  # as in the native build
+# As in the native build.
+set_target_properties(engine_tests wordgame_tests PROPERTIES UNITY_BUILD OFF)
+wordgame_test_code(engine_tests wordgame_tests)
