@@ -81,19 +81,17 @@ void BuildExtraWordView(GameSceneContext& ctx) {
     button.AddComponent<ExtraWordButton>();
 
     // Just above the word preview, which is fading out as it shows.
-    GameObject& message = Pin(MakeUi(canvas, "ExistMessage", kMessageSize,
-                                     {0, GameSceneContext::kPreviewY + kMessageAbovePreview}),
-                              Edge::Bottom);
-    NoPresses(message);
-    Face(AddImage(message, palette::kPreviewExist, engine::Shape::RoundedRect, kMessageSize.y / 2));
-    AddText(MakeUi(message, "Text", kMessageSize), "Already found", 32, palette::kText);
+    auto pill = [&canvas](const char* name, engine::Color face, const char* text) -> GameObject& {
+        const Vec2 place{0, GameSceneContext::kPreviewY + kMessageAbovePreview};
+        GameObject& o = Pin(MakeUi(canvas, name, kMessageSize, place), Edge::Bottom);
+        NoPresses(o);
+        Face(AddImage(o, face, engine::Shape::RoundedRect, kMessageSize.y / 2));
+        AddText(MakeUi(o, "Text", kMessageSize), text, 32, palette::kText);
+        return o;
+    };
+    GameObject& message = pill("ExistMessage", palette::kPreviewExist, "Already found");
     // In the same place, with reduce motion: the letters that would fly to the button.
-    GameObject& found = Pin(MakeUi(canvas, "ExtraWordMessage", kMessageSize,
-                                   {0, GameSceneContext::kPreviewY + kMessageAbovePreview}),
-                            Edge::Bottom);
-    NoPresses(found);
-    Face(AddImage(found, palette::kPreviewValid, engine::Shape::RoundedRect, kMessageSize.y / 2));
-    AddText(MakeUi(found, "Text", kMessageSize), "Extra word!", 32, palette::kText);
+    GameObject& found = pill("ExtraWordMessage", palette::kPreviewValid, "Extra word!");
 
     GameObject& flyFrom = Pin(MakeUi(canvas, "FlyBegin", {0, 0}, {0, GameSceneContext::kPreviewY}), Edge::Bottom);
     GameObject& holder = MakeUi(canvas, "TextFly", {0, 0});

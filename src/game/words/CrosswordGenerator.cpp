@@ -64,7 +64,7 @@ const std::vector<CrossedWord>& CrosswordGenerator::Generate() {
     crossedWords.clear();
     placedLetters_.clear();
     boardLetters.Clear();
-    hasHorizontal_ = hasVertical_ = false;
+    extents_ = {};
     getIndex = 0;
     boardWords.reserve(words.size());
     crossedWords.reserve(words.size());
@@ -200,27 +200,26 @@ int32_t CrosswordGenerator::GetScore(std::string_view w, bool horizontal, Positi
     return GetScore(static_cast<int32_t>(engine::utf8::Length(w)), horizontal, first);
 }
 
-int32_t CrosswordGenerator::GetScore(int32_t length, bool horizontal, Position first) const {
-    int32_t minX = minX_, maxX = maxX_;
-    bool anyHorizontal = hasHorizontal_;
-    int32_t minY = minY_, maxY = maxY_;
-    bool anyVertical = hasVertical_;
-
+void CrosswordGenerator::Extents::Add(bool horizontal, Position first, int32_t length, bool rtl) {
     if (horizontal) {
         const int32_t lo = first.x, hi = first.x + length;
-        minX = anyHorizontal ? std::min(minX, lo) : lo;
-        maxX = anyHorizontal ? std::max(maxX, hi) : hi;
-        anyHorizontal = true;
+        minX = hasHorizontal ? std::min(minX, lo) : lo;
+        maxX = hasHorizontal ? std::max(maxX, hi) : hi;
+        hasHorizontal = true;
     } else {
-        const int32_t lo = RTL ? first.y : first.y - length;
-        const int32_t hi = RTL ? first.y + length : first.y;
-        minY = anyVertical ? std::min(minY, lo) : lo;
-        maxY = anyVertical ? std::max(maxY, hi) : hi;
-        anyVertical = true;
+        const int32_t lo = rtl ? first.y : first.y - length;
+        const int32_t hi = rtl ? first.y + length : first.y;
+        minY = hasVertical ? std::min(minY, lo) : lo;
+        maxY = hasVertical ? std::max(maxY, hi) : hi;
+        hasVertical = true;
     }
+}
 
-    const int32_t width = anyHorizontal ? maxX - minX : 0;
-    const int32_t height = anyVertical ? maxY - minY : 0;
+int32_t CrosswordGenerator::GetScore(int32_t length, bool horizontal, Position first) const {
+    Extents e = extents_;
+    e.Add(horizontal, first, length, RTL);
+    const int32_t width = e.hasHorizontal ? e.maxX - e.minX : 0;
+    const int32_t height = e.hasVertical ? e.maxY - e.minY : 0;
     const int32_t base = width < height ? 2 * height + 5 : width + height;
     const int32_t excess = width - height > 4 ? width - height + 1 : 0;
     return base + excess;
@@ -232,17 +231,7 @@ void CrosswordGenerator::Place(const std::string& w, std::u32string_view letters
     placedLetters_.emplace_back(letters);
 
     const auto length = static_cast<int32_t>(letters.size());
-    if (horizontal) {
-        minX_ = hasHorizontal_ ? std::min(minX_, first.x) : first.x;
-        maxX_ = hasHorizontal_ ? std::max(maxX_, first.x + length) : first.x + length;
-        hasHorizontal_ = true;
-    } else {
-        const int32_t lo = RTL ? first.y : first.y - length;
-        const int32_t hi = RTL ? first.y + length : first.y;
-        minY_ = hasVertical_ ? std::min(minY_, lo) : lo;
-        maxY_ = hasVertical_ ? std::max(maxY_, hi) : hi;
-        hasVertical_ = true;
-    }
+    extents_.Add(horizontal, first, length, RTL);
 
     const int32_t stepX = horizontal ? 1 : 0;
     const int32_t stepY = horizontal ? 0 : Direction();

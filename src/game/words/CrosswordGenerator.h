@@ -131,9 +131,14 @@ private:
     // Extents of the placed words, kept up to date by Place so that GetScore
     // does not rescan the board: [minX, maxX] over horizontal words (x and
     // x + length), [minY, maxY] over vertical words (y and y -/+ length).
-    bool hasHorizontal_ = false;
-    bool hasVertical_ = false;
-    int32_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+    struct Extents {
+        bool hasHorizontal = false;
+        bool hasVertical = false;
+        int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+        // Takes in a word of `length` letters from `first`.
+        void Add(bool horizontal, Position first, int32_t length, bool rtl);
+    };
+    Extents extents_;
 
     std::vector<std::u32string> placedLetters_;  // letters of crossedWords[k].word
     std::vector<PairInt> intersections_;         // scratch buffer reused across candidates
