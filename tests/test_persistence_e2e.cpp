@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/PreferenceStore.h"
 #include "game/rewards/CurrencyController.h"
 #include "game/words/CalendarDate.h"
@@ -279,6 +281,42 @@ TEST_F(PersistenceTest, ASecondCopyOnTheSameDataFolderIsRefusedAndWritesNothing)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
     EXPECT_EQ(testsupport::RunProgram("--headless --quiet --frames 5 --data-dir " + Data()).status, 0);
 }
+
+#ifdef WORDGAME_HAVE_SDL
+// A script in a window whose start is refused (another copy holds the data
+// folder, or a newer version saved the progress) ends at once with the
+// status and the message, instead of waiting for a game that never begins.
+TEST_F(PersistenceTest, AScriptInAWindowWhoseStartIsRefusedEndsAtOnceWithItsStatus) {
+    Child first({"--headless", "--quiet", "--level", "3", "--data-dir", Data(), "--script",
+                 Script("echo ready\nsleep 60\n")});
+    ASSERT_TRUE(first.WaitFor("ready")) << first.output();
+    const fs::path newer = dir / "newer";
+    fs::create_directories(newer);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((newer / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value); PRAGMA user_version=2;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    struct Case {
+        std::string data;
+        int status;
+        const char* message;
+    };
+    for (const Case& c : {Case{Data(), 5, "another copy of the game is running with the data folder"},
+                          Case{newer.string(), 6, "was saved by a newer version of the game"}}) {
+        Child run({"--video-driver", "offscreen", "--data-dir", c.data, "--script",
+                   Script("echo played\nquit\n", "refused.txt")});
+        EXPECT_FALSE(run.WaitFor("played"));  // false: it ended (or hung for a minute)
+        const int status = run.Stop(SIGKILL);
+        ASSERT_TRUE(WIFEXITED(status)) << c.message << ": " << run.output();
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << run.output();
+        EXPECT_NE(run.output().find(c.message), std::string::npos) << run.output();
+    }
+    first.Stop(SIGTERM);
+}
+#endif
 
 // What a running copy locks is the data folder it keeps open: deleting the
 // files in it that are not the store (as a tidy-up would) lets no second

@@ -171,7 +171,10 @@ int main(int argc, char** argv) {
         engine::Engine engine;
         engine.resources().SetRoot(dataRoot);
         scenes::RegisterAll(engine);
-        bool windowed = !options.headless;
+        // A refused start shows its screen in a window until the player quits;
+        // a script, which would wait there for a game that never begins,
+        // ends at once as it does headless.
+        bool windowed = !options.headless && !(options.script && (inUse || newer));
 #ifdef WORDGAME_HAVE_WINDOW
         if (windowed) {
             // The window backend, and with it the window, font and audio
