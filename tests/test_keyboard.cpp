@@ -19,9 +19,11 @@
 #include "game/wheel/TextPreview.h"
 #include "scenes/Scenes.h"
 #include "ui/DialogController.h"
+#include "ui/ExtraWordDialog.h"
 #include "ui/KeyboardControls.h"
 #include "ui/LevelButton.h"
 #include "ui/MapController.h"
+#include "ui/WordChips.h"
 
 using namespace engine;
 
@@ -161,14 +163,15 @@ TEST_F(Keyboard, TheArrowsWalkTheMapsGridAndScrollItTabGoesRoundIt) {
         driver.PressKey(s.key);
         EXPECT_EQ(FocusedLevel(), s.level);
     }
+    // In reading order: the way back above the grid, PLAY below it.
+    driver.PressKey(Key::Tab);
+    EXPECT_EQ(FocusedName(), "PlayButton");
     driver.PressKey(Key::Tab);
     EXPECT_EQ(FocusedName(), "BackButton");
     driver.PressKey(Key::Tab);
-    EXPECT_EQ(FocusedName(), "PlayButton");
-    driver.PressKey(Key::Tab);
     EXPECT_EQ(FocusedLevel(), 13);
     ShiftTab();
-    EXPECT_EQ(FocusedName(), "PlayButton");
+    EXPECT_EQ(FocusedName(), "BackButton");
     ShiftTab();
     ShiftTab();
     EXPECT_EQ(FocusedLevel(), 13);
@@ -187,6 +190,41 @@ TEST_F(Keyboard, TheArrowsWalkTheMapsGridAndScrollItTabGoesRoundIt) {
     driver.PressKey(Key::Left);
     driver.PressKey(Key::Up);  // off the top row, to the way home
     EXPECT_EQ(FocusedName(), "BackButton");
+}
+
+// Tab follows the screen's reading order, not the order the controls were
+// made in: a list with its page buttons reads "<", the words, ">" (then
+// what lies below), and Shift+Tab goes back the same way.
+TEST_F(Keyboard, TabGoesInReadingOrderPastAListAndItsPageButtons) {
+    Reach(10);
+    driver.Boot(scenes::kGame);
+    driver.Frame(20);
+    DialogController::instance->ShowDialog(DialogType::ExtraWord, DialogShow::REPLACE_CURRENT);
+    driver.Frame(20);
+    auto* dialog = dynamic_cast<ExtraWordDialog*>(DialogController::instance->current);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> words;
+    for (char c = 'A'; c <= 'Z'; ++c) words.push_back(std::string("WORD") + c);
+    dialog->foundWords->Show(words);
+    ASSERT_TRUE(driver.Click("FoundWordsNext"));  // the second page of several: both page buttons show
+    driver.Frame();
+    ASSERT_TRUE(driver.Find("FoundWordsPrevious"));
+    ASSERT_TRUE(driver.Find("FoundWordsNext"));
+
+    std::vector<std::string> order;
+    for (int i = 0; i < 4; ++i) {
+        driver.PressKey(Key::Tab);
+        order.push_back(FocusedName());
+    }
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], "FoundWordsPrevious");
+    EXPECT_EQ(order[1].rfind("Word_", 0), 0u) << order[1];
+    EXPECT_EQ(order[2], "FoundWordsNext");
+    EXPECT_EQ(order[3], "CloseButton");
+    for (int i = 2; i >= 0; --i) {
+        ShiftTab();
+        EXPECT_EQ(FocusedName(), order[static_cast<size_t>(i)]);
+    }
 }
 
 // With the pick box armed the board takes the keys: the arrows move a

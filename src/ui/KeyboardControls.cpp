@@ -59,20 +59,6 @@ Vec2 Centre(const Button& button) {
     return t.TransformPoint(engine::Vec3(r.center())).xy();
 }
 
-// The buttons of a group in reading order: rows from the top, each from
-// the left; a row holds the centres within half a button's height.
-std::vector<Button*> ReadingOrder(std::vector<Button*> members) {
-    if (members.empty()) return members;
-    const engine::Transform& t = members.front()->transform();
-    const float rowHeight = std::max(1e-4f, t.lossyScale().y * (t.hasRect() ? t.size().y : 1));
-    auto row = [rowHeight](const Button* b) { return static_cast<long>(std::lround(-Centre(*b).y / rowHeight)); };
-    std::stable_sort(members.begin(), members.end(), [&](const Button* a, const Button* b) {
-        const long ra = row(a), rb = row(b);
-        return ra != rb ? ra < rb : Centre(*a).x < Centre(*b).x;
-    });
-    return members;
-}
-
 // A rectangle as a box of the given object's own units, with how many of
 // those units one of the rectangle's own makes.
 struct Box {
@@ -95,6 +81,41 @@ Box BoxIn(const engine::Transform& space, const engine::Transform& t) {
     }
     box.scale = r.width > 0 ? (box.hi.x - box.lo.x) / r.width : 1;
     return box;
+}
+
+// In reading order, given where each lies in one space: rows from the top,
+// each from the left. A row is led by the highest top of what is left and
+// holds whatever is centred within its leader's height, so a small button
+// beside a taller one (a page button by its list) reads in its row.
+std::vector<Button*> ReadingOrder(std::vector<Button*> items, const std::vector<Box>& boxes) {
+    std::vector<size_t> byTop(items.size());
+    for (size_t i = 0; i < byTop.size(); ++i) byTop[i] = i;
+    std::stable_sort(byTop.begin(), byTop.end(), [&](size_t a, size_t b) { return boxes[a].hi.y > boxes[b].hi.y; });
+    std::vector<Button*> order;
+    std::vector<size_t> row;
+    std::vector<bool> placed(items.size(), false);
+    for (const size_t leader : byTop) {
+        if (placed[leader]) continue;
+        row.assign(1, leader);
+        placed[leader] = true;
+        for (const size_t i : byTop) {
+            const float centre = (boxes[i].lo.y + boxes[i].hi.y) / 2;
+            if (placed[i] || centre < boxes[leader].lo.y || centre > boxes[leader].hi.y) continue;
+            placed[i] = true;
+            row.push_back(i);
+        }
+        std::stable_sort(row.begin(), row.end(), [&](size_t a, size_t b) {
+            return boxes[a].lo.x + boxes[a].hi.x < boxes[b].lo.x + boxes[b].hi.x;
+        });
+        for (const size_t i : row) order.push_back(items[i]);
+    }
+    return order;
+}
+
+std::vector<Button*> ReadingOrder(const engine::Transform& space, std::vector<Button*> buttons) {
+    std::vector<Box> boxes;
+    for (const Button* b : buttons) boxes.push_back(BoxIn(space, b->transform()));
+    return ReadingOrder(std::move(buttons), boxes);
 }
 
 }  // namespace
@@ -184,9 +205,25 @@ std::vector<Button*> KeyboardFocus::Stops(const std::vector<Button*>& buttons) c
                 if (m->id() == it->second) pick = m;
         for (Button* m : members)
             if (!pick && IsStart(*m)) pick = m;
-        stops.push_back(pick ? pick : ReadingOrder(members).front());
+        stops.push_back(pick ? pick : ReadingOrder(transform(), members).front());
     }
-    return stops;
+    // Tab follows the screen, not the order the stops were made in: a group
+    // reads where it lies (as far as a scroll view shows it), a button where
+    // it is.
+    std::vector<Box> boxes;
+    for (const Button* stop : stops) {
+        const FocusGroup* group = GroupOf(*stop);
+        const GameObject& o = group ? group->gameObject() : stop->gameObject();
+        Box box = BoxIn(transform(), o.transform);
+        for (const GameObject* p = o.parent(); group && p; p = p->parent())
+            if (p->GetComponent<engine::ScrollView>()) {
+                const Box view = BoxIn(transform(), p->transform);
+                box.lo = {std::max(box.lo.x, view.lo.x), std::max(box.lo.y, view.lo.y)};
+                box.hi = {std::min(box.hi.x, view.hi.x), std::min(box.hi.y, view.hi.y)};
+            }
+        boxes.push_back(box);
+    }
+    return ReadingOrder(std::move(stops), boxes);
 }
 
 Button* KeyboardFocus::StartOf(const Scope& scope, const std::vector<Button*>& buttons, bool any) const {
@@ -238,7 +275,7 @@ Button* KeyboardFocus::Toward(const std::vector<Button*>& buttons, Button* from,
         std::vector<Button*> members;
         for (Button* b : buttons)
             if (GroupOf(*b) == group) members.push_back(b);
-        const std::vector<Button*> order = ReadingOrder(members);
+        const std::vector<Button*> order = ReadingOrder(transform(), members);
         const auto at = std::find(order.begin(), order.end(), from);
         if (at != order.end()) {
             if (d == Direction::Right && at + 1 != order.end()) return *(at + 1);

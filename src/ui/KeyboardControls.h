@@ -59,7 +59,8 @@ protected:
 
 // One per scene, on the screen root, made first so that it hears the keys
 // before anything else does. Tab and Shift+Tab go round the scope's stops
-// in tree order; an arrow goes to the nearest button that way; Enter or
+// in reading order (rows from the top, each from the left; a group where
+// it lies); an arrow goes to the nearest button that way; Enter or
 // Space clicks the focused button and is used up. The focus is shown by a
 // ring around the button, over everything but the scene fader.
 //
