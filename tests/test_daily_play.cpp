@@ -264,6 +264,30 @@ TEST_F(DailyPlayTest, TheHomeAndTheCalendarTurnToTheNewDayAfterTheProgramStoodSt
     EXPECT_FALSE(calendar->days[static_cast<size_t>(17 + 5)].today->activeSelf());
 }
 
+// The statistics left open past midnight show the new day's streak: within
+// seconds, and at once on coming back to the front.
+TEST_F(DailyPlayTest, TheStatisticsLeftOpenPastMidnightShowTheNewDaysStreak) {
+    DailyStreak::RecordSolved(kDay.DayNumber());
+    driver.Boot(scenes::kHome);
+    driver.Advance(0.5f);
+    ASSERT_TRUE(driver.Click("StatsButton"));
+    driver.Advance(0.5f);
+    ASSERT_NE(dynamic_cast<StatisticsDialog*>(Current()), nullptr);
+    EXPECT_EQ(TextOf(driver, "StatValue6"), "1 (best 1)");
+
+    WallClock::SetOverride(kDay.Plus(2).DayNumber() * 86400.0 + 8 * 3600.0);  // a day missed
+    driver.Advance(static_cast<float>(DailyPlay::kDateCheckSeconds) + 0.5f);
+    EXPECT_EQ(TextOf(driver, "StatValue6"), "0 (best 1)");
+
+    DailyStreak::RecordSolved(kDay.Plus(2).DayNumber());
+    DailyStreak::RecordSolved(kDay.Plus(3).DayNumber());
+    WallClock::SetOverride(kDay.Plus(4).DayNumber() * 86400.0 + 8 * 3600.0);
+    driver.engine().SetApplicationPaused(true);
+    driver.engine().SetApplicationPaused(false);
+    driver.Frame();
+    EXPECT_EQ(TextOf(driver, "StatValue6"), "2 (best 2)");
+}
+
 TEST_F(DailyPlayTest, SolvingRecordsTheDayAtOncePaysOnceAndLeadsToTheCalendar) {
     CurrencyController::SetBalance(10);
     OpenDaily();

@@ -1,6 +1,7 @@
 #include "ui/StatisticsDialog.h"
 
 #include "game/flow/DailyPlay.h"
+#include "kit/Timer.h"
 
 std::vector<std::pair<std::string, std::string>> StatisticsDialog::Rows(const PlayerStats::Summary& s) {
     auto n = [](int32_t v) { return std::to_string(v); };
@@ -16,9 +17,27 @@ std::vector<std::pair<std::string, std::string>> StatisticsDialog::Rows(const Pl
 
 void StatisticsDialog::Start() {
     Dialog::Start();
-    const auto rows = Rows(PlayerStats::Read(DailyPlay::TodayNumber()));
+    ShowValues();
+    FollowDate();
+}
+
+void StatisticsDialog::ShowValues() {
+    day_ = DailyPlay::TodayNumber();
+    const auto rows = Rows(PlayerStats::Read(day_));
     for (size_t i = 0; i < values.size() && i < rows.size(); ++i)
         if (values[i]) values[i]->text = rows[i].second;
+}
+
+void StatisticsDialog::FollowDate() {
+    // Open past midnight, the values are those of the new day.
+    Timer::Schedule(*this, static_cast<float>(DailyPlay::kDateCheckSeconds), [this] {
+        if (DailyPlay::TodayNumber() != day_) ShowValues();
+        FollowDate();
+    });
+}
+
+void StatisticsDialog::OnApplicationPause(bool paused) {
+    if (!paused && DailyPlay::TodayNumber() != day_) ShowValues();
 }
 
 void StatisticsDialog::OnCloseClick() {

@@ -1,6 +1,8 @@
 // The player's statistics (PlayerStats), one line each: what it counts and
-// how many, read when the dialog opens.
+// how many, read when the dialog opens and again when the date turns (the
+// streak counts from today).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,4 +23,11 @@ public:
 
 protected:
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void ShowValues();
+    void FollowDate();
+
+    int64_t day_ = 0;  // the day the values were read for
 };
