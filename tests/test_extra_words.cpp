@@ -223,7 +223,9 @@ TEST_F(ExtraWords, BelowTheTargetThereIsNothingToClaim) {
     const GameObject* text = driver.Find("RewardText");
     const GameObject* coin = text ? text->parent()->FindChild("Coin") : nullptr;
     ASSERT_TRUE(text && coin);
-    const float textEnd = text->transform.anchoredPosition.x + text->GetComponent<Text>()->preferredWidth() / 2;
+    // The text ends at its box's right edge, whatever width it is drawn at.
+    EXPECT_EQ(text->GetComponent<Text>()->align, TextAlign::Right);
+    const float textEnd = text->transform.anchoredPosition.x + text->transform.size().x / 2;
     const float gap = coin->transform.anchoredPosition.x - coin->transform.size().x / 2 - textEnd;
     EXPECT_GE(gap, 4.f);
     EXPECT_LE(gap, 16.f);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "engine/UI.h"
 #include "engine/WallClock.h"
 #include "engine/headless/TestDriver.h"
+#include "engine/soft/SoftRenderer.h"
+#include "engine/soft/TrueTypeFonts.h"
 #include "game/board/Cell.h"
 #include "game/board/LineWord.h"
 #include "game/board/WordRegion.h"
@@ -172,6 +175,70 @@ TEST_F(SightAndMotion, LargerTextGrowsTheLettersAndTheDialogsTextsWithinTheirBox
                     << line;
         }
         EXPECT_TRUE(grown);
+    }
+}
+
+// Drawn with the shipped fonts, as the window draws it, the extra words'
+// reward line keeps its coin as far from its text in larger text as in the
+// plain look: a text drawn at a whole pixel size comes out a little wider or
+// narrower than measured, and that must not eat into the gap.
+TEST(SightAndMotionPixels, TheRewardCoinKeepsItsGapToTheTextInLargerText) {
+    struct Fonts final : SoftPlatform {
+        Fonts(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
+        Buffer Acquire() override { return {pixels.data(), width, height, width, false}; }
+        void Present(const std::vector<IntRect>&) override {}
+        bool RenderText(const std::string& text, int px, bool bold, TextAlign align, AlphaImage& out) override {
+            return fonts.RenderText(text, px, bold, align, out);
+        }
+        FaceMetrics Metrics(int px, bool bold) override { return fonts.Metrics(px, bold); }
+        bool LoadPicture(const std::string&, ArgbImage&) override { return false; }
+        bool WritePng(const std::filesystem::path&, const uint32_t*, int, int, int) override { return false; }
+        const std::filesystem::path dir = std::filesystem::path(WORDGAME_SOURCE_DIR) / "assets" / "fonts";
+        TrueTypeFonts fonts{dir / "Quicksand-Bold.ttf", dir / "Quicksand-Medium.ttf"};
+        int width, height;
+        std::vector<uint32_t> pixels;
+    };
+    // The pixels between the text's last ink and the coin, along the coin's rows.
+    auto gap = [](int w, int h, bool larger) {
+        Look look;
+        look.largerText = larger;
+        TestDriver driver(scenes::RegisterAll, w, h);
+        Fonts platform(w, h);
+        SoftRenderer renderer(platform);
+        driver.engine().SetRenderer(&renderer);
+        driver.engine().SetFontMetrics(&platform.fonts);
+        Look::Store(look);
+        Prefs::SetCurrentLevel(3);
+        Prefs::SetUnlockedLevel(3);
+        driver.Boot(scenes::kGame);
+        driver.Advance(1);
+        DialogController::instance->ShowDialog(DialogType::ExtraWord, DialogShow::REPLACE_CURRENT);
+        driver.Advance(1);
+        const GameObject* coin = driver.Find("Reward")->FindChild("Coin");
+        const Rect r = coin->transform.rect();
+        const Vec2 a = driver.ToScreen(coin->transform.TransformPoint(Vec3(Vec2{r.x, r.y})));
+        const Vec2 b = driver.ToScreen(coin->transform.TransformPoint(Vec3(Vec2{r.xMax(), r.yMax()})));
+        const int top = static_cast<int>(std::min(a.y, b.y)) + 2, bottom = static_cast<int>(std::max(a.y, b.y)) - 2;
+        const int middle = static_cast<int>((a.x + b.x) / 2);
+        int textRight = -1, coinLeft = w;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = middle; x > middle - w / 2 && x >= 0; --x) {
+                const uint32_t p = platform.pixels[static_cast<size_t>(y * w + x)];
+                const int red = static_cast<int>((p >> 16) & 0xFF), green = static_cast<int>((p >> 8) & 0xFF),
+                          blue = static_cast<int>(p & 0xFF);
+                if (red - blue > 60) coinLeft = std::min(coinLeft, x);       // the coin, or its soft edge
+                else if (red + green + blue < 690) {                          // grey ink on the white card
+                    textRight = std::max(textRight, x);
+                    break;
+                }
+            }
+        EXPECT_GE(textRight, 0) << w << "x" << h;
+        return coinLeft - textRight - 1;
+    };
+    for (const auto& [w, h] : {std::pair{450, 800}, std::pair{1280, 720}}) {
+        const int plain = gap(w, h, false), larger = gap(w, h, true);
+        EXPECT_GE(plain, 3) << w << "x" << h;
+        EXPECT_NEAR(larger, plain, 1) << w << "x" << h;
     }
 }
 

@@ -431,18 +431,22 @@ void ExtraWordTemplate(GameObject& o, ExtraWordDialog& dialog) {
     dialog.progressText = &AddText(MakeUi(bar, "ProgressText", kBar), "", 32, palette::kTextDark);
 
     const int32_t reward = config.extraWordAward * config.extraWordTarget;
-    // The text and its coin side by side, centred together.
-    constexpr float kCoinSize = 36, kCoinGap = 10;
+    // The text and its coin side by side, centred together. The text ends
+    // at its box's right edge, the gap before the coin: drawn at a whole
+    // pixel size it may come out a little wider or narrower than measured,
+    // which then moves only its far end.
+    constexpr float kCoinSize = 36, kCoinGap = 10, kTextBox = 380;
     GameObject& rewardRow = MakeUi(card, "Reward", {470, 50}, {0, -145});
     GameObject& rewardText = Label(rewardRow, "RewardText", "A full bar pays " + std::to_string(reward), 30,
-                                   {380, 50}, {}, palette::kTextMuted);
+                                   {kTextBox, 50}, {}, palette::kTextMuted);
     // Measured at the size the look gives it (FinishDialog grows it).
-    const engine::Text& label = *rewardText.GetComponent<engine::Text>();
+    engine::Text& label = *rewardText.GetComponent<engine::Text>();
+    label.align = engine::TextAlign::Right;
     const float shown = std::max(label.fontSize, FittingSize(label, Look::Current().TextSize(label.fontSize)));
     const float textWidth =
-        std::min(380.f, engine::Engine::Current().fontMetrics().TextWidth(label.text, shown, label.bold));
+        std::min(kTextBox, engine::Engine::Current().fontMetrics().TextWidth(label.text, shown, label.bold));
     const float rowWidth = textWidth + kCoinGap + kCoinSize;
-    rewardText.transform.anchoredPosition.x = (textWidth - rowWidth) / 2;
+    rewardText.transform.anchoredPosition.x = textWidth - rowWidth / 2 - kTextBox / 2;
     GameObject& coin = MakeUi(rewardRow, "Coin", {kCoinSize, kCoinSize}, {(rowWidth - kCoinSize) / 2, 0});
     AddImage(coin, palette::kCoin, engine::Shape::Circle);
 
