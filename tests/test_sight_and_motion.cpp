@@ -129,8 +129,9 @@ TEST_F(SightAndMotion, TheSettingsDialogSwitchesEachSettingAndKeepsIt) {
 }
 
 // The board's, wheel's and preview's letters grow by a quarter, switched on
-// in the settings while the level is up; every dialog's texts grow as far
-// as their boxes hold them: no line that grew is wider than its box.
+// in the settings while the level is up; every dialog's texts, and the
+// level-complete card's, grow as far as their boxes hold them: no line that
+// grew is wider than its box.
 TEST_F(SightAndMotion, LargerTextGrowsTheLettersAndTheDialogsTextsWithinTheirBoxes) {
     Boot(scenes::kGame);
     Text& wheel = *Pan::instance->letterTexts[0]->GetComponentInChildren<Text>();
@@ -146,6 +147,26 @@ TEST_F(SightAndMotion, LargerTextGrowsTheLettersAndTheDialogsTextsWithinTheirBox
     EXPECT_FLOAT_EQ(preview.fontSize, sizes[2] * Look::kLargerText);
 
     FontMetrics& metrics = driver.engine().fontMetrics();
+    // The texts that grew from the plain sizes, each line within its box.
+    auto grownWithin = [&metrics](const std::vector<Text*>& texts, const std::vector<float>& plain) {
+        std::vector<std::string> grown;
+        EXPECT_EQ(texts.size(), plain.size());
+        for (size_t i = 0; i < texts.size() && i < plain.size(); ++i) {
+            if (texts[i]->fontSize <= plain[i]) continue;
+            grown.push_back(texts[i]->gameObject().name());
+            std::istringstream lines(texts[i]->text);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_LE(metrics.TextWidth(line, texts[i]->fontSize, texts[i]->bold),
+                          texts[i]->transform().size().x + 0.5f)
+                    << line;
+        }
+        return grown;
+    };
+    auto fontSizes = [](const std::vector<Text*>& texts) {
+        std::vector<float> out;
+        for (const Text* text : texts) out.push_back(text->fontSize);
+        return out;
+    };
     auto dialogTexts = [] {
         std::vector<Text*> texts;
         DialogController::instance->current->gameObject().GetComponentsInChildren(texts);
@@ -157,25 +178,28 @@ TEST_F(SightAndMotion, LargerTextGrowsTheLettersAndTheDialogsTextsWithinTheirBox
         look.largerText = false;
         Look::Store(look);
         Open(name);
-        std::vector<float> plain;
-        for (const Text* text : dialogTexts()) plain.push_back(text->fontSize);
+        const std::vector<float> plain = fontSizes(dialogTexts());
         look.largerText = true;
         Look::Store(look);
         Open(name);
-        const std::vector<Text*> texts = dialogTexts();
-        ASSERT_EQ(texts.size(), plain.size());
-        bool grown = false;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (texts[i]->fontSize <= plain[i]) continue;
-            grown = true;
-            std::istringstream lines(texts[i]->text);
-            for (std::string line; std::getline(lines, line);)
-                EXPECT_LE(metrics.TextWidth(line, texts[i]->fontSize, texts[i]->bold),
-                          texts[i]->transform().size().x + 0.5f)
-                    << line;
-        }
-        EXPECT_TRUE(grown);
+        EXPECT_FALSE(grownWithin(dialogTexts(), plain).empty());
     }
+
+    // And the level-complete card's texts, as a dialog's.
+    auto cardTexts = [&](bool larger) {
+        look.largerText = larger;
+        Boot(scenes::kGame, look);
+        for (const LineWord* line : std::vector<LineWord*>(WordRegion::instance->lines))
+            if (!line->IsShown()) Spell(line->answer), driver.Advance(0.3f);
+        driver.Advance(1.5f);
+        std::vector<Text*> texts;
+        if (GameObject* card = driver.Find("WinPanel")) card->GetComponentsInChildren(texts);
+        return texts;
+    };
+    const std::vector<float> plain = fontSizes(cardTexts(false));
+    const std::vector<std::string> grown = grownWithin(cardTexts(true), plain);
+    for (const char* name : {"WinHeading", "WinTitle", "WinMessage", "NextLabel"})
+        EXPECT_TRUE(std::find(grown.begin(), grown.end(), name) != grown.end()) << name;
 }
 
 // Drawn with the shipped fonts, as the window draws it, the extra words'

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Render.h"
@@ -115,6 +116,11 @@ GameObject& BuildWinScreen(GameObject& canvas, MainController& controller) {
     next.AddComponent<FocusStart>();  // Enter moves on, as before the words were listed
     win.rateButton = &MakeButton(card, "RateButton", "RATE US", {220, 70}, {0, -265}, palette::kButton,
                                  [&win] { win.RateClick(); }, 30);
+    // Its texts grow with larger text as a dialog's do (the words' buttons
+    // are made later, for the look of the moment).
+    std::vector<engine::Text*> texts;
+    card.GetComponentsInChildren(texts, true);
+    for (engine::Text* text : texts) GrowingText(*text);
     win.card = &card;
     win.shade = &shadeObj;
 

@@ -5,7 +5,8 @@
 // the next frame on.
 //
 //   larger text     the board's, wheel's and preview's letters and the
-//                   dialogs' texts grow, as far as their boxes hold them
+//                   texts of the dialogs and the level-complete card grow,
+//                   as far as their boxes hold them
 //   high contrast   solid faces with outlines, no see-through panel
 //                   behind a text
 //   reduce motion   no shakes, pulses, flights or bounces: changes show at
