@@ -9,11 +9,11 @@
 #include <mbedtls/pkcs5.h>
 #include <mbedtls/platform_util.h>
 #else
-#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <string.h>
 
 #include "engine/Log.h"
+#include "platform/SharedLibrary.h"
 #endif
 
 #include <algorithm>
@@ -65,27 +65,20 @@ struct Libcrypto {
     decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
 };
 
-template <class F>
-bool Bind(void* module, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(dlsym(module, name));
-    return fn != nullptr;
-}
-
 const Libcrypto& Lib() {
     static const Libcrypto lib = [] {
         Libcrypto c;
-        void* module = dlopen(WORDGAME_LIBCRYPTO, RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* why = dlerror();
-            engine::Log::Error(std::string("The crypto library is not available: ") + (why ? why : "?"));
+        const SharedLibrary module(WORDGAME_LIBCRYPTO);
+        if (!module.opened()) {
+            engine::Log::Error("The crypto library is not available: " + module.error());
             return c;
         }
-        c.ok = Bind(module, "EVP_CIPHER_CTX_new", c.cipherCtxNew) &&
-               Bind(module, "EVP_CIPHER_CTX_free", c.cipherCtxFree) &&
-               Bind(module, "EVP_CipherInit_ex", c.cipherInit) && Bind(module, "EVP_CipherUpdate", c.cipherUpdate) &&
-               Bind(module, "EVP_CipherFinal_ex", c.cipherFinal) && Bind(module, "EVP_aes_256_cbc", c.aes256Cbc) &&
-               Bind(module, "EVP_Digest", c.digest) && Bind(module, "EVP_md5", c.md5) &&
-               Bind(module, "EVP_sha1", c.sha1) && Bind(module, "PKCS5_PBKDF2_HMAC", c.pbkdf2);
+        c.ok = module.Bind("EVP_CIPHER_CTX_new", c.cipherCtxNew) &&
+               module.Bind("EVP_CIPHER_CTX_free", c.cipherCtxFree) &&
+               module.Bind("EVP_CipherInit_ex", c.cipherInit) && module.Bind("EVP_CipherUpdate", c.cipherUpdate) &&
+               module.Bind("EVP_CipherFinal_ex", c.cipherFinal) && module.Bind("EVP_aes_256_cbc", c.aes256Cbc) &&
+               module.Bind("EVP_Digest", c.digest) && module.Bind("EVP_md5", c.md5) &&
+               module.Bind("EVP_sha1", c.sha1) && module.Bind("PKCS5_PBKDF2_HMAC", c.pbkdf2);
         if (!c.ok) engine::Log::Error(std::string("The crypto library ") + WORDGAME_LIBCRYPTO + " lacks a function this program uses");
         return c;
     }();

@@ -1,7 +1,6 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <mutex>
 
 #include "engine/Workers.h"
+#include "platform/SharedLibrary.h"
 
 namespace platform {
 namespace {
@@ -34,33 +34,26 @@ struct Curl {
     decltype(&::curl_url) url = nullptr;
 };
 
-template <class F>
-bool Bind(void* module, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(dlsym(module, name));
-    return fn != nullptr;
-}
-
 const Curl& Lib() {
     static const Curl lib = [] {
         Curl c;
-        void* module = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* why = dlerror();
-            c.error = std::string("libcurl is not available: ") + (why ? why : "?");
+        const SharedLibrary module("libcurl.so.4");
+        if (!module.opened()) {
+            c.error = "libcurl is not available: " + module.error();
             return c;
         }
-        c.ok = Bind(module, "curl_easy_cleanup", c.easy_cleanup) &&
-               Bind(module, "curl_easy_getinfo", c.easy_getinfo) &&
-               Bind(module, "curl_easy_init", c.easy_init) &&
-               Bind(module, "curl_easy_perform", c.easy_perform) &&
-               Bind(module, "curl_easy_setopt", c.easy_setopt) &&
-               Bind(module, "curl_easy_strerror", c.easy_strerror) &&
-               Bind(module, "curl_free", c.free) &&
-               Bind(module, "curl_global_init", c.global_init) &&
-               Bind(module, "curl_url_cleanup", c.url_cleanup) &&
-               Bind(module, "curl_url_get", c.url_get) &&
-               Bind(module, "curl_url_set", c.url_set) &&
-               Bind(module, "curl_url", c.url);
+        c.ok = module.Bind("curl_easy_cleanup", c.easy_cleanup) &&
+               module.Bind("curl_easy_getinfo", c.easy_getinfo) &&
+               module.Bind("curl_easy_init", c.easy_init) &&
+               module.Bind("curl_easy_perform", c.easy_perform) &&
+               module.Bind("curl_easy_setopt", c.easy_setopt) &&
+               module.Bind("curl_easy_strerror", c.easy_strerror) &&
+               module.Bind("curl_free", c.free) &&
+               module.Bind("curl_global_init", c.global_init) &&
+               module.Bind("curl_url_cleanup", c.url_cleanup) &&
+               module.Bind("curl_url_get", c.url_get) &&
+               module.Bind("curl_url_set", c.url_set) &&
+               module.Bind("curl_url", c.url);
         if (!c.ok) c.error = "libcurl lacks a function this program uses";
         else c.global_init(CURL_GLOBAL_DEFAULT);
         return c;
