@@ -448,6 +448,11 @@ TEST(ShapeMasks, AMaskWorkedOutOnlyAtItsEdgesHoldsTheCoverageOfEveryTexel) {
             const bool one = std::find(past, row.end(), uint8_t{255}) == row.end() && past - first >= 8;
             EXPECT_EQ(made.solidBegin[static_cast<size_t>(y)], one ? first - row.begin() : 0) << "row " << y;
             EXPECT_EQ(made.solidEnd[static_cast<size_t>(y)], one ? past - row.begin() : 0) << "row " << y;
+            // Nothing is covered outside the row's live part.
+            for (int x = 0; x < size; ++x) {
+                const bool live = x >= made.liveBegin[static_cast<size_t>(y)] && x < made.liveEnd[static_cast<size_t>(y)];
+                ASSERT_TRUE(live || row[static_cast<size_t>(x)] == 0) << "radius " << spec.radius << " row " << y << " x " << x;
+            }
         }
     }
 }
@@ -511,6 +516,28 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheRunsOfMasksGiveThePlainPixels) {
             }
             EXPECT_EQ(Differing(fast, plain), 0u) << "case " << k << " clip " << clip.x;
         }
+    // Coverage of every kind in runs of eight and less (none, whole, mixed,
+    // single texels between) over pixels of any alpha, with no clear: the
+    // uncovered keep their bytes, the covered come out opaque.
+    {
+        std::vector<uint8_t> mixed(64 * 4);
+        for (size_t i = 0; i < mixed.size(); ++i) {
+            const size_t run = i / 8 % 4;
+            mixed[i] = run == 0 ? 0 : run == 1 ? 255 : static_cast<uint8_t>(i * 37 % 5 == 0 ? 0 : i * 89);
+        }
+        for (const uint8_t alpha : {255, 200, 1})
+            for (const int x : {0, 3, -5}) {
+                std::vector<uint32_t> fast(kW * kH), plain(kW * kH);
+                for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = static_cast<uint32_t>(i * 2654435761u);
+                SoftCanvas a, b;
+                a.Bind(fast.data(), kW, kH, kW);
+                b.Bind(plain.data(), kW, kH, kW);
+                b.SetPlain(true);
+                for (SoftCanvas* c : {&a, &b})
+                    c->BlendMask(x, 2, 64 - (x > 0 ? 7 : 0), 4, {mixed.data(), 1, 64}, {30, 160, 250, alpha});
+                EXPECT_TRUE(fast == plain) << "alpha " << int{alpha} << " at " << x;  // every byte
+            }
+    }
     // A small opaque picture stretched over most of the canvas, its rows
     // repeated, cut by the clip and the edges.
     std::vector<uint32_t> picture(5 * 4);
@@ -522,8 +549,11 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheRunsOfMasksGiveThePlainPixels) {
         b.Bind(plain.data(), kW, kH, kW);
         b.SetPlain(true);
         for (SoftCanvas* c : {&a, &b}) {
+            // It leaves the clear only the rows below it (or none).
             c->SetClip(clip);
+            c->Clear({10, 20, 30, 255});
             c->BlitImage(picture.data(), 5, 0, 0, 5, 4, -6, -3, 70, 47, {255, 255, 255, 255}, true);
+            c->Finish();
         }
         EXPECT_EQ(Differing(fast, plain), 0u) << "picture, clip " << clip.x;
     }

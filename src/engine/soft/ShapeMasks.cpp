@@ -42,6 +42,8 @@ void BuildCoverage(const MaskSpec& spec, CoverageMask& made) {
     made.mask.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
     made.solidBegin.assign(static_cast<size_t>(size), 0);
     made.solidEnd.assign(static_cast<size_t>(size), 0);
+    made.liveBegin.assign(static_cast<size_t>(size), 0);
+    made.liveEnd.assign(static_cast<size_t>(size), 0);
     const float inner = spec.box - spec.radius;
     // One quadrant is worked out and mirrored. Along a row of it the signed
     // distance to the edge falls towards the middle (every step of it is a
@@ -83,18 +85,26 @@ void BuildCoverage(const MaskSpec& spec, CoverageMask& made) {
             solidTo = first(0.5f - spec.thickness, false);
             hole = first(-spec.thickness - 0.5f, true);
         }
+        // The row's left half and its mirror; what lies before `reached`
+        // and from `hole` on stays 0.
         uint8_t* row = made.mask.data() + static_cast<size_t>(y) * static_cast<size_t>(size);
         auto work = [&](int from, int to) {
-            for (int x = from; x < to; ++x) row[x] = cover(x);
+            for (int x = from; x < to; ++x) row[x] = row[size - 1 - x] = cover(x);
         };
         if (whole < solidTo) {
             work(reached, whole);
             std::fill(row + whole, row + solidTo, uint8_t{255});
+            std::fill(row + size - solidTo, row + size - whole, uint8_t{255});
             work(solidTo, hole);
         } else {
             work(reached, hole);
         }
-        for (int x = 0; x < half; ++x) row[size - 1 - x] = row[x];
+        if (reached < half) {
+            for (const int r : {y, size - 1 - y}) {
+                made.liveBegin[static_cast<size_t>(r)] = reached;
+                made.liveEnd[static_cast<size_t>(r)] = size - reached;
+            }
+        }
         std::copy_n(row, size, made.mask.data() + static_cast<size_t>(size - 1 - y) * static_cast<size_t>(size));
         // The widest run of full coverage: the row's first run reaches past
         // the middle to its mirror, or there are two (rings), and neither

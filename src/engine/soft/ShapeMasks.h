@@ -44,10 +44,11 @@ MaskSpec DiscSpec(float radius, float thickness);
 MaskSpec NineSliceSpec(float radius, float thickness);
 
 // Row by row, 2 * half square; also, per row, the run [solidBegin,
-// solidEnd) of fully covered texels (empty when there is none).
+// solidEnd) of fully covered texels (empty when there is none) and the
+// texels [liveBegin, liveEnd) outside which nothing is covered.
 struct CoverageMask {
     std::vector<uint8_t> mask;
-    std::vector<int32_t> solidBegin, solidEnd;
+    std::vector<int32_t> solidBegin, solidEnd, liveBegin, liveEnd;
     int half = 0;
     int size() const { return 2 * half; }
 };

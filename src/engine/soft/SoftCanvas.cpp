@@ -43,6 +43,7 @@ inline void BlendTinted(uint32_t& dst, uint32_t src, SoftColor c) {
 // Four pixels as bytes, and their channels widened to 16 bits.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Words8 = uint16_t __attribute__((vector_size(16)));
+using Dwords4 = uint32_t __attribute__((vector_size(16)));
 #endif
 
 // A run of pixels blended towards one colour by one weight. Each channel
@@ -81,6 +82,96 @@ void MixSpan(uint32_t* __restrict d, int n, uint32_t rb, uint32_t g, uint32_t a)
     }
 }
 
+// Pixels blended towards one colour, each by its own texel's coverage
+// times the colour's alpha: Mix's sums pixel by pixel, and a pixel with
+// no coverage is left as it is. Texels go eight at a time: none covered,
+// nothing to do; all covered by an opaque colour, a fill; otherwise, where
+// the processor has vectors, the eight at once in 16-bit lanes (each
+// pixel's weight in its lanes, and then each covered pixel made opaque,
+// so that an uncovered one keeps its bytes).
+class CoverageBlend {
+    uint32_t v_, rb_, g_, alpha_;
+    bool opaque_;
+
+public:
+    explicit CoverageBlend(SoftColor c)
+        : v_(Pack(c)), rb_(v_ & 0x00FF00FFu), g_(v_ & 0x0000FF00u), alpha_(c.a), opaque_(c.a == 255) {}
+
+    // Pixels [from, to) of d, texel i of m over pixel i.
+    void Run(uint32_t* d, const uint8_t* m, int from, int to) const {
+        int i = from;
+        for (; i + 8 <= to; i += 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, m + i, 8);
+            if (eight == 0) continue;
+            if (eight == ~uint64_t{0} && opaque_) std::fill_n(d + i, 8, v_);
+            else Eight(d + i, m + i);
+        }
+        for (; i < to; ++i) One(d[i], m[i]);
+    }
+
+private:
+    void One(uint32_t& p, uint32_t cover) const {
+        if (cover == 0) return;
+        p = cover == 255 && opaque_ ? v_ : Mix(p, rb_, g_, Weight(cover, alpha_));
+    }
+#ifdef WORDGAME_MIX_VECTORS
+    void Eight(uint32_t* d, const uint8_t* m) const {
+        Bytes16 cover = {};
+        std::memcpy(&cover, m, 8);
+        const Bytes16 zero = {};
+        const auto texels = reinterpret_cast<Words8>(
+            __builtin_shufflevector(cover, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+        const Words8 sum = texels * alphas_ + 128;
+        const Words8 a = (sum + (sum >> 8)) >> 8;  // as Weight
+        const Words8 weight = a + (a >> 7);
+        // 0xFFFF in the upper half of each covered pixel's 32 bits.
+        const auto shown = reinterpret_cast<Words8>(texels != 0);
+        const Words8 none = {};
+        // Each weight in its pixel's four lanes, in the shuffles that the
+        // processors have as one instruction (unpacking).
+        const auto low = reinterpret_cast<Dwords4>(__builtin_shufflevector(weight, weight, 0, 0, 1, 1, 2, 2, 3, 3));
+        const auto high = reinterpret_cast<Dwords4>(__builtin_shufflevector(weight, weight, 4, 4, 5, 5, 6, 6, 7, 7));
+        Four(d, reinterpret_cast<Words8>(__builtin_shufflevector(low, low, 0, 0, 1, 1)),
+             reinterpret_cast<Words8>(__builtin_shufflevector(low, low, 2, 2, 3, 3)),
+             __builtin_shufflevector(none, shown, 0, 8, 1, 9, 2, 10, 3, 11));
+        Four(d + 4, reinterpret_cast<Words8>(__builtin_shufflevector(high, high, 0, 0, 1, 1)),
+             reinterpret_cast<Words8>(__builtin_shufflevector(high, high, 2, 2, 3, 3)),
+             __builtin_shufflevector(none, shown, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+    // Pixels 0 and 1 by the lanes of `first`, 2 and 3 by those of
+    // `second`; the covered ones made opaque.
+    void Four(uint32_t* d, Words8 first, Words8 second, Words8 covered) const {
+        const Words8 whole = {256, 256, 256, 256, 256, 256, 256, 256};
+        const Bytes16 zero = {};
+        Bytes16 v;
+        std::memcpy(&v, d, sizeof v);
+        auto low = reinterpret_cast<Words8>(
+            __builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+        auto high = reinterpret_cast<Words8>(
+            __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+        low = (low * (whole - first) + colour_ * first) >> 8;
+        high = (high * (whole - second) + colour_ * second) >> 8;
+        const auto lowBytes = reinterpret_cast<Bytes16>(low), highBytes = reinterpret_cast<Bytes16>(high);
+        v = __builtin_shufflevector(lowBytes, highBytes, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        const Bytes16 opaque = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+        v |= reinterpret_cast<Bytes16>(covered) & opaque;
+        std::memcpy(d, &v, sizeof v);
+    }
+    static Words8 Colour(uint32_t v) {
+        const auto b = static_cast<uint16_t>(v & 0xFFu), g = static_cast<uint16_t>((v >> 8) & 0xFFu),
+                   r = static_cast<uint16_t>((v >> 16) & 0xFFu);
+        return Words8{b, g, r, 0, b, g, r, 0};
+    }
+    Words8 colour_ = Colour(v_);
+    Words8 alphas_ = Words8{} + static_cast<uint16_t>(alpha_);
+#else
+    void Eight(uint32_t* d, const uint8_t* m) const {
+        for (int k = 0; k < 8; ++k) One(d[k], m[k]);
+    }
+#endif
+};
+
 }  // namespace
 
 bool SoftCanvas::Clip(int& x, int& y, int& w, int& h, int& skipX, int& skipY) {
@@ -101,17 +192,20 @@ void SoftCanvas::ClearNow() {
     for (int y = pendingTop_; y < pendingBottom_; ++y) std::fill_n(row(y) + clip_.x, clip_.w, v);
 }
 
+void SoftCanvas::Cover(int x, int y, int w, int h, bool opaque) {
+    if (!pendingClear_) return;
+    const bool across = opaque && x == clip_.x && w == clip_.w;
+    if (across && y <= pendingTop_ && y + h >= pendingBottom_) pendingClear_ = false;
+    else if (across && y <= pendingTop_ && y + h > pendingTop_) pendingTop_ = y + h;
+    else if (across && y < pendingBottom_ && y + h >= pendingBottom_) pendingBottom_ = y;
+    else SettleClear(y, y + h);
+    if (pendingTop_ >= pendingBottom_) pendingClear_ = false;
+}
+
 void SoftCanvas::Fill(int x, int y, int w, int h, SoftColor c) {
     int sx, sy;
     if (c.a == 0 || !Clip(x, y, w, h, sx, sy)) return;
-    if (pendingClear_) {
-        const bool across = c.a == 255 && x == clip_.x && w == clip_.w;
-        if (across && y <= pendingTop_ && y + h >= pendingBottom_) pendingClear_ = false;
-        else if (across && y <= pendingTop_ && y + h > pendingTop_) pendingTop_ = y + h;
-        else if (across && y < pendingBottom_ && y + h >= pendingBottom_) pendingBottom_ = y;
-        else SettleClear(y, y + h);
-        if (pendingTop_ >= pendingBottom_) pendingClear_ = false;
-    }
+    Cover(x, y, w, h, c.a == 255);
     const uint32_t v = Pack(c);
     if (c.a == 255) {
         for (int j = 0; j < h; ++j) std::fill_n(row(y + j) + x, w, v);
@@ -128,6 +222,7 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
     const uint32_t v = Pack(c);
     const uint32_t rb = v & 0x00FF00FFu, g = v & 0x0000FF00u, alpha = c.a;
     const uint32_t full = Weight(255, alpha);
+    const CoverageBlend blend(c);
     for (int j = 0; j < h; ++j) {
         const uint8_t* m = mask.data + static_cast<long>(j + sy) * mask.strideY + static_cast<long>(sx) * mask.strideX;
         uint32_t* d = row(y + j) + x;
@@ -141,10 +236,18 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
             MixSpan(d, w, rb, g, Weight(cover, alpha));
             continue;
         }
+        if (plain_ || mask.strideX != 1) {  // texel by texel
+            for (int i = 0; i < w; ++i) {
+                const uint32_t cover = m[static_cast<long>(i) * mask.strideX];
+                if (cover == 0) continue;
+                d[i] = cover == 255 && alpha == 255 ? v : Mix(d[i], rb, g, Weight(cover, alpha));
+            }
+            continue;
+        }
         // The fully covered run of this mask row, in this span's pixels,
         // inside the part of it that holds anything.
         int live0 = 0, live1 = w, solid0 = 0, solid1 = 0;
-        if (mask.strideX == 1 && !plain_ && (mask.solidBegin || mask.liveBegin)) {
+        if (mask.solidBegin || mask.liveBegin) {
             const long maskRow = mask.row0 + (mask.strideY == 0 ? 0 : j + sy);
             const int first = mask.col0 + sx;  // mask column of d[0]
             if (mask.liveBegin) {
@@ -156,43 +259,14 @@ void SoftCanvas::BlendMask(int x, int y, int w, int h, MaskView mask, SoftColor 
                 solid1 = std::clamp(mask.solidEnd[maskRow] - first, solid0, live1);
             }
         }
-        // Texel by texel; runs of uncovered texels are passed over eight at
-        // a time, and runs of fully covered ones blended as one span.
-        const bool runs = mask.strideX == 1 && !plain_;
-        auto edge = [&](int from, int to) {
-            for (int i = from; i < to; ++i) {
-                const uint32_t cover = m[static_cast<long>(i) * mask.strideX];
-                uint64_t eight = 0;
-                if (cover == 0) {
-                    while (runs && i + 9 <= to && (std::memcpy(&eight, m + i + 1, 8), eight == 0)) i += 8;
-                    continue;
-                }
-                if (cover == 255 && runs) {
-                    int end = i + 1;
-                    while (end + 8 <= to && (std::memcpy(&eight, m + end, 8), eight == ~uint64_t{0})) end += 8;
-                    while (end < to && m[end] == 255) ++end;
-                    if (end - i >= 4) {
-                        if (alpha == 255) std::fill(d + i, d + end, v);
-                        else MixSpan(d + i, end - i, rb, g, full);
-                        i = end - 1;
-                        continue;
-                    }
-                }
-                if (cover == 255 && alpha == 255) {
-                    d[i] = v;
-                    continue;
-                }
-                d[i] = Mix(d[i], rb, g, Weight(cover, alpha));
-            }
-        };
         if (solid1 <= solid0) {
-            edge(live0, live1);
+            blend.Run(d, m, live0, live1);
             continue;
         }
-        edge(live0, solid0);
+        blend.Run(d, m, live0, solid0);
         if (alpha == 255) std::fill(d + solid0, d + solid1, v);
         else MixSpan(d + solid0, solid1 - solid0, rb, g, full);
-        edge(solid1, live1);
+        blend.Run(d, m, solid1, live1);
     }
 }
 
@@ -202,23 +276,40 @@ void SoftCanvas::BlitImage(const uint32_t* image, int imagePitch, int sx0, int s
     int skipX, skipY;
     const int fullW = w, fullH = h;
     if (!Clip(x, y, w, h, skipX, skipY)) return;
-    SettleClear(y, y + h);
+    // An opaque picture in full colour leaves nothing of what lies under it.
+    Cover(x, y, w, h, opaque && c.a == 255);
     const bool plain = opaque && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255;
-    // The picture column of each pixel column, worked out once.
+    // The picture column of each pixel column, worked out once, and the
+    // runs of pixel columns that show the same picture column.
     columns_.resize(static_cast<size_t>(w));
-    for (int i = 0; i < w; ++i) columns_[static_cast<size_t>(i)] = sx0 + static_cast<int>((static_cast<long>(i + skipX) * sw) / fullW);
+    runs_.clear();
+    for (int i = 0; i < w; ++i) {
+        const int column = sx0 + static_cast<int>((static_cast<long>(i + skipX) * sw) / fullW);
+        columns_[static_cast<size_t>(i)] = column;
+        if (i == 0 || column != columns_[static_cast<size_t>(i) - 1]) runs_.push_back({i, column});
+    }
     const int* col = columns_.data();
     int lastSource = -1;
     for (int j = 0; j < h; ++j) {
         const int syy = sy0 + static_cast<int>((static_cast<long>(j + skipY) * sh) / fullH);
         const uint32_t* srow = image + static_cast<long>(syy) * imagePitch;
         uint32_t* d = row(y + j) + x;
-        if (plain) {
-            // A stretched picture repeats its rows: a row like the last is copied.
-            if (syy == lastSource && !plain_) std::copy_n(row(y + j - 1) + x, w, d);
-            else
-                for (int i = 0; i < w; ++i) d[i] = srow[col[i]] | 0xFF000000u;
+        if (plain && !plain_) {
+            // A stretched picture repeats its rows: a row like the last is
+            // copied; and its columns: a run of them is one fill.
+            if (syy == lastSource) {
+                std::copy_n(row(y + j - 1) + x, w, d);
+            } else {
+                for (size_t k = 0; k < runs_.size(); ++k) {
+                    const int end = k + 1 < runs_.size() ? runs_[k + 1].first : w;
+                    std::fill(d + runs_[k].first, d + end, srow[runs_[k].second] | 0xFF000000u);
+                }
+            }
             lastSource = syy;
+            continue;
+        }
+        if (plain) {
+            for (int i = 0; i < w; ++i) d[i] = srow[col[i]] | 0xFF000000u;
             continue;
         }
         for (int i = 0; i < w; ++i) BlendTinted(d[i], srow[col[i]], c);

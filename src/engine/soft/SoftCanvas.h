@@ -7,6 +7,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -128,6 +129,10 @@ private:
         if (pendingClear_ && top < pendingBottom_ && bottom > pendingTop_) ClearNow();
     }
     void ClearNow();
+    // Drawing into columns [x, x + w) of rows [y, y + h), which leaves them
+    // opaque or not: settles the clear it needs, or takes off what it makes
+    // needless.
+    void Cover(int x, int y, int w, int h, bool opaque);
     bool plain_ = false;
     bool pendingClear_ = false;
     int pendingTop_ = 0, pendingBottom_ = 0;  // the rows still to clear
@@ -136,6 +141,7 @@ private:
     int width_ = 0, height_ = 0, pitch_ = 0;
     IntRect clip_, touched_;
     std::vector<int> columns_;  // BlitImage's source columns
+    std::vector<std::pair<int, int>> runs_;  // and its runs: first pixel column, source column
 };
 
 }  // namespace engine

@@ -186,6 +186,8 @@ struct SoftRenderer::Impl {
                           stretchX ? 0 : 1, stretchY ? 0 : size};
             view.solidBegin = cov->solidBegin.data();
             view.solidEnd = cov->solidEnd.data();
+            view.liveBegin = cov->liveBegin.data();
+            view.liveEnd = cov->liveEnd.data();
             view.row0 = ty;
             view.col0 = tx;
             canvas.BlendMask(x, y, w, h, view, c);
