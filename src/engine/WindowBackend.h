@@ -60,7 +60,9 @@ struct DisplayCheck {
 // What the window module offers.
 struct WindowApi {
     int version;
-    // Whether a window can be opened with the video driver ("" as in WindowOptions).
+    // Whether a window can be opened with the video driver ("" as in
+    // WindowOptions); when it can, the video driver stays started for
+    // runWindowed.
     DisplayCheck (*checkDisplay)(const std::string& videoDriver);
     // Opens the window, attaches it to the engine, adds the options' clips,
     // calls onStart (load the first scene), runs until the window closes or

@@ -122,7 +122,10 @@ DisplayCheck CheckDisplay(const std::string& videoDriver) {
         return {false, "Cannot open a window" + (driver.empty() ? std::string() : " with video driver " + driver) +
                            ": " + SDL_GetError() + ". " + kNoDisplayHelp};
     }
-    if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Left running for the window that follows, which then opens on it
+    // instead of starting the video driver a second time (on X11 that is
+    // another connection to the server with its extensions and input method,
+    // a good part of a start); SDL_Quit, when the window closes, ends it.
     return {true, {}};
 }
 

@@ -45,6 +45,7 @@ float DisplayScale(const char* forced, const char* gdkScale, float dotsPerInch);
 bool PlaceIsVisible(int x, int y, int width, int height, const std::vector<std::array<int, 4>>& displays);
 
 // Whether a window can be opened with the video driver ("" as in SdlOptions).
+// When it can, SDL's video stays started for the window (SDL_Quit ends it).
 DisplayCheck CheckDisplay(const std::string& videoDriver);
 
 // The folder that SdlOptions::assetsDir defaults to.
