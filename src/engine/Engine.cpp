@@ -76,7 +76,7 @@ Engine::~Engine() {
     for (auto& root : roots_) {
         if (root->destroyed_) continue;
         const bool was = root->activeInHierarchy();
-        root->destroyed_ = true;
+        root->MarkDestroyed();
         if (was) root->PropagateActivation(false);
     }
     for (size_t i = 0; i < roots_.size(); ++i) DestroyNow(*roots_[i]);
@@ -157,7 +157,7 @@ void Engine::RunDestroyHooks(GameObject& object) {
 void Engine::Destroy(GameObject& object) {
     if (object.destroyed_) return;
     const bool was = object.activeInHierarchy();
-    object.destroyed_ = true;
+    object.MarkDestroyed();
     if (was) object.PropagateActivation(false);
     // Registrations end now: a destroyed object sees no further calls.
     RunDestroyHooks(object);
@@ -263,7 +263,7 @@ void Engine::DestroyNow(GameObject& object) {
     }
     for (size_t i = 0; i < object.children_.size(); ++i) {
         GameObject* child = object.children_[i].get();
-        child->destroyed_ = true;
+        child->MarkDestroyed();
         DestroyNow(*child);
     }
 }
@@ -317,7 +317,7 @@ void Engine::TearDownScene() {
         if (!root->persistent_) {
             if (!root->destroyed_) {
                 const bool was = root->activeInHierarchy();
-                root->destroyed_ = true;
+                root->MarkDestroyed();
                 if (was) root->PropagateActivation(false);
             }
             pendingDestroy_.push_back(root.get());

@@ -102,10 +102,6 @@ Component::~Component() {
 
 Transform& Component::transform() const { return object_->transform; }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -127,16 +123,17 @@ GameObject::~GameObject() {
     if (Engine::Exists()) Engine::Current().ForgetObject(*this);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || o->destroyed_) return false;
-    return true;
+bool GameObject::RecomputeActiveInHierarchy() const {
+    activeCached_ = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy());
+    activeStamp_ = hierarchyGeneration_;
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    MarkHierarchyChanged();
     const bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }
@@ -170,6 +167,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
             auto owned = std::move(*it);
             siblings.erase(it);
             parent_ = nullptr;
+            MarkHierarchyChanged();
             return owned;
         }
     }
@@ -183,6 +181,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     auto owned = DetachFromParent();
     if (!owned) return;
     parent_ = parent;
+    MarkHierarchyChanged();
     if (parent) {
         parent->children_.push_back(std::move(owned));
     } else {

@@ -88,7 +88,7 @@ public:
     uint64_t id() const { return id_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // defined after GameObject
     bool destroyed() const { return destroyed_; }
 
     // Starts a routine hosted on this component; it runs at once up to its
@@ -151,7 +151,12 @@ public:
 
     // Activity.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself, not destroyed, and so every ancestor. Kept per object
+    // until anything in any hierarchy changes (see MarkHierarchyChanged), so
+    // the many asks of a frame do not walk up the parents each time.
+    bool activeInHierarchy() const {
+        return activeStamp_ == hierarchyGeneration_ ? activeCached_ : RecomputeActiveInHierarchy();
+    }
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
 
@@ -222,6 +227,18 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool nowActive);
     std::unique_ptr<GameObject> DetachFromParent();
+    bool RecomputeActiveInHierarchy() const;
+    // Every change of an object's own switch, destroyed mark or parent
+    // calls this: it drops every object's kept hierarchy flag at once.
+    static void MarkHierarchyChanged() { ++hierarchyGeneration_; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        MarkHierarchyChanged();
+    }
+
+    static inline uint64_t hierarchyGeneration_ = 1;  // a new object's stamp 0 is never current
+    mutable uint64_t activeStamp_ = 0;
+    mutable bool activeCached_ = false;
 
     std::string name_;
     std::string tag_;
@@ -233,6 +250,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
 
 // Shows or hides an object a component may not have been given (a field the
 // scene left unset): nothing when it is missing.
