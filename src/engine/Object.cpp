@@ -28,11 +28,10 @@ Vec2 Transform::ParentSize() const {
     return p && p->transform.hasRect() ? p->transform.size() : Vec2{};
 }
 
-Vec2 Transform::AnchorReference() const {
+Vec2 Transform::AnchorReference(Vec2 ps) const {
     const GameObject* p = owner_.parent();
     if (!p || !p->transform.hasRect()) return {};
     const Transform& pt = p->transform;
-    const Vec2 ps = pt.size();
     const Vec2 parentMin{-pt.pivot.x * ps.x, -pt.pivot.y * ps.y};
     const Vec2 a{Lerp(anchorMin.x, anchorMax.x, pivot.x), Lerp(anchorMin.y, anchorMax.y, pivot.y)};
     return {parentMin.x + a.x * ps.x, parentMin.y + a.y * ps.y};
@@ -40,19 +39,28 @@ Vec2 Transform::AnchorReference() const {
 
 Vec3 Transform::localPosition() const {
     if (!hasRect_) return position_;
-    const Vec2 ref = AnchorReference();
+    const Vec2 ref = AnchorReference(ParentSize());
     return {ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, position_.z};
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     if (hasRect_) {
-        const Vec2 ref = AnchorReference();
+        const Vec2 ref = AnchorReference(ParentSize());
         anchoredPosition = {p.x - ref.x, p.y - ref.y};
     }
     position_ = p;
 }
 
-Affine Transform::LocalMatrix() const { return Affine::Compose(localPosition(), rotation_, scale_); }
+Affine Transform::LocalMatrixIn(Vec2 parentSize) const {
+    Vec3 local = position_;
+    if (hasRect_) {
+        const Vec2 ref = AnchorReference(parentSize);
+        local = {ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, position_.z};
+    }
+    return Affine::Compose(local, rotation_, scale_);
+}
+
+Affine Transform::LocalMatrix() const { return LocalMatrixIn(hasRect_ ? ParentSize() : Vec2{}); }
 
 Affine Transform::LocalToWorld() const {
     Affine m = LocalMatrix();
@@ -74,20 +82,18 @@ Vec3 Transform::lossyScale() const {
     return {m.ScaleX(), m.ScaleY(), sz};
 }
 
-Vec2 Transform::size() const {
-    const Vec2 ps = ParentSize();
+Vec2 Transform::SizeIn(Vec2 ps) const {
     return {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x, sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
 }
+
+Vec2 Transform::size() const { return SizeIn(ParentSize()); }
 
 void Transform::SetSize(Vec2 s) {
     const Vec2 ps = ParentSize();
     sizeDelta = {s.x - (anchorMax.x - anchorMin.x) * ps.x, s.y - (anchorMax.y - anchorMin.y) * ps.y};
 }
 
-Rect Transform::rect() const {
-    const Vec2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect Transform::rect() const { return RectOfSize(size()); }
 
 bool Transform::ContainsWorldPoint(Vec3 world) const {
     if (!hasRect_) return false;

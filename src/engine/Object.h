@@ -61,13 +61,22 @@ public:
     void SetWidth(float w) { SetSize({w, size().y}); }
     void SetHeight(float h) { SetSize({size().x, h}); }
     Rect rect() const;            // in own local space, around the pivot
+
+    // size(), rect() and LocalMatrix() for a caller that already knows the
+    // parent's size (its size() when it has a rectangle, else anything): a
+    // walk down the tree passes it on instead of each object walking up the
+    // parents again. The results are the same to the bit.
+    Vec2 SizeIn(Vec2 parentSize) const;
+    Rect RectOfSize(Vec2 ownSize) const { return {-pivot.x * ownSize.x, -pivot.y * ownSize.y, ownSize.x, ownSize.y}; }
+    Affine LocalMatrixIn(Vec2 parentSize) const;
     // True when the world point lies inside the rectangle (or, without a
     // rectangle, never).
     bool ContainsWorldPoint(Vec3 world) const;
 
 private:
     Vec2 ParentSize() const;
-    Vec2 AnchorReference() const;  // where anchoredPosition is measured from
+    // Where anchoredPosition is measured from, given the parent's size.
+    Vec2 AnchorReference(Vec2 parentSize) const;
 
     GameObject& owner_;
     Vec3 position_;

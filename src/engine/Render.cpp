@@ -8,7 +8,10 @@
 namespace engine {
 
 Vec2 DrawContext::WorldToScreen(Vec3 world) const {
-    if (camera) return camera->WorldToScreenPoint(world);
+    // As Camera::WorldToScreenPoint, with the camera's place read once.
+    if (camera)
+        return {screenWidth / 2.f + (world.x - cameraPosition.x) * pixelsPerUnit,
+                screenHeight / 2.f - (world.y - cameraPosition.y) * pixelsPerUnit};
     return {screenWidth / 2.f + world.x * pixelsPerUnit, screenHeight / 2.f - world.y * pixelsPerUnit};
 }
 
@@ -56,10 +59,13 @@ void LineRenderer::Draw(const DrawContext& ctx, const Affine&, float alpha) {
 }
 
 namespace {
-void Collect(GameObject& obj, const Affine& parent, float alpha, bool raycastable, bool interactable,
-             std::vector<DrawItem>& out) {
+// parentSize: the parent's size() when it has a rectangle (else unused), so
+// no object's matrix or rectangle walks up the parents again.
+void Collect(GameObject& obj, const Affine& parent, Vec2 parentSize, float alpha, bool raycastable,
+             bool interactable, std::vector<DrawItem>& out) {
     if (!obj.activeSelf() || obj.destroyed()) return;
-    const Affine world = parent * obj.transform.LocalMatrix();
+    const Transform& tr = obj.transform;
+    const Affine world = parent * tr.LocalMatrixIn(parentSize);
     bool anyDrawable = false;
     for (const auto& c : obj.components()) {
         if (!c->enabled() || c->destroyed()) continue;
@@ -71,21 +77,25 @@ void Collect(GameObject& obj, const Affine& parent, float alpha, bool raycastabl
         }
     }
     if (alpha <= 0.0f && !raycastable) return;
+    const Vec2 size = tr.SizeIn(parentSize);
     if (anyDrawable) {
+        const Rect rect = tr.RectOfSize(size);
         uint64_t key = obj.id() << 4;  // up to 16 drawables of one object keep their own keys
         for (const auto& c : obj.components()) {
             if (!c->enabled() || c->destroyed()) continue;
             if (Drawable* d = c->drawable())
-                out.push_back({d, c.get(), world, alpha, raycastable, interactable, d->sortingOrder(), key++});
+                out.push_back({d, c.get(), world, alpha, raycastable, interactable, d->sortingOrder(), key++, rect});
         }
     }
-    for (const auto& child : obj.children()) Collect(*child, world, alpha, raycastable, interactable, out);
+    const Vec2 childParentSize = tr.hasRect() ? size : Vec2{};
+    for (const auto& child : obj.children())
+        Collect(*child, world, childParentSize, alpha, raycastable, interactable, out);
 }
 }  // namespace
 
 void CollectDrawItems(Engine& engine, std::vector<DrawItem>& out) {
     out.clear();
-    for (const auto& root : engine.roots()) Collect(*root, Affine{}, 1.f, true, true, out);
+    for (const auto& root : engine.roots()) Collect(*root, Affine{}, Vec2{}, 1.f, true, true, out);
     // Most scenes draw in tree order alone: the sort is skipped then.
     const bool sorted = std::is_sorted(out.begin(), out.end(),
                                        [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
@@ -98,11 +108,13 @@ void DrawScene(Engine& engine, Renderer& renderer) {
     CollectDrawItems(engine, items);
     const Camera* cam = Camera::main();
     const float ppu = cam ? cam->pixelsPerUnit() : engine.screenHeight() / 12.8f;
-    DrawContext ctx{renderer, cam, engine.screenWidth(), engine.screenHeight(), ppu};
+    DrawContext ctx{renderer, cam, engine.screenWidth(), engine.screenHeight(), ppu,
+                    cam ? cam->transform().position() : Vec3{}, Rect{}};
     renderer.BeginFrame(engine.screenWidth(), engine.screenHeight(), cam ? cam->backgroundColor : engine.clearColor);
     for (const DrawItem& item : items)
         if (item.alpha > 0.001f) {
             renderer.SetDrawKey(item.key);
+            ctx.rect = item.rect;
             item.drawable->Draw(ctx, item.world, item.alpha);
         }
     renderer.EndFrame();

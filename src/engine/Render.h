@@ -19,6 +19,10 @@ struct DrawContext {
     int screenWidth;
     int screenHeight;
     float pixelsPerUnit;  // screen pixels per world unit
+    Vec3 cameraPosition;  // the camera's world position, read once for the pass
+    // The drawn object's rectangle in its own space (Transform::rect()), as
+    // the walk found it; set for each drawable before it draws.
+    Rect rect;
     Vec2 WorldToScreen(Vec3 world) const;
 };
 
@@ -88,6 +92,7 @@ struct DrawItem {
     bool interactable;  // no enclosing group turned interaction off
     int order;          // the drawable's sorting order
     uint64_t key;  // the drawable's own, the same in every frame
+    Rect rect;     // its object's Transform::rect()
 };
 void CollectDrawItems(Engine& engine, std::vector<DrawItem>& out);
 

@@ -10,9 +10,9 @@
 
 namespace engine {
 
-void Graphic::ScreenBox(const DrawContext& ctx, const Affine& world, const Transform& tr, Vec2& center, Vec2& size,
-                        float& unitToPixel) {
-    const Rect r = tr.hasRect() ? tr.rect() : Rect{-0.5f, -0.5f, 1, 1};
+void Graphic::ScreenBox(const DrawContext& ctx, const Affine& world, Vec2& center, Vec2& size,
+                        float& unitToPixel) const {
+    const Rect r = transform().hasRect() ? ctx.rect : Rect{-0.5f, -0.5f, 1, 1};
     center = ctx.WorldToScreen(world.Apply(Vec3(r.center())));
     unitToPixel = world.ScaleY() * ctx.pixelsPerUnit;
     size = {r.width * world.ScaleX() * ctx.pixelsPerUnit, r.height * unitToPixel};
@@ -21,7 +21,7 @@ void Graphic::ScreenBox(const DrawContext& ctx, const Affine& world, const Trans
 void Image::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
     ShapeDraw s;
     float unit = 1;
-    ScreenBox(ctx, world, transform(), s.center, s.size, unit);
+    ScreenBox(ctx, world, s.center, s.size, unit);
     if (s.size.x < 0.01f || s.size.y < 0.01f) return;
     s.rotation = world.RotationDeg();
     s.shape = shape;
@@ -51,7 +51,7 @@ void Text::Draw(const DrawContext& ctx, const Affine& world, float alpha) {
     if (text.empty()) return;
     TextDraw t;
     float unit = 1;
-    ScreenBox(ctx, world, transform(), t.center, t.boxSize, unit);
+    ScreenBox(ctx, world, t.center, t.boxSize, unit);
     t.text = text;
     t.fontSize = fontSize * unit;
     if (t.fontSize < 1) return;
@@ -271,10 +271,9 @@ GameObject* EventSystem::Raycast(Engine& engine, Vec2 screen) {
     const Vec3 world = cam ? cam->ScreenToWorldPoint(screen) : Vec3{};
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->raycastable || !it->drawable->raycastTarget()) continue;
-        const Transform& tr = it->component->transform();
-        if (!tr.hasRect()) continue;
+        if (!it->component->transform().hasRect()) continue;
         const Vec3 local = it->world.Inverse().Apply(world);
-        if (tr.rect().Contains(local.xy())) return it->interactable ? &it->component->gameObject() : nullptr;
+        if (it->rect.Contains(local.xy())) return it->interactable ? &it->component->gameObject() : nullptr;
     }
     return nullptr;
 }

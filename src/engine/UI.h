@@ -58,8 +58,7 @@ public:
 
 protected:
     // The rectangle's centre and size on screen.
-    static void ScreenBox(const DrawContext& ctx, const Affine& world, const Transform& tr, Vec2& center,
-                          Vec2& size, float& unitToPixel);
+    void ScreenBox(const DrawContext& ctx, const Affine& world, Vec2& center, Vec2& size, float& unitToPixel) const;
 };
 
 class Image : public Graphic {
