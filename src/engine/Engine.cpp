@@ -398,7 +398,10 @@ void Engine::RunRoutines() {
 // ---- frame -----------------------------------------------------------------
 
 void Engine::RegisterAnimator(Animator* a) { animators_.push_back(a); }
-void Engine::UnregisterAnimator(Animator* a) { std::erase(animators_, a); }
+void Engine::UnregisterAnimator(Animator* a) {
+    std::erase(animators_, a);
+    ++animatorsRemoved_;
+}
 
 void Engine::RunStarts() {
     const size_t count = components_.size();
@@ -421,9 +424,14 @@ void Engine::RunUpdates() {
 
 void Engine::RunAnimators() {
     auto list = animators_;
+    const uint64_t removed = animatorsRemoved_;
+    // One that went during the loop is not stepped; the list is searched
+    // only once one has gone.
+    auto stillThere = [&](Animator* a) {
+        return removed == animatorsRemoved_ || std::find(animators_.begin(), animators_.end(), a) != animators_.end();
+    };
     for (Animator* a : list)
-        if (std::find(animators_.begin(), animators_.end(), a) != animators_.end() && a->isActiveAndEnabled())
-            GuardedStep(*a, "Step", [&] { a->Step(deltaTime_); });
+        if (stillThere(a) && a->isActiveAndEnabled()) GuardedStep(*a, "Step", [&] { a->Step(deltaTime_); });
 }
 
 void Engine::RunFixedSteps() {

@@ -188,6 +188,7 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RunningRoutine> routines_;
     std::vector<Animator*> animators_;
+    uint64_t animatorsRemoved_ = 0;  // counts UnregisterAnimator calls
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::map<int, Scene> scenes_;
     int activeScene_ = -1;

@@ -72,7 +72,9 @@ struct Affine {
 
     static Affine Compose(Vec3 position, float rotationDeg, Vec3 scale) {
         const float r = rotationDeg * std::numbers::pi_v<float> / 180.f;
-        const float cs = std::cos(r), sn = std::sin(r);
+        // Most objects are not turned: cos and sin of (signed) zero are
+        // known, and the result is the same to the bit.
+        const float cs = r == 0 ? 1.f : std::cos(r), sn = r == 0 ? r : std::sin(r);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y, scale.z, position.z};
     }
     Affine operator*(const Affine& o) const {  // this after o
@@ -92,7 +94,11 @@ struct Affine {
     }
     float ScaleX() const { return std::sqrt(a * a + b * b); }
     float ScaleY() const { return std::sqrt(c * c + d * d); }
-    float RotationDeg() const { return std::atan2(b, a) * 180.f / std::numbers::pi_v<float>; }
+    float RotationDeg() const {
+        // atan2 of a (signed) zero over a positive number is that zero.
+        if (b == 0 && a > 0) return b * 180.f / std::numbers::pi_v<float>;
+        return std::atan2(b, a) * 180.f / std::numbers::pi_v<float>;
+    }
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
