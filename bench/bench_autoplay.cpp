@@ -1,0 +1,111 @@
+// The program played headless through a chain of levels, as the suite's
+// chained run plays them: each level solved by the script, its reward claimed
+// where one opens, NEXT to the following one. The shipped levels and
+// configuration, with no house ad filling (a card over the board would stop
+// the script). Timed as the child process's CPU time; the counters give
+// levels per CPU second and per wall second. Argument: the number of levels.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/Resources.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The script of `levels` levels from the 0-based level 1: every level whose
+// 1-based number is a multiple of 5 opens its card with the coins reward over it.
+std::string ChainScript(int levels) {
+    std::string script;
+    for (int i = 0; i < levels; ++i) {
+        script += "solve\nwait 3\n";
+        if ((1 + i + 1) % 5 == 0) script += "press ClaimButton\nwait 1\n";
+        script += "press NextButton\nwait 2\n";
+    }
+    return script + "expect-pref unlocked_level " + std::to_string(1 + levels) + "\nquit\n";
+}
+
+// A resource folder beside the shipped one: its levels, its configuration
+// with the ad fill rate at 0. False when the shipped data is not found.
+bool PrepareResources(const fs::path& dir) {
+    const fs::path shipped = engine::ResourceStore::FindDataRoot("WORDGAME_RESOURCE_DIR");
+    std::ifstream in(shipped / "config.json");
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string config =
+        std::regex_replace(text.str(), std::regex("\"fillRate\": *[0-9]+"), "\"fillRate\": 0");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::create_directory_symlink(fs::absolute(shipped / "levels"), dir / "levels", ec);
+    std::ofstream(dir / "config.json") << config;
+    return !ec && config.find("\"fillRate\": 0") != std::string::npos;
+}
+
+// Runs the program to its end; false when it could not start or failed.
+// `cpuSeconds` is the child's user and system time.
+bool RunProgram(std::vector<std::string> args, double& cpuSeconds) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_HeadlessAutoplay(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    const fs::path work = fs::temp_directory_path() / ("wordgame-bench-autoplay-" + std::to_string(::getpid()));
+    const fs::path progress = work / "progress";
+    const fs::path script = work / "chain.txt";
+    if (!PrepareResources(work / "data")) {
+        state.SkipWithError("the shipped data was not found");
+        return;
+    }
+    std::ofstream(script) << ChainScript(levels);
+    const std::vector<std::string> args = {WORDGAME_BINARY,  "--headless",      "--quiet",
+                                           "--level",        "1",               "--script",
+                                           script.string(),  "--data-dir",      progress.string(),
+                                           "--resource-dir", (work / "data").string()};
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        std::error_code ec;
+        fs::remove_all(progress, ec);  // a fresh store each run, as a first play
+        double seconds = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = RunProgram(args, seconds);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += seconds;
+        state.SetIterationTime(seconds);
+        if (!ok) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+    const double played = static_cast<double>(levels) * static_cast<double>(state.iterations());
+    if (cpu > 0) state.counters["levels_per_cpu_s"] = played / cpu;
+    if (wall > 0) state.counters["levels_per_wall_s"] = played / wall;
+    std::error_code ec;
+    fs::remove_all(work, ec);
+}
+BENCHMARK(BM_HeadlessAutoplay)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
