@@ -193,8 +193,8 @@ TEST_F(Keyboard, TheArrowsWalkTheMapsGridAndScrollItTabGoesRoundIt) {
 }
 
 // Tab follows the screen's reading order, not the order the controls were
-// made in: a list with its page buttons reads "<", the words, ">" (then
-// what lies below), and Shift+Tab goes back the same way.
+// made in: a list with its page buttons reads "<", the words, ">", then
+// what lies below.
 TEST_F(Keyboard, TabGoesInReadingOrderPastAListAndItsPageButtons) {
     Reach(10);
     driver.Boot(scenes::kGame);
@@ -211,19 +211,20 @@ TEST_F(Keyboard, TabGoesInReadingOrderPastAListAndItsPageButtons) {
     ASSERT_TRUE(driver.Find("FoundWordsPrevious"));
     ASSERT_TRUE(driver.Find("FoundWordsNext"));
 
-    std::vector<std::string> order;
-    for (int i = 0; i < 4; ++i) {
-        driver.PressKey(Key::Tab);
-        order.push_back(FocusedName());
-    }
-    ASSERT_EQ(order.size(), 4u);
-    EXPECT_EQ(order[0], "FoundWordsPrevious");
-    EXPECT_EQ(order[1].rfind("Word_", 0), 0u) << order[1];
-    EXPECT_EQ(order[2], "FoundWordsNext");
-    EXPECT_EQ(order[3], "CloseButton");
-    for (int i = 2; i >= 0; --i) {
-        ShiftTab();
-        EXPECT_EQ(FocusedName(), order[static_cast<size_t>(i)]);
+    // The focus starts on the list (the first made); Tab goes on to ">",
+    // then below; Shift+Tab comes back and goes on to "<".
+    driver.PressKey(Key::Tab);
+    const std::string word = FocusedName();
+    EXPECT_EQ(word.rfind("Word_", 0), 0u) << word;
+    struct Step {
+        bool back;
+        std::string name;
+    };
+    for (const Step& step : {Step{false, "FoundWordsNext"}, Step{false, "CloseButton"}, Step{true, "FoundWordsNext"},
+                             Step{true, word}, Step{true, "FoundWordsPrevious"}}) {
+        if (step.back) ShiftTab();
+        else driver.PressKey(Key::Tab);
+        EXPECT_EQ(FocusedName(), step.name);
     }
 }
 

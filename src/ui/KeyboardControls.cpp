@@ -207,9 +207,12 @@ std::vector<Button*> KeyboardFocus::Stops(const std::vector<Button*>& buttons) c
             if (!pick && IsStart(*m)) pick = m;
         stops.push_back(pick ? pick : ReadingOrder(transform(), members).front());
     }
-    // Tab follows the screen, not the order the stops were made in: a group
-    // reads where it lies (as far as a scroll view shows it), a button where
-    // it is.
+    return stops;
+}
+
+std::vector<Button*> KeyboardFocus::OnScreen(std::vector<Button*> stops) const {
+    // A group reads where it lies (as far as a scroll view shows it), a
+    // button where it is.
     std::vector<Box> boxes;
     for (const Button* stop : stops) {
         const FocusGroup* group = GroupOf(*stop);
@@ -235,7 +238,7 @@ Button* KeyboardFocus::StartOf(const Scope& scope, const std::vector<Button*>& b
 }
 
 Button* KeyboardFocus::Step(const std::vector<Button*>& buttons, Button* from, bool back) const {
-    const std::vector<Button*> stops = Stops(buttons);
+    const std::vector<Button*> stops = OnScreen(Stops(buttons));
     if (stops.empty()) return nullptr;
     const FocusGroup* group = GroupOf(*from);
     const auto at = std::find_if(stops.begin(), stops.end(),

@@ -60,7 +60,9 @@ protected:
 // One per scene, on the screen root, made first so that it hears the keys
 // before anything else does. Tab and Shift+Tab go round the scope's stops
 // in reading order (rows from the top, each from the left; a group where
-// it lies); an arrow goes to the nearest button that way; Enter or
+// it lies), from a start that is the first made where none is marked (a
+// card's first choice, not its close button in the corner); an arrow goes
+// to the nearest button that way; Enter or
 // Space clicks the focused button and is used up. The focus is shown by a
 // ring around the button, over everything but the scene fader.
 //
@@ -101,8 +103,11 @@ private:
     };
     Scope CurrentScope() const;
     std::vector<engine::Button*> Focusables(const Scope& scope) const;
-    // The stops of Tab: one per button, one per group.
+    // The stops of Tab: one per button, one per group, in the order they
+    // were made (the first is a scope's start when none is marked).
     std::vector<engine::Button*> Stops(const std::vector<engine::Button*>& buttons) const;
+    // The stops in the order Tab takes them: the screen's reading order.
+    std::vector<engine::Button*> OnScreen(std::vector<engine::Button*> stops) const;
     engine::Button* StartOf(const Scope& scope, const std::vector<engine::Button*>& buttons, bool any) const;
     engine::Button* Step(const std::vector<engine::Button*>& buttons, engine::Button* from, bool back) const;
     engine::Button* Toward(const std::vector<engine::Button*>& buttons, engine::Button* from, Direction d) const;
