@@ -11,11 +11,13 @@
 #include <poll.h>
 #include <sys/mount.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <chrono>
 #include <filesystem>
@@ -385,6 +387,26 @@ TEST_F(PersistenceTest, AFullDiskAtTheStartNeverCostsTheStoredProgress) {
     const auto made = testsupport::RunProgram("--headless --quiet --level 14 --frames 5 --data-dir " + data.string());
     ASSERT_EQ(made.status, 0) << made.out;
     const fs::path store = data / "prefs.sqlite";
+    // The program keeps the store's log beside it, so a full disk does not
+    // keep it from being read. A store without its log (copied alone, or
+    // one whose log a plain SQLite connection folded in at its close) needs
+    // a new log made before it can be read: that is the store a full disk
+    // keeps unread.
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &plain), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(plain, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(plain);
+    ASSERT_FALSE(fs::exists(store.string() + "-wal"));
+    // A copy of it is read when the file itself cannot be opened; here the
+    // temporary folder is on the full disk too.
+    const fs::path temp = dir / "disk" / "tmp";
+    fs::create_directories(temp);
+    struct RestoreTemp {
+        const char* was = std::getenv("TMPDIR");
+        std::string saved = was ? was : "";
+        ~RestoreTemp() { was ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR"); }
+    } restoreTemp;
+    ::setenv("TMPDIR", temp.c_str(), 1);
     disk.Fill(dir / "disk" / "filler");
     ASSERT_EQ(fs::space(dir / "disk").available, 0u);
 

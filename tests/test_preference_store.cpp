@@ -298,32 +298,88 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A newer version's store is left exactly as it is, for that version:
-// nothing is read from it, nothing written to it, nothing set aside.
+// nothing is read from it, nothing written to it, nothing set aside; nor is
+// the log it keeps beside it folded into it.
 TEST_F(PreferenceStoreTest, AStoreOfANewerVersionIsNeitherReadNorWritten) {
     const fs::path db = DbPath();
-    fs::create_directories(db.parent_path());
-    RunSql(db,
-           "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value, extra);"
-           "INSERT INTO prefs VALUES ('unlocked_level', 'int', 14, 'x');"
-           "PRAGMA user_version = 2;");
-    const std::string original = ReadFile(db);
-    engine::LogCapture log;
-    PreferenceStore store;
-    EXPECT_FALSE(store.Open(db));
-    EXPECT_TRUE(store.tooNew());
-    EXPECT_EQ(store.storedVersion(), 2);
-    EXPECT_TRUE(store.Entries().empty());
-    store.SetInt("unlocked_level", 0);
-    EXPECT_FALSE(store.Save());
-    EXPECT_FALSE(store.SaveIfDue());
-    EXPECT_NE(store.saveProblem().find("newer version"), std::string::npos) << store.saveProblem();
-    store.ResetInMemory();
-    EXPECT_TRUE(ReadFile(db) == original);
-    EXPECT_TRUE(BrokenFiles(db.parent_path()).empty());
-    bool tooNew = false;
-    std::string error;
-    EXPECT_FALSE(PreferenceStore::ReadFile(db, error, &tooNew));
-    EXPECT_TRUE(tooNew);
+    const fs::path log = db.string() + "-wal";
+    for (const bool keptLog : {false, true}) {
+        SCOPED_TRACE(keptLog ? "with its log kept" : "without a log");
+        fs::remove_all(db.parent_path());
+        fs::create_directories(db.parent_path());
+        sqlite3* newer = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &newer), SQLITE_OK);
+        if (keptLog) {
+            sqlite3_db_config(newer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            ASSERT_EQ(sqlite3_exec(newer, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        ASSERT_EQ(sqlite3_exec(newer,
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value, extra);"
+                               "INSERT INTO prefs VALUES ('unlocked_level', 'int', 14, 'x');"
+                               "PRAGMA user_version = 2;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(newer);
+        ASSERT_EQ(fs::exists(log), keptLog);
+        const std::string original = ReadFile(db);
+        const std::string originalLog = keptLog ? ReadFile(log) : "";
+        engine::LogCapture capture;
+        PreferenceStore store;
+        EXPECT_FALSE(store.Open(db));
+        EXPECT_TRUE(store.tooNew());
+        EXPECT_EQ(store.storedVersion(), 2);
+        EXPECT_TRUE(store.Entries().empty());
+        store.SetInt("unlocked_level", 0);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.SaveIfDue());
+        EXPECT_NE(store.saveProblem().find("newer version"), std::string::npos) << store.saveProblem();
+        store.ResetInMemory();
+        bool tooNew = false;
+        std::string error;
+        EXPECT_FALSE(PreferenceStore::ReadFile(db, error, &tooNew));
+        EXPECT_TRUE(tooNew);
+        EXPECT_TRUE(ReadFile(db) == original);
+        EXPECT_EQ(fs::exists(log), keptLog);
+        if (keptLog) {
+            EXPECT_TRUE(ReadFile(log) == originalLog);
+        }
+        EXPECT_TRUE(BrokenFiles(db.parent_path()).empty());
+    }
+}
+
+// The log kept beside a store belongs to that file alone: a file emptied or
+// written over is set aside with its log, which is neither read as the
+// store nor left to be read into the fresh one.
+TEST_F(PreferenceStoreTest, ADamagedFileIsSetAsideWithTheLogKeptBesideIt) {
+    const fs::path db = DbPath();
+    for (const std::string& damage : {std::string(), std::string(8192, 'x')}) {
+        SCOPED_TRACE(damage.empty() ? "emptied" : "written over");
+        fs::remove_all(db.parent_path());
+        {
+            PreferenceStore store;
+            ASSERT_TRUE(store.Open(db));
+            store.SetInt("unlocked_level", 130);
+            ASSERT_TRUE(store.Save());
+        }
+        ASSERT_GT(fs::file_size(db.string() + "-wal"), 0u);
+        const std::string log = ReadFile(db.string() + "-wal");
+        WriteFile(db, damage);
+
+        engine::LogCapture capture;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(db));
+        EXPECT_FALSE(store.HasKey("unlocked_level"));
+        ASSERT_TRUE(store.setAside());
+        EXPECT_TRUE(ReadFile(*store.setAside()) == damage);
+        EXPECT_TRUE(ReadFile(store.setAside()->string() + "-wal") == log);
+        store.SetInt("coins", 5);
+        ASSERT_TRUE(store.Save());
+        store.ResetInMemory();
+        PreferenceStore reopened;
+        ASSERT_TRUE(reopened.Open(db));
+        EXPECT_FALSE(reopened.HasKey("unlocked_level"));
+        EXPECT_EQ(reopened.GetInt("coins"), 5);
+    }
 }
 
 TEST_F(PreferenceStoreTest, SetAsideNamesGetACounterWhenTaken) {
@@ -632,7 +688,23 @@ std::string RunUnprivileged(const std::function<std::string()>& check, const fs:
     return failure;
 }
 
-TEST_F(PreferenceStoreTest, AReadOnlyFolderIsReadAndSavedOnceItIsWritable) {
+// How a store may lie in a folder that cannot be written: without a log
+// beside it (a file copied alone, or one whose log a plain SQLite connection
+// folded in at its close), with its log and every file read-only too, or with
+// its log but not the log's index, which cannot be made there.
+struct ReadOnlyCase {
+    const char* name;
+    bool foldLog;
+    bool filesReadOnly;
+    bool dropIndex;
+    const char* problem;  // part of what the player is told
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnlyFolderTest : public PreferenceStoreTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyFolderTest, IsReadAndSavedOnceItIsWritable) {
+    const ReadOnlyCase& c = GetParam();
     const fs::path folder = dir_.path() / "data";
     const fs::path db = folder / "prefs.db";
     {
@@ -641,21 +713,34 @@ TEST_F(PreferenceStoreTest, AReadOnlyFolderIsReadAndSavedOnceItIsWritable) {
         store.SetInt("unlocked_level", 130);
         ASSERT_TRUE(store.Save());
     }
+    ASSERT_TRUE(fs::exists(db.string() + "-wal"));  // the log is kept
+    if (c.foldLog) {
+        sqlite3* plain = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &plain), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(plain, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(plain);
+        ASSERT_FALSE(fs::exists(db.string() + "-wal"));
+    }
+    if (c.dropIndex) fs::remove(db.string() + "-shm");
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    if (c.filesReadOnly)
+        for (const auto& entry : fs::directory_iterator(folder)) fs::permissions(entry.path(), readOnly);
     fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
     const std::string failure = RunUnprivileged(
         [&]() -> std::string {
             engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
             auto store = std::make_unique<PreferenceStore>();
             if (!store->Open(db)) return "a read-only store should still be read";
             if (store->GetInt("unlocked_level") != 130) return "the stored level was not read";
-            if (store->saveProblem().find("cannot be written") == std::string::npos)
+            if (store->saveProblem().find(c.problem) == std::string::npos)
                 return "problem: " + store->saveProblem() + " / " + store->problemPath();
             store->SetInt("unlocked_level", 131);
             if (store->Save()) return "a save into a read-only folder succeeded";
             if (store->GetInt("unlocked_level") != 131) return "the value in memory was lost";
             fs::permissions(folder, fs::perms::owner_all);
+            for (const auto& entry : fs::directory_iterator(folder))
+                fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
             if (!store->Save()) return "the retry failed: " + store->saveProblem();
             store.reset();
             PreferenceStore reopened;
@@ -667,6 +752,12 @@ TEST_F(PreferenceStoreTest, AReadOnlyFolderIsReadAndSavedOnceItIsWritable) {
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(failure, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderTest,
+                         ::testing::Values(ReadOnlyCase{"WithoutALog", true, false, false, "cannot be written"},
+                                           ReadOnlyCase{"EveryFileReadOnly", false, true, false, "read-only"},
+                                           ReadOnlyCase{"LogWithoutItsIndex", false, false, true, "cannot be opened"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class DataDirTest : public ::testing::Test {
 protected:

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -198,9 +198,30 @@ std::string ImmutableUri(const std::filesystem::path& path) {
     return uri + "?immutable=1";
 }
 
+// A log kept beside a file that holds no database (emptied, or written over
+// with something else): SQLite would read the log's pages as the store and
+// hide the damage, or delete the log of a file with no pages. Such a file is
+// damaged; it is set aside with its log.
+bool LogBesideNoDatabase(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto logSize = std::filesystem::file_size(WithSuffix(path, "-wal"), ec);
+    if (ec || logSize == 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // not for this check to say: the open tells
+    static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+    char header[sizeof kMagic] = {};
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    return got >= 0 && (static_cast<size_t>(got) < sizeof header || std::memcmp(header, kMagic, sizeof header) != 0);
+}
+
+OpenResult ReadCopy(const std::filesystem::path& path, ValueMap& values, bool& fresh);
+
 OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
                         std::unique_ptr<detail::PreferenceDatabase>& out, ValueMap& values, bool& fresh,
                         const std::string& shownAs = {}) {
+    if (LogBesideNoDatabase(path))
+        return {OpenStatus::Broken, "file is not a database (a log is kept beside it)", SQLITE_NOTADB, 0};
     auto db = std::make_unique<detail::PreferenceDatabase>();
     const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     int rc = sqlite3_open_v2(path.c_str(), &db->handle, flags, nullptr);
@@ -209,16 +230,30 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
     // Only other programs take SQLite's locks (this program owns the store
     // through its own lock), so a commit waits briefly rather than stall a frame.
     sqlite3_busy_timeout(db->handle, 200);
+    // Closing leaves the write-ahead log as it is: every commit in it was
+    // synced when it was made, and the next open reads it. Folding it into
+    // the file and deleting it at every exit cost two syncs then, and a new
+    // log (its header and the folder synced) at the next start's first
+    // commit; the autocheckpoint keeps the log small. A connection that only
+    // reads (a newer version's store, a copy held by another program) so
+    // never writes the file either.
+    sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The first read of the file: garbage shows up here.
     int64_t version = 0;
     rc = db->QueryInt("PRAGMA user_version", version);
     std::error_code ec;
-    if (rc != SQLITE_OK && !writable && !IsDamage(rc) &&
-        !std::filesystem::exists(WithSuffix(path, "-wal"), ec)) {
+    if (rc != SQLITE_OK && !writable && !IsDamage(rc) && std::filesystem::exists(WithSuffix(path, "-wal"), ec)) {
         // A WAL file in a folder that cannot be written cannot be opened the
-        // usual way (its shared-memory file cannot be made); with no log
-        // beside it, the file alone holds everything, so read just the file.
+        // usual way when its shared-memory index is not there and cannot be
+        // made: a copy of the file and its log is read instead. A reader
+        // that cannot write keeps no connection, only the values.
+        db.reset();
+        return ReadCopy(path, values, fresh);
+    }
+    if (rc != SQLITE_OK && !writable && !IsDamage(rc)) {
+        // The same with no log beside it: the file alone holds everything,
+        // so read just the file.
         db = std::make_unique<detail::PreferenceDatabase>();
         rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db->handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                              nullptr);
@@ -227,6 +262,10 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
         rc = db->QueryInt("PRAGMA user_version", version);
     }
     if (rc != SQLITE_OK) return Fail(*db, rc, db->Error());
+    // SQLite opens a file it may not write for reading alone: with its log
+    // beside it every read works, and only the first commit would fail.
+    if (writable && sqlite3_db_readonly(db->handle, "main") == 1)
+        return {OpenStatus::Unavailable, "the file can only be read", SQLITE_READONLY, 0};
     if (version > PreferenceStore::kSchemaVersion)
         return {OpenStatus::TooNew,
                 "schema version " + std::to_string(version) + " is newer than the supported version " +
@@ -250,6 +289,37 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
     }
     out = std::move(db);
     return {OpenStatus::Ok, {}, SQLITE_OK, 0};
+}
+
+// Reads a copy of the file and its log, made in a private folder: SQLite
+// leaves an index file beside a log it merely reads, and cannot read a log
+// whose index it can neither find nor make (a folder that cannot be written).
+OpenResult ReadCopy(const std::filesystem::path& path, ValueMap& values, bool& fresh) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "prefs-read-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {OpenStatus::Unavailable, "cannot make a private folder to read a copy in", SQLITE_CANTOPEN, errno};
+    const std::filesystem::path folder = pattern;
+    struct RemoveFolder {
+        std::filesystem::path folder;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{folder};
+    const std::filesystem::path copy = folder / "prefs.sqlite";
+    std::filesystem::copy_file(path, copy, ec);
+    if (ec)
+        return {OpenStatus::Unavailable, "cannot read " + path.string() + " (" + ec.message() + ")", SQLITE_CANTOPEN,
+                ec.value()};
+    // The write-ahead log holds the latest saves; the shared-memory index is
+    // rebuilt from it.
+    for (const char* sidecar : {"-wal", "-journal"}) {
+        const auto from = WithSuffix(path, sidecar);
+        if (std::filesystem::exists(from, ec)) std::filesystem::copy_file(from, WithSuffix(copy, sidecar), ec);
+    }
+    std::unique_ptr<detail::PreferenceDatabase> db;
+    return ReadDatabase(copy, true, db, values, fresh, path.string());
 }
 
 // Makes a connection that has read its file ready for commits.
@@ -351,44 +421,14 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::ReadFile(con
     if (tooNew) *tooNew = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::vector<Entry>{};
-    // SQLite leaves -shm and -wal files beside a database that it merely
-    // reads, so the reading happens on a copy in a private folder.
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "prefs-read-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        error = "cannot make a private folder to read a copy in";
-        return std::nullopt;
-    }
-    const std::filesystem::path folder = pattern;
-    struct RemoveFolder {
-        std::filesystem::path folder;
-        ~RemoveFolder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } cleanup{folder};
-    const std::filesystem::path copy = folder / "prefs.sqlite";
-    std::filesystem::copy_file(path, copy, ec);
-    if (ec) {
-        error = "cannot read " + path.string() + " (" + ec.message() + ")";
-        return std::nullopt;
-    }
-    // The write-ahead log holds the latest saves; the shared-memory index is
-    // rebuilt from it.
-    for (const char* sidecar : {"-wal", "-journal"}) {
-        const auto from = WithSuffix(path, sidecar);
-        if (std::filesystem::exists(from, ec)) std::filesystem::copy_file(from, WithSuffix(copy, sidecar), ec);
-    }
-
-    std::unique_ptr<detail::PreferenceDatabase> db;
     ValueMap values;
     bool fresh = false;
-    const OpenResult result = ReadDatabase(copy, true, db, values, fresh, path.string());
+    const OpenResult result = ReadCopy(path, values, fresh);
     if (result.status != OpenStatus::Ok) {
         error = result.reason;
         if (tooNew) *tooNew = result.status == OpenStatus::TooNew;
         return std::nullopt;
     }
-    db.reset();
     PreferenceStore reader;
     reader.values_ = std::move(values);
     return reader.Entries();
