@@ -157,6 +157,23 @@ TEST_F(PreferenceStoreTest, TheLogStaysSmallWhileTheStoreStaysOpen) {
     EXPECT_EQ(reader.GetString("text1"), std::string(100, 'a' + 99 % 26));
 }
 
+// The log is kept from one run to the next, each run reading it anew: runs
+// of one commit each (a start and an exit) must not make it grow either,
+// nor lose a commit.
+TEST_F(PreferenceStoreTest, TheLogStaysSmallOverManyShortRuns) {
+    const fs::path log = DbPath().string() + "-wal";
+    uintmax_t largest = 0;
+    for (int run = 0; run < 80; ++run) {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        ASSERT_EQ(store.GetInt("runs"), run);
+        store.SetInt("runs", run + 1);
+        ASSERT_TRUE(store.Save());
+        largest = std::max(largest, fs::file_size(log));
+    }
+    EXPECT_LE(largest, 160u * 1024) << "the log grows with the runs";
+}
+
 TEST_F(PreferenceStoreTest, DeletesSurviveReopen) {
     {
         PreferenceStore store;

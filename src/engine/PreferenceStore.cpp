@@ -53,17 +53,40 @@ bool ExistsWithSidecars(const std::filesystem::path& path) {
     return false;
 }
 
+// The log is folded into the file once it holds this many pages.
+constexpr int kCheckpointPages = 32;
+
 }  // namespace
 
 struct detail::PreferenceDatabase {
     sqlite3* handle = nullptr;
     Statement upsert;
     Statement erase;
+    // Pages in the log after the last commit; -1 for a connection that
+    // never commits.
+    int logPages = -1;
 
     ~PreferenceDatabase() {
         upsert.reset();
         erase.reset();
-        if (handle) sqlite3_close_v2(handle);
+        if (!handle) return;
+        // The log is kept when the store closes, and the next open reads it
+        // anew: a log folded in at the last commit is only started again
+        // by a later commit of the same run, so a run of one commit would
+        // leave it growing by a page at each start. Once it reached its
+        // size it is emptied here (its pages are in the file by then: no
+        // sync, unless that commit's fold could not finish).
+        if (logPages >= kCheckpointPages)
+            sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close_v2(handle);
+    }
+
+    // After each commit: the autocheckpoint, which also counts the pages.
+    static int AfterCommit(void* self, sqlite3* handle, const char* name, int pages) {
+        static_cast<PreferenceDatabase*>(self)->logPages = pages;
+        if (pages >= kCheckpointPages)
+            sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
     }
 
     std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
@@ -234,9 +257,10 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
     // synced when it was made, and the next open reads it. Folding it into
     // the file and deleting it at every exit cost two syncs then, and a new
     // log (its header and the folder synced) at the next start's first
-    // commit; the autocheckpoint keeps the log small. A connection that only
-    // reads (a newer version's store, a copy held by another program) so
-    // never writes the file either.
+    // commit; the log is kept small (AfterCommit, and emptied at a close
+    // once it reached its size). A connection that only reads (a newer
+    // version's store, a copy held by another program) so never writes the
+    // file either.
     sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The first read of the file: garbage shows up here.
@@ -333,7 +357,8 @@ OpenResult PrepareWriting(detail::PreferenceDatabase& db, bool fresh) {
     // closed, the page, never deletes it): where the whole folder is copied
     // after each commit and read at each start (the page's IndexedDB), the
     // log then stays near 130 KB.
-    if ((rc = sqlite3_wal_autocheckpoint(db.handle, 32)) != SQLITE_OK) return Fail(db, rc, db.Error());
+    db.logPages = 0;
+    sqlite3_wal_hook(db.handle, &detail::PreferenceDatabase::AfterCommit, &db);
     if (fresh) {
         const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema + ";PRAGMA user_version=" +
                                    std::to_string(PreferenceStore::kSchemaVersion) + ";COMMIT;";
