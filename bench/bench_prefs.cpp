@@ -50,6 +50,26 @@ void BM_SaveOneChangedKey(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOneChangedKey);
 
+// What a start and an exit do to the store: open the file written by the
+// previous run (its log kept beside it), commit one changed key, close.
+void BM_OpenCommitOneKeyAndClose(benchmark::State& state) {
+    BenchDir dir;
+    {
+        engine::PreferenceStore store;
+        store.Open(dir.File());
+        Fill(store);
+        store.Save();
+    }
+    int32_t value = 0;
+    for (auto _ : state) {
+        engine::PreferenceStore store;
+        if (!store.Open(dir.File())) state.SkipWithError("open failed");
+        store.SetInt("numof_enter_scene_home", ++value);
+        if (!store.Save()) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_OpenCommitOneKeyAndClose)->UseRealTime();
+
 void BM_EncryptedCoinsWriteAndSave(benchmark::State& state) {
     BenchDir dir;
     engine::PreferenceStore& store = engine::Preferences();
