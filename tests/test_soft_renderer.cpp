@@ -9,12 +9,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/PreferenceStore.h"
 #include "engine/headless/TestDriver.h"
+#include "engine/soft/KeptDrawing.h"
 #include "engine/soft/Raster.h"
 #include "engine/soft/ShapeMasks.h"
 #include "engine/soft/SoftRenderer.h"
@@ -38,6 +41,7 @@ public:
         presented = changed;
     }
     bool RenderText(const std::string& text, int px, bool, TextAlign, AlphaImage& out) override {
+        ++textsMade;
         out.w = std::max(1, static_cast<int>(static_cast<float>(text.size()) * 0.6f * static_cast<float>(px)));
         out.h = px + px / 5;
         out.cover.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));
@@ -50,17 +54,20 @@ public:
     FaceMetrics Metrics(int px, bool) override { return {px + px / 5, px, px * 7 / 10}; }
     bool LoadPicture(const std::string& name, ArgbImage& out) override {
         if (name != "dots") return false;
+        ++picturesLoaded;
         out.w = out.h = 16;
         out.pixels.resize(256);
         for (int i = 0; i < 256; ++i)
             out.pixels[static_cast<size_t>(i)] = (static_cast<uint32_t>((i * 53) % 256) << 24) | 0x3080F0u;
         return true;
     }
+    std::string PictureStamp(const std::string& name) override { return name == "dots" ? dotsStamp : ""; }
     bool WritePng(const std::filesystem::path&, const uint32_t*, int, int, int) override { return false; }
 
     int width, height;
     std::vector<uint32_t> pixels;
-    int presents = 0;
+    int presents = 0, textsMade = 0, picturesLoaded = 0;
+    std::string dotsStamp = "dots, first drawn";
     std::vector<IntRect> presented;
 };
 
@@ -457,6 +464,19 @@ TEST(ShapeMasks, AMaskWorkedOutOnlyAtItsEdgesHoldsTheCoverageOfEveryTexel) {
     }
 }
 
+// Two canvases over the same pixels (each its own bits), the second plain:
+// the reference for the first one's shortcuts.
+struct CanvasPair {
+    std::vector<uint32_t> fast, plain;
+    SoftCanvas a, b;
+    CanvasPair(int w, int h) : fast(static_cast<size_t>(w) * static_cast<size_t>(h)), plain(fast.size()) {
+        for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = static_cast<uint32_t>(i * 2654435761u);
+        a.Bind(fast.data(), w, h, w);
+        b.Bind(plain.data(), w, h, w);
+        b.SetPlain(true);
+    }
+};
+
 TEST(SoftCanvas, TheClearLeftToFillsAndTheRunsOfMasksGiveThePlainPixels) {
     constexpr int kW = 64, kH = 48;
     // A disc mask with its fully covered runs and the part of each row that
@@ -498,13 +518,8 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheRunsOfMasksGiveThePlainPixels) {
     };
     for (size_t k = 0; k < cases.size(); ++k)
         for (const IntRect clip : {IntRect{0, 0, kW, kH}, IntRect{3, 4, 50, 37}}) {
-            std::vector<uint32_t> fast(kW * kH), plain(kW * kH);
-            for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = static_cast<uint32_t>(i * 2654435761u);
-            SoftCanvas a, b;
-            a.Bind(fast.data(), kW, kH, kW);
-            b.Bind(plain.data(), kW, kH, kW);
-            b.SetPlain(true);
-            for (SoftCanvas* c : {&a, &b}) {
+            CanvasPair pair(kW, kH);
+            for (SoftCanvas* c : {&pair.a, &pair.b}) {
                 c->SetClip(clip);
                 c->Clear({10, 20, 30, 255});
                 for (const Step& s : cases[k]) {
@@ -514,7 +529,7 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheRunsOfMasksGiveThePlainPixels) {
                 }
                 c->Finish();
             }
-            EXPECT_EQ(Differing(fast, plain), 0u) << "case " << k << " clip " << clip.x;
+            EXPECT_EQ(Differing(pair.fast, pair.plain), 0u) << "case " << k << " clip " << clip.x;
         }
     // Coverage of every kind in runs of eight and less (none, whole, mixed,
     // single texels between) over pixels of any alpha, with no clear: the
@@ -527,15 +542,10 @@ TEST(SoftCanvas, TheClearLeftToFillsAndTheRunsOfMasksGiveThePlainPixels) {
         }
         for (const uint8_t alpha : {255, 200, 1})
             for (const int x : {0, 3, -5}) {
-                std::vector<uint32_t> fast(kW * kH), plain(kW * kH);
-                for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = static_cast<uint32_t>(i * 2654435761u);
-                SoftCanvas a, b;
-                a.Bind(fast.data(), kW, kH, kW);
-                b.Bind(plain.data(), kW, kH, kW);
-                b.SetPlain(true);
-                for (SoftCanvas* c : {&a, &b})
+                CanvasPair pair(kW, kH);
+                for (SoftCanvas* c : {&pair.a, &pair.b})
                     c->BlendMask(x, 2, 64 - (x > 0 ? 7 : 0), 4, {mixed.data(), 1, 64}, {30, 160, 250, alpha});
-                EXPECT_TRUE(fast == plain) << "alpha " << int{alpha} << " at " << x;  // every byte
+                EXPECT_TRUE(pair.fast == pair.plain) << "alpha " << int{alpha} << " at " << x;  // every byte
             }
     }
     // A small opaque picture stretched over most of the canvas, its rows
@@ -590,4 +600,80 @@ TEST_F(GameSceneDamage, HomeToTheMapThroughTheFaderAndAScrolledListMatchAFullRed
     driver.Frame(30);
     EXPECT_EQ(damagePixels.presents, presents) << "an idle map presents nothing";
     driver.engine().SetRenderer(nullptr);
+}
+
+// A first frame's drawing kept in a file: the next start that draws the
+// same frame rasterises nothing and shows the same pixels; a file cut,
+// changed, lengthened or made under another key is not taken, the frame
+// is rasterised as before and the file written anew.
+TEST(KeptFirstFrame, ASecondStartTakesItsDrawingFromTheFileAndADamagedOrForeignFileIsNotTrusted) {
+    constexpr int kW = 200, kH = 160;
+    std::mt19937 rng(11);
+    std::vector<Item> items;
+    for (uint64_t k = 1; k <= 60; ++k) items.push_back(RandomItem(rng, k, kW, kH));
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "kept-first-frame";
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path file = dir / "first-frame.bin";
+    struct Start {
+        MemoryPlatform platform{kW, kH};
+        SoftRenderer renderer{platform};
+    };
+    auto start = [&](const std::string& key, const std::string& dots = "dots, first drawn") {
+        auto s = std::make_unique<Start>();
+        s->platform.dotsStamp = dots;
+        s->renderer.KeepFirstFrameIn(file, key);
+        Issue(s->renderer, items, kW, kH, {0.1f, 0.2f, 0.3f, 1});
+        return s;
+    };
+    const auto cold = start("maker 1");
+    ASSERT_GT(cold->platform.textsMade, 0);
+    ASSERT_GT(cold->platform.picturesLoaded, 0);
+    ASSERT_TRUE(cold->renderer.firstFrame().written);
+
+    const auto warm = start("maker 1");
+    EXPECT_EQ(warm->platform.textsMade, 0);
+    EXPECT_EQ(warm->platform.picturesLoaded, 0);
+    EXPECT_EQ(warm->renderer.firstFrame().made, 0);
+    EXPECT_GT(warm->renderer.firstFrame().kept, 0);
+    EXPECT_FALSE(warm->renderer.firstFrame().written);
+    EXPECT_TRUE(warm->platform.pixels == cold->platform.pixels);
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_GT(good.size(), 64u);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+        std::string key = "maker 1";
+    };
+    std::string flipped = good, header = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    header[9] = static_cast<char>(header[9] ^ 1);
+    const Damage damages[] = {{"cut", good.substr(0, good.size() - 1)},
+                              {"one bit changed", flipped},
+                              {"a byte more", good + "x"},
+                              {"its key changed", header},
+                              {"empty", ""},
+                              {"of another maker", good, "maker 2"}};
+    for (const Damage& d : damages) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << d.bytes;
+        KeptDrawing read;
+        EXPECT_FALSE(read.Read(file, d.key)) << d.what;
+        EXPECT_TRUE(read.empty()) << d.what;
+        const auto again = start(d.key);
+        EXPECT_EQ(again->platform.textsMade, cold->platform.textsMade) << d.what;
+        EXPECT_TRUE(again->platform.pixels == cold->platform.pixels) << d.what;
+        EXPECT_TRUE(again->renderer.firstFrame().written) << d.what;
+        KeptDrawing rewritten;
+        EXPECT_TRUE(rewritten.Read(file, d.key)) << d.what;
+        EXPECT_FALSE(rewritten.empty()) << d.what;
+    }
+    // A picture whose file changed is loaded again; the rest is still taken.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+    const auto changed = start("maker 1", "dots, drawn again");
+    EXPECT_GT(changed->platform.picturesLoaded, 0);
+    EXPECT_EQ(changed->platform.textsMade, 0);
+    EXPECT_TRUE(changed->platform.pixels == cold->platform.pixels);
+    std::filesystem::remove_all(dir);
 }

@@ -16,6 +16,7 @@
 #include "engine/Termination.h"
 #include "engine/Workers.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/soft/SoftRenderer.h"
 
 namespace engine {
 
@@ -224,6 +225,12 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options) {
     const std::filesystem::path assets = options.assetsDir.empty() ? FindAssetsDir() : options.assetsDir;
     fonts_ = std::make_unique<TrueTypeFonts>(assets / options.boldFont, assets / options.regularFont);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, assets / "sprites");
+    // What the first frame rasterises is kept beside the made clips, under
+    // the program's and the fonts' names.
+    if (SoftRenderer* soft = renderer_->softRenderer(); soft && !options.clipCache.empty())
+        soft->KeepFirstFrameIn(options.clipCache.parent_path() / "drawing" / "first-frame.bin",
+                               MakerKey() + "|" + FileStamp(assets / options.boldFont) + "|" +
+                                   FileStamp(assets / options.regularFont));
     audio_ = std::make_unique<SdlAudio>(options.audio);
     // Letters arrive as typed text (layouts, dead keys, input methods).
     SDL_StartTextInput();

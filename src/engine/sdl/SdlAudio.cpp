@@ -52,8 +52,9 @@ std::vector<Sint16> ToDeviceFormat(const synth::Pcm& pcm) {
 }
 // ---- made clips kept in the cache folder -------------------------------------
 
-// Names what made the clips: the program and this module, by size and time
-// of change. A rebuilt program makes its clips again once.
+}  // namespace
+
+// A rebuilt program makes its clips again once.
 std::string MakerKey() {
     uint64_t hash = 1469598103934665603ull;
     auto mix = [&hash](const void* data, size_t size) {
@@ -79,6 +80,8 @@ std::string MakerKey() {
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
 }
+
+namespace {
 
 // A kept clip: a header, then the samples in the device's format.
 struct KeptHeader {

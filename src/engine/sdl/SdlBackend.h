@@ -51,6 +51,14 @@ DisplayCheck CheckDisplay(const std::string& videoDriver);
 // The folder that SdlOptions::assetsDir defaults to.
 std::filesystem::path FindAssetsDir();
 
+// Names what makes the files kept in the cache folder (made clips, the
+// first frame's drawing): the program and this module, by size and time of
+// change, in 16 hex digits.
+std::string MakerKey();
+// A file as it is now: its path, size and time of change; empty when it
+// cannot be read.
+std::string FileStamp(const std::filesystem::path& file);
+
 // Draws on an SDL_Renderer: a GPU one, or in software through SoftRenderer
 // into the window's pixels. Shapes are cut from cached coverage masks (one
 // per corner radius and border), so their edges are anti-aliased at any size

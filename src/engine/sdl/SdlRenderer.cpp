@@ -13,6 +13,7 @@
 // through libpng.
 #include <SDL.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -71,14 +72,19 @@ void ClipPolygon(std::vector<ClipVertex>& poly, F f, std::vector<ClipVertex>& sc
     poly.swap(scratch);
 }
 
-// <spriteDir>/<name>.png as 32-bit ARGB; null for a missing or unsafe name.
-SDL_Surface* LoadSpriteSurface(const std::filesystem::path& spriteDir, const std::string& name) {
+// <spriteDir>/<name>.png; empty for an unsafe name.
+std::filesystem::path SpriteFile(const std::filesystem::path& spriteDir, const std::string& name) {
     const std::filesystem::path rel(name + ".png");
     bool safe = !rel.is_absolute();
     for (const auto& part : rel) safe = safe && part != "..";
-    const std::filesystem::path file = spriteDir / rel;
+    return safe ? spriteDir / rel : std::filesystem::path();
+}
+
+// <spriteDir>/<name>.png as 32-bit ARGB; null for a missing or unsafe name.
+SDL_Surface* LoadSpriteSurface(const std::filesystem::path& spriteDir, const std::string& name) {
+    const std::filesystem::path file = SpriteFile(spriteDir, name);
     std::error_code ec;
-    if (!safe || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
     // libpng's own reader; BGRA bytes in memory are ARGB words on this
     // little-endian machine.
     png_image image{};
@@ -177,6 +183,11 @@ public:
         SDL_UnlockSurface(argb);
         SDL_FreeSurface(argb);
         return true;
+    }
+
+    std::string PictureStamp(const std::string& name) override {
+        const std::filesystem::path file = SpriteFile(spriteDir_, name);
+        return file.empty() ? std::string() : FileStamp(file);
     }
 
     bool WritePng(const std::filesystem::path& file, const uint32_t* argb, int w, int h, int pitch) override {
@@ -568,6 +579,13 @@ struct SdlRenderer::Impl {
         SDL_RenderCopyExF(r, img->texture, nullptr, &dst, -t.rotation, &pivot, SDL_FLIP_NONE);
     }
 };
+
+std::string FileStamp(const std::filesystem::path& file) {
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return file.string() + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TrueTypeFonts& fonts, std::filesystem::path spriteDir)
     : impl_(std::make_unique<Impl>(renderer, fonts, std::move(spriteDir))) {}

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/soft/KeptDrawing.h"
 #include "engine/soft/LruCache.h"
 #include "engine/soft/Raster.h"
 #include "engine/soft/ShapeMasks.h"
@@ -119,10 +120,24 @@ struct SoftRenderer::Impl {
         ArgbImage image;
         bool opaque = false;
         bool loaded = false;
+        std::string stamp;  // the platform's PictureStamp when it was loaded
     };
     std::unordered_map<std::string, Sprite> sprites;
     std::vector<Piece> pieces;
     raster::LineMask lineMask;
+
+    // ---- the first frame, kept from one start to the next ----
+    std::filesystem::path keptFile;
+    std::string keptKey;
+    KeptDrawing kept;  // what the file held and no frame has taken yet
+    bool firstFrame = true;
+    FirstFrameStats first;
+    // What the first frame rasterised or took from the file, by key.
+    std::vector<std::string> firstTexts, firstPictures;
+    std::vector<uint64_t> firstMasks;
+    void Counted(bool fromFile, size_t amount) {
+        (fromFile ? first.kept : first.made) += static_cast<long long>(amount);
+    }
 
     explicit Impl(SoftPlatform& p) : platform(p) {}
 
@@ -161,7 +176,15 @@ struct SoftRenderer::Impl {
         const uint64_t k = spec.key();
         if (auto* c = coverages.Find(k)) return c;
         shapes::CoverageMask made;
-        shapes::BuildCoverage(spec, made);
+        const auto keptMask = kept.masks.find(k);
+        const bool fromFile = keptMask != kept.masks.end();
+        if (fromFile) {
+            made = std::move(keptMask->second);
+            kept.masks.erase(keptMask);
+        } else {
+            shapes::BuildCoverage(spec, made);
+        }
+        if (firstFrame) firstMasks.push_back(k), Counted(fromFile, made.mask.size());
         return &coverages.Insert(k, std::move(made));
     }
 
@@ -277,9 +300,21 @@ struct SoftRenderer::Impl {
         auto it = sprites.find(name);
         if (it == sprites.end()) {
             Sprite sprite;
-            sprite.loaded = platform.LoadPicture(name, sprite.image);
-            sprite.opaque = sprite.loaded && std::all_of(sprite.image.pixels.begin(), sprite.image.pixels.end(),
-                                                         [](uint32_t p) { return (p >> 24) == 0xFF; });
+            const std::string stamp = keptFile.empty() ? std::string() : platform.PictureStamp(name);
+            const auto keptPicture = kept.pictures.find(name);
+            const bool fromFile = !stamp.empty() && keptPicture != kept.pictures.end() && keptPicture->second.stamp == stamp;
+            if (fromFile) {
+                sprite.image = std::move(keptPicture->second.image);
+                sprite.opaque = keptPicture->second.opaque;
+                sprite.loaded = true;
+            } else {
+                sprite.loaded = platform.LoadPicture(name, sprite.image);
+                sprite.opaque = sprite.loaded && std::all_of(sprite.image.pixels.begin(), sprite.image.pixels.end(),
+                                                             [](uint32_t p) { return (p >> 24) == 0xFF; });
+            }
+            if (keptPicture != kept.pictures.end()) kept.pictures.erase(keptPicture);
+            sprite.stamp = stamp;
+            if (firstFrame && sprite.loaded) firstPictures.push_back(name), Counted(fromFile, sprite.image.pixels.size());
             it = sprites.emplace(name, std::move(sprite)).first;
         }
         return it->second.loaded ? &it->second : nullptr;
@@ -338,7 +373,15 @@ struct SoftRenderer::Impl {
         k += text;
         if (const AlphaImage* t = textImages.Find(k)) return t->cover.empty() ? nullptr : t;
         AlphaImage made;
-        if (!platform.RenderText(text, px, bold, align, made)) made = {};
+        const auto keptText = kept.texts.find(k);
+        const bool fromFile = keptText != kept.texts.end();
+        if (fromFile) {
+            made = std::move(keptText->second);
+            kept.texts.erase(keptText);
+        } else if (!platform.RenderText(text, px, bold, align, made)) {
+            made = {};
+        }
+        if (firstFrame && !made.cover.empty()) firstTexts.push_back(k), Counted(fromFile, made.cover.size());
         const AlphaImage& stored = textImages.Insert(k, std::move(made));
         return stored.cover.empty() ? nullptr : &stored;
     }
@@ -571,6 +614,29 @@ struct SoftRenderer::Impl {
         }
     }
 
+    // After the first frame is shown: when more than an eighth of it had
+    // to be rasterised (the file was missing, foreign, or of another
+    // screen; not for a clock's new digits), the file is written anew with
+    // what it drew. What the file held and this frame did not take stays
+    // for later frames.
+    void KeepFirstFrame() {
+        firstFrame = false;
+        if (keptFile.empty() || first.made * 8 <= first.made + first.kept) return;
+        KeptDrawing now;
+        for (const std::string& k : firstTexts)
+            if (const AlphaImage* t = textImages.Find(k)) now.texts.emplace(k, *t);
+        for (const uint64_t k : firstMasks)
+            if (const shapes::CoverageMask* m = coverages.Find(k)) now.masks.emplace(k, *m);
+        for (const std::string& name : firstPictures) {
+            const auto it = sprites.find(name);
+            if (it != sprites.end() && !it->second.stamp.empty())
+                now.pictures.emplace(name, KeptPicture{it->second.image, it->second.opaque, it->second.stamp});
+        }
+        first.written = now.Write(keptFile, keptKey);
+        if (!first.written) Log::Info("Cannot keep the first frame's drawing in " + keptFile.string());
+        firstTexts = {}, firstPictures = {}, firstMasks = {};
+    }
+
     // Composes the commands before the first line over the whole canvas
     // into `under` (the canvas drawing there meanwhile).
     void ComposeUnder(SoftColor clear, const SoftPlatform::Buffer& shown) {
@@ -627,6 +693,7 @@ struct SoftRenderer::Impl {
         stats.presented = !damage.empty();
         changed = stats.presented;
         if (!damage.empty()) platform.Present(damage);
+        if (firstFrame) KeepFirstFrame();
         hasFrame = true;
         wholeNext = false;
         current = 1 - current;
@@ -665,6 +732,14 @@ void SoftRenderer::DrawPolyline(const std::vector<Vec2>& points, float widthPx, 
 }
 
 void SoftRenderer::EndFrame() { impl_->EndFrame(); }
+
+void SoftRenderer::KeepFirstFrameIn(const std::filesystem::path& file, const std::string& key) {
+    Impl& m = *impl_;
+    m.keptFile = file;
+    m.keptKey = key;
+    m.kept.Read(file, key);
+}
+const SoftRenderer::FirstFrameStats& SoftRenderer::firstFrame() const { return impl_->first; }
 
 void SoftRenderer::Invalidate() { impl_->wholeNext = true; }
 void SoftRenderer::SetAlwaysFull(bool full) { impl_->alwaysFull = full; }

@@ -61,6 +61,9 @@ public:
     virtual FaceMetrics Metrics(int px, bool bold) = 0;
     // A named picture; false when there is none.
     virtual bool LoadPicture(const std::string& name, ArgbImage& out) = 0;
+    // What names the picture's source as it is now (its file's size and
+    // time of change), for keeping it decoded; empty: it is not kept.
+    virtual std::string PictureStamp(const std::string&) { return {}; }
     // Writes opaque ARGB pixels as PNG.
     virtual bool WritePng(const std::filesystem::path& file, const uint32_t* argb, int w, int h, int pitch) = 0;
 };
@@ -79,6 +82,20 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file) override;
     // False when the frame presented nothing (it was the same picture).
     bool lastFrameChanged() const override;
+
+    // Keeps what the first frame rasterises in `file` for the next start,
+    // and takes what the file holds, when it was kept under the same key
+    // (what made it: the program, its fonts), instead of rasterising it.
+    // The file is written after the first frame when most of that frame
+    // was not in it.
+    void KeepFirstFrameIn(const std::filesystem::path& file, const std::string& key);
+    // How much of the first frame was rasterised, and how much of it came
+    // from the kept file (texels and pixels).
+    struct FirstFrameStats {
+        long long made = 0, kept = 0;
+        bool written = false;  // the file was written after it
+    };
+    const FirstFrameStats& firstFrame() const;
 
     // The next frame is drawn whole (the buffer's contents were lost).
     void Invalidate();

@@ -163,16 +163,15 @@ bool TrueTypeFonts::RenderText(const std::string& text, int px, bool bold, TextA
             if (gw > 0 && gh > 0) {
                 glyphPixels.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
                 stbtt_MakeGlyphBitmapSubpixel(&f->info, glyphPixels.data(), gw, gh, gw, scale, scale, shift, 0, glyph);
+                // Added onto the text's coverage where the two overlap.
                 const int ox = static_cast<int>(std::floor(x)) + x0, oy = baseline + y0;
-                for (int gy = 0; gy < gh; ++gy) {
-                    const int ty = oy + gy;
-                    if (ty < 0 || ty >= out.h) continue;
-                    for (int gx = 0; gx < gw; ++gx) {
-                        const int tx = ox + gx;
-                        if (tx < 0 || tx >= out.w) continue;
-                        uint8_t& cell = out.cover[static_cast<size_t>(ty) * out.w + tx];
-                        cell = static_cast<uint8_t>(std::min(255, cell + glyphPixels[static_cast<size_t>(gy) * gw + gx]));
-                    }
+                const int gx0 = std::max(0, -ox), gx1 = std::min(gw, out.w - ox);
+                const int gy0 = std::max(0, -oy), gy1 = std::min(gh, out.h - oy);
+                for (int gy = gy0; gy < gy1; ++gy) {
+                    const uint8_t* from = glyphPixels.data() + static_cast<size_t>(gy) * static_cast<size_t>(gw) + gx0;
+                    uint8_t* to = out.cover.data() + static_cast<size_t>(oy + gy) * static_cast<size_t>(out.w) +
+                                  static_cast<size_t>(ox + gx0);
+                    for (int k = 0; k < gx1 - gx0; ++k) to[k] = static_cast<uint8_t>(std::min(255, to[k] + from[k]));
                 }
             }
             x += static_cast<float>(advance) * scale;
