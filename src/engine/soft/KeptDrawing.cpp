@@ -55,13 +55,17 @@ public:
         out += s;
     }
     // A block of bytes: a byte that says how, the length of what follows,
-    // and then either the bytes as they are or, where they are long runs
-    // (pieces of 32 bytes or more on the whole), pieces, each a 16-bit
-    // count n (1 to 32767) and then n bytes as they are, or (n + 0x8000)
-    // and one byte to repeat n times.
-    void Bytes(const void* data, size_t n) {
+    // and then either the bytes as they are or, for `runs` (a shape's
+    // coverage) where they are long runs (pieces of 32 bytes or more on
+    // the whole), pieces, each a 16-bit count n (1 to 32767) and then n
+    // bytes as they are, or (n + 0x8000) and one byte to repeat n times.
+    void Bytes(const void* data, size_t n, bool runs = false) {
         const auto* b = static_cast<const unsigned char*>(data);
         const size_t head = out.size();
+        if (!runs) {
+            Raw(b, n);
+            return;
+        }
         Put(uint8_t{1});
         const size_t at = out.size();
         Put(uint32_t{0});
@@ -77,7 +81,11 @@ public:
             }
         };
         while (i < n) {
+            // Eight bytes at a time along a run, then one by one.
             size_t run = 1;
+            const uint64_t same = 0x0101010101010101ull * b[i];
+            uint64_t eight = 0;
+            while (i + run + 8 <= n && run + 8 < 0x7FFF && (std::memcpy(&eight, b + i + run, 8), eight == same)) run += 8;
             while (i + run < n && run < 0x7FFF && b[i + run] == b[i]) ++run;
             if (run >= 4) {
                 flush(i);
@@ -93,13 +101,16 @@ public:
         flush(n);
         if (pieces * 32 > n) {
             out.resize(head);
-            Put(uint8_t{0});
-            Put(static_cast<uint32_t>(n));
-            out.append(reinterpret_cast<const char*>(b), n);
+            Raw(b, n);
             return;
         }
         const auto coded = static_cast<uint32_t>(out.size() - at - sizeof(uint32_t));
         std::memcpy(out.data() + at, &coded, sizeof coded);
+    }
+    void Raw(const unsigned char* b, size_t n) {
+        Put(uint8_t{0});
+        Put(static_cast<uint32_t>(n));
+        out.append(reinterpret_cast<const char*>(b), n);
     }
 };
 
@@ -244,6 +255,11 @@ bool KeptDrawing::Read(const std::filesystem::path& file, const std::string& key
 
 bool KeptDrawing::Write(const std::filesystem::path& file, const std::string& key) const {
     KeptWriter out;
+    size_t most = 64;
+    for (const auto& [k, img] : texts) most += k.size() + img.cover.size() + 32;
+    for (const auto& [k, m] : masks) most += m.mask.size() + 4 * m.solidBegin.size() * sizeof(int32_t) + 64;
+    for (const auto& [name, p] : pictures) most += name.size() + p.stamp.size() + p.image.pixels.size() * 4 + 32;
+    out.out.reserve(most);
     out.Put(static_cast<uint32_t>(texts.size()));
     out.Put(static_cast<uint32_t>(masks.size()));
     out.Put(static_cast<uint32_t>(pictures.size()));
@@ -256,7 +272,7 @@ bool KeptDrawing::Write(const std::filesystem::path& file, const std::string& ke
     for (const auto& [k, m] : masks) {
         out.Put(k);
         out.Put(static_cast<int32_t>(m.half));
-        out.Bytes(m.mask.data(), m.mask.size());
+        out.Bytes(m.mask.data(), m.mask.size(), true);
         for (const std::vector<int32_t>* runs : {&m.solidBegin, &m.solidEnd, &m.liveBegin, &m.liveEnd})
             out.Bytes(runs->data(), runs->size() * sizeof(int32_t));
     }
