@@ -1,5 +1,6 @@
 #include "engine/soft/KeptDrawing.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,9 +23,9 @@ struct KeptFileHeader {
     uint64_t sum;   // KeptSum of them
 };
 // Larger than anything a frame draws: a file that says more is not read.
-constexpr int32_t kMaxSide = 16384;
+constexpr int32_t kMaxSide = 8192;
 constexpr uint64_t kMaxEntries = 1u << 16;
-constexpr uint64_t kMaxFileBytes = 256u << 20;
+constexpr uint64_t kMaxFileBytes = 64u << 20;
 
 // A 64-bit checksum, eight bytes a step.
 uint64_t KeptSum(const char* p, size_t n) {
@@ -135,7 +136,7 @@ public:
         p_ += n;
         return s;
     }
-    // A block of exactly `count` values, appended to `to`.
+    // A block of exactly `count` values into `to`.
     template <class T>
     void Block(std::vector<T>& to, size_t count) {
         const auto pieces = Get<uint8_t>();
@@ -148,12 +149,16 @@ public:
         const char* stop = p_ + coded;
         p_ = stop;
         const size_t n = count * sizeof(T);
-        const size_t start = to.size();
-        to.assign(start + count, T{});
-        auto* bytes = reinterpret_cast<unsigned char*>(to.data() + start);
+        // Nothing is made larger than what follows can fill (a piece of
+        // three bytes fills at most 32767).
+        if (pieces == 0 ? coded != n : n / 10922 > coded) {
+            ok = false;
+            return;
+        }
+        to.assign(count, T{});
+        auto* bytes = reinterpret_cast<unsigned char*>(to.data());
         if (pieces == 0) {
-            ok = coded == n;
-            if (ok) std::memcpy(bytes, in, n);
+            std::memcpy(bytes, in, n);
             return;
         }
         size_t filled = 0;
@@ -198,14 +203,15 @@ bool KeptDrawing::Read(const std::filesystem::path& file, const std::string& key
     if (!f) return false;
     KeptFileHeader header{};
     std::string body;
-    bool ok = std::fread(&header, sizeof header, 1, f) == 1 &&
+    // The file is exactly as long as its header says.
+    struct stat st{};
+    bool ok = ::fstat(::fileno(f), &st) == 0 && std::fread(&header, sizeof header, 1, f) == 1 &&
               std::memcmp(header.magic, kKeptMagic, sizeof kKeptMagic) == 0 &&
-              header.key == KeptSum(key.data(), key.size()) && header.size <= kMaxFileBytes;
+              header.key == KeptSum(key.data(), key.size()) && header.size <= kMaxFileBytes &&
+              static_cast<uint64_t>(st.st_size) == sizeof header + header.size;
     if (ok) {
         body.resize(header.size);
-        // One byte more than promised must not be there.
-        char extra;
-        ok = std::fread(body.data(), 1, body.size(), f) == body.size() && std::fread(&extra, 1, 1, f) == 0;
+        ok = std::fread(body.data(), 1, body.size(), f) == body.size();
     }
     std::fclose(f);
     if (!ok || KeptSum(body.data(), body.size()) != header.sum) return false;
