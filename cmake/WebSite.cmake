@@ -140,7 +140,13 @@ add_custom_target(empty_page
 
 # The unit and game tests, run under node with the host's files reachable
 # as they are (NODERAWFS): the source tree's data and temporary folders.
-set(WEB_TEST_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# Linked at -O1, without Binaryen's optimisation of the whole program: at
+# the build's -Os that pass took the game tests' link about 55 s of CPU, the
+# run it sped up about 20 s.
+# GoogleTest's GTEST_ settings come from node's environment
+# (tests/web/gtest_environment.js).
+set(WEB_TEST_ENVIRONMENT "${CMAKE_SOURCE_DIR}/tests/web/gtest_environment.js")
+set(WEB_TEST_LINK -O1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 "SHELL:--pre-js ${WEB_TEST_ENVIRONMENT}")
 set(ENGINE_TEST_SOURCES test_engine test_game_files test_preference_store test_signal
   test_tone_synth test_true_type_fonts test_utf8)
 list(TRANSFORM ENGINE_TEST_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/tests/")
@@ -163,6 +169,7 @@ add_executable(wordgame_tests ${TEST_SOURCES} "${CMAKE_SOURCE_DIR}/tests/web/Ski
 target_link_libraries(wordgame_tests PRIVATE wordgame_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(wordgame_tests PRIVATE WORDGAME_BINARY="")
 target_link_options(wordgame_tests PRIVATE ${WEB_TEST_LINK})
+set_property(TARGET engine_tests wordgame_tests APPEND PROPERTY LINK_DEPENDS "${WEB_TEST_ENVIRONMENT}")
 # As in the native build.
 set_target_properties(engine_tests wordgame_tests PROPERTIES UNITY_BUILD OFF)
 wordgame_test_code(engine_tests wordgame_tests)

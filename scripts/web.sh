@@ -117,12 +117,25 @@ run_tests() {
   tools
   configure
   cmake --build "$BUILD" -j"${WEB_JOBS:-8}" --target engine_tests wordgame_tests
-  local status=0
-  for t in engine_tests wordgame_tests; do
-    echo "== $t (node)"
+  # node runs a program on one thread: the game tests are split into
+  # GoogleTest's shards, one per compile job, run side by side with the
+  # engine's tests; each prints its own summary.
+  local shards=${WEB_JOBS:-8} runs=() pids=() status=0 run t n i k
+  runs+=("engine_tests 1 0")
+  for ((i = 0; i < shards; i++)); do runs+=("wordgame_tests $shards $i"); done
+  for run in "${runs[@]}"; do
+    read -r t n i <<<"$run"
     # Emscripten 3.1.6 loads its .wasm with fetch() whenever there is one;
     # node's cannot read files.
-    node --no-experimental-fetch "$BUILD/$t.js" --gtest_brief=1 || status=1
+    GTEST_TOTAL_SHARDS=$n GTEST_SHARD_INDEX=$i node --no-experimental-fetch "$BUILD/$t.js" --gtest_brief=1 \
+      >"$BUILD/$t.$i.log" 2>&1 &
+    pids+=($!)
+  done
+  for k in "${!runs[@]}"; do
+    read -r t n i <<<"${runs[$k]}"
+    wait "${pids[$k]}" || status=1
+    echo "== $t (node, shard $((i + 1)) of $n)"
+    cat "$BUILD/$t.$i.log"
   done
   return $status
 }

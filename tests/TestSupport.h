@@ -24,7 +24,10 @@ struct Result {
 
 // Runs the built program with the arguments (a shell word list).
 inline Result RunProgram(const std::string& args) {
-    const std::string command = std::string(WORDGAME_BINARY) + " " + args + " 2>&1";
+    // Appended piece by piece: GCC 12 takes `string + " " + ...` here for
+    // a write past the temporary's end (-Warray-bounds, a false alarm).
+    std::string command = WORDGAME_BINARY;
+    command.append(" ").append(args).append(" 2>&1");
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

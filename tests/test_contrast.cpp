@@ -592,32 +592,49 @@ struct Size {
     int width, height;
 };
 
+// The plain look and each setting for sight, in portrait and in landscape:
+// one test each, so that they run side by side.
+struct Case {
+    const char* name;     // the test's own
+    const char* setting;  // as the table prints it
+    scenes::Look look;
+    Size size;
+};
+const Case kCases[] = {
+    {"Plain_Portrait", "", {}, {450, 800}},
+    {"Plain_Landscape", "", {}, {1280, 720}},
+    {"LargerText_Portrait", "larger text", {true, false, false}, {450, 800}},
+    {"LargerText_Landscape", "larger text", {true, false, false}, {1280, 720}},
+    {"HighContrast_Portrait", "high contrast", {false, true, false}, {450, 800}},
+    {"HighContrast_Landscape", "high contrast", {false, true, false}, {1280, 720}},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class Contrast : public testing::TestWithParam<Case> {};
+
 }  // namespace
 
-// In the plain look and with each setting for sight on.
-TEST(Contrast, EveryTextAndGlyphOfEveryScreenStandsOut) {
-    struct Setting {
-        const char* name;
-        scenes::Look look;
-    };
-    const Setting settings[] = {{"", {}}, {"larger text", {true, false, false}}, {"high contrast", {false, true, false}}};
+TEST_P(Contrast, EveryTextAndGlyphOfEveryScreenStandsOut) {
+    const Case& c = GetParam();
     std::string table;
-    for (const Setting& setting : settings)
-        for (const Size size : {Size{450, 800}, Size{1280, 720}})
-            for (const Screen& screen : Screens()) {
-                GameRun run;  // each screen from a fresh state
-                scenes::Look::Store(setting.look);
-                TestDriver driver(scenes::RegisterAll, size.width, size.height);
-                screen.show(driver);
-                std::vector<Pair> below;
-                const Pair worst = WorstOnScreen(driver, below);
-                char head[96];
-                std::snprintf(head, sizeof head, "%4dx%-4d %-13s %-22s ", size.width, size.height, setting.name,
-                              screen.name.c_str());
-                table += head + Line(worst) + "\n";
-                std::string all;
-                for (const Pair& p : below) all += "\n    " + Line(p);
-                EXPECT_TRUE(below.empty()) << head << all;
-            }
+    for (const Screen& screen : Screens()) {
+        GameRun run;  // each screen from a fresh state
+        scenes::Look::Store(c.look);
+        TestDriver driver(scenes::RegisterAll, c.size.width, c.size.height);
+        screen.show(driver);
+        std::vector<Pair> below;
+        const Pair worst = WorstOnScreen(driver, below);
+        char head[96];
+        std::snprintf(head, sizeof head, "%4dx%-4d %-13s %-22s ", c.size.width, c.size.height, c.setting,
+                      screen.name.c_str());
+        table += head + Line(worst) + "\n";
+        std::string all;
+        for (const Pair& p : below) all += "\n    " + Line(p);
+        EXPECT_TRUE(below.empty()) << head << all;
+    }
     std::printf("Worst text or glyph of each screen:\n%s", table.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, Contrast, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
