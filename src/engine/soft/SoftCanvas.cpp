@@ -44,6 +44,7 @@ inline void BlendTinted(uint32_t& dst, uint32_t src, SoftColor c) {
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Words8 = uint16_t __attribute__((vector_size(16)));
 using Dwords4 = uint32_t __attribute__((vector_size(16)));
+using Quads2 = uint64_t __attribute__((vector_size(16)));
 #endif
 
 // A run of pixels blended towards one colour by one weight. Each channel
@@ -105,7 +106,7 @@ public:
             std::memcpy(&eight, m + i, 8);
             if (eight == 0) continue;
             if (eight == ~uint64_t{0} && opaque_) std::fill_n(d + i, 8, v_);
-            else Eight(d + i, m + i);
+            else Eight(d + i, eight);
         }
         for (; i < to; ++i) One(d[i], m[i]);
     }
@@ -116,9 +117,9 @@ private:
         p = cover == 255 && opaque_ ? v_ : Mix(p, rb_, g_, Weight(cover, alpha_));
     }
 #ifdef WORDGAME_MIX_VECTORS
-    void Eight(uint32_t* d, const uint8_t* m) const {
-        Bytes16 cover = {};
-        std::memcpy(&cover, m, 8);
+    void Eight(uint32_t* d, uint64_t eight) const {
+        // Into a register whole: one move, not a store and a wider load.
+        const auto cover = reinterpret_cast<Bytes16>(Quads2{eight, 0});
         const Bytes16 zero = {};
         const auto texels = reinterpret_cast<Words8>(
             __builtin_shufflevector(cover, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
@@ -166,7 +167,9 @@ private:
     Words8 colour_ = Colour(v_);
     Words8 alphas_ = Words8{} + static_cast<uint16_t>(alpha_);
 #else
-    void Eight(uint32_t* d, const uint8_t* m) const {
+    void Eight(uint32_t* d, uint64_t eight) const {
+        uint8_t m[8];
+        std::memcpy(m, &eight, 8);
         for (int k = 0; k < 8; ++k) One(d[k], m[k]);
     }
 #endif
