@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +57,39 @@ bool ExistsWithSidecars(const std::filesystem::path& path) {
 
 // The log is folded into the file once it holds this many pages.
 constexpr int kCheckpointPages = 32;
+
+// The store's file system: SQLite's own, but a log that is there already is
+// opened without asking to create it. SQLite syncs the folder at the first
+// sync of a log opened to be created, so that a new file's name lasts; a log
+// that holds a header had its folder synced by the run that wrote it, and a
+// start would sync the folder for nothing. Files are opened by the file
+// system in use when they are opened (a test's stand-in for a full disk).
+constexpr const char* kStoreVfs = "wordgame-store";
+constexpr int kRoomForAFile = 1024;  // bytes SQLite sets aside for each open file
+
+int OpenInStoreVfs(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    sqlite3_vfs* used = sqlite3_vfs_find(nullptr);
+    if (!used || used->szOsFile > kRoomForAFile) return SQLITE_CANTOPEN;
+    struct stat found {};
+    constexpr off_t kLogHeader = 32;
+    if ((flags & SQLITE_OPEN_WAL) && name && ::stat(name, &found) == 0 && found.st_size >= kLogHeader)
+        flags &= ~SQLITE_OPEN_CREATE;
+    return used->xOpen(used, name, file, flags, outFlags);
+}
+
+const char* StoreVfs() {
+    static const bool registered = [] {
+        sqlite3_initialize();
+        sqlite3_vfs* own = sqlite3_vfs_find("unix");
+        static sqlite3_vfs vfs = *(own ? own : sqlite3_vfs_find(nullptr));
+        vfs.zName = kStoreVfs;
+        vfs.szOsFile = std::max(vfs.szOsFile, kRoomForAFile);
+        vfs.pNext = nullptr;
+        vfs.xOpen = &OpenInStoreVfs;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? kStoreVfs : nullptr;
+}
 
 }  // namespace
 
@@ -247,7 +282,7 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
         return {OpenStatus::Broken, "file is not a database (a log is kept beside it)", SQLITE_NOTADB, 0};
     auto db = std::make_unique<detail::PreferenceDatabase>();
     const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    int rc = sqlite3_open_v2(path.c_str(), &db->handle, flags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db->handle, flags, StoreVfs());
     if (rc != SQLITE_OK) return Fail(*db, rc, db->Error());
     sqlite3_extended_result_codes(db->handle, 1);
     // Only other programs take SQLite's locks (this program owns the store
@@ -280,7 +315,7 @@ OpenResult ReadDatabase(const std::filesystem::path& path, bool writable,
         // so read just the file.
         db = std::make_unique<detail::PreferenceDatabase>();
         rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db->handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                             nullptr);
+                             StoreVfs());
         if (rc != SQLITE_OK) return Fail(*db, rc, db->Error());
         sqlite3_extended_result_codes(db->handle, 1);
         rc = db->QueryInt("PRAGMA user_version", version);
