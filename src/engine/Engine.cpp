@@ -209,7 +209,10 @@ Component* Engine::ComponentById(uint64_t id) const {
 void Engine::OnComponentAttached(Component& c) {
     c.id_ = NextId();
     componentsById_[c.id_] = &c;
+    c.slot_ = components_.size();
     components_.push_back(&c);
+    c.unstartedSlot_ = unstarted_.size();
+    unstarted_.push_back(&c);
     if (gConstructionDepth > 0) {
         gPendingWake.push_back(c.id_);
         return;
@@ -238,12 +241,14 @@ void Engine::OnActivationChanged(Component& c, bool active) {
 
 void Engine::ForgetComponent(Component& c) {
     componentsById_.erase(c.id_);
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-        if (*it == &c) {
-            *it = nullptr;
-            componentsDirty_ = true;
-            break;
-        }
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        componentsDirty_ = true;
+    }
+    if (c.unstartedSlot_ < unstarted_.size() && unstarted_[c.unstartedSlot_] == &c) {
+        unstarted_[c.unstartedSlot_] = nullptr;
+        unstartedDirty_ = true;
+    }
     StopRoutines(c);
     std::erase(gPendingWake, c.id_);
 }
@@ -404,14 +409,20 @@ void Engine::UnregisterAnimator(Animator* a) {
 }
 
 void Engine::RunStarts() {
-    const size_t count = components_.size();
+    // Those attached during the starts wait for the next frame.
+    const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = unstarted_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            unstartedDirty_ = true;
             GuardedStep(*c, "Start", [&] { c->Start(); });
         }
     }
+    if (!unstartedDirty_) return;
+    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+    for (size_t i = 0; i < unstarted_.size(); ++i) unstarted_[i]->unstartedSlot_ = i;
+    unstartedDirty_ = false;
 }
 
 void Engine::RunUpdates() {
@@ -450,6 +461,7 @@ void Engine::RunFixedSteps() {
 void Engine::CollectGarbage() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     componentsDirty_ = false;
 }
 
@@ -512,7 +524,7 @@ double Engine::TimeToNextFrame() const {
     if (drawChanged_ || frameRequested_ || !tweens_.empty() || pendingScene_ >= 0) return 0;
     for (const Animator* a : animators_)
         if (a->isActiveAndEnabled() && !a->Settled()) return 0;
-    for (const Component* c : components_)
+    for (const Component* c : unstarted_)
         if (c && !c->started_ && c->isActiveAndEnabled()) return 0;
     double due = requestedAt_;
     for (const RunningRoutine& r : routines_) {

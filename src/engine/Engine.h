@@ -183,6 +183,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order
+    // Those not started yet, in creation order: a frame's starts look at
+    // these alone (started ones leave at the end of the starts).
+    std::vector<Component*> unstarted_;
+    bool unstartedDirty_ = false;  // one was forgotten (its place is null)
     std::unordered_map<uint64_t, GameObject*> objectsById_;
     std::unordered_map<uint64_t, Component*> componentsById_;
     std::vector<GameObject*> pendingDestroy_;

@@ -135,6 +135,9 @@ private:
     Drawable* drawable_ = nullptr;
     CanvasGroup* canvasGroup_ = nullptr;
     uint64_t id_ = 0;
+    // Where the engine's lists hold it, so forgetting it needs no search.
+    size_t slot_ = 0;           // in the list of every component
+    size_t unstartedSlot_ = 0;  // in the list of those not started yet
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
