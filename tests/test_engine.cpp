@@ -10,6 +10,8 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FailOnEscapes.h"
 
@@ -337,6 +339,111 @@ TEST(EngineTransform, WorldConversionsThroughScaledRectParents) {
     EXPECT_NEAR(child.transform.localPosition().y, 200, 1e-3);
     EXPECT_TRUE(child.transform.ContainsWorldPoint({1.4f, 2.2f, 0}));
     EXPECT_FALSE(child.transform.ContainsWorldPoint({1.6f, 2.2f, 0}));
+}
+
+TEST(EngineTree, ActiveInHierarchyFollowsEveryAncestorChange) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    auto& top = e.CreateObject("Top");
+    auto& mid = top.CreateChild("Mid");
+    auto& leaf = mid.CreateChild("Leaf");
+    auto& other = e.CreateObject("Other");
+    Recorder& r = leaf.AddComponent<Recorder>();
+    // Each change comes right after the flag was asked (and kept).
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    top.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_FALSE(r.isActiveAndEnabled());
+    top.SetActive(true);
+    EXPECT_TRUE(r.isActiveAndEnabled());
+    other.SetActive(false);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    mid.SetParent(&other);  // under an inactive parent
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    mid.SetParent(nullptr);  // a root again
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    auto& late = leaf.CreateChild("Late");
+    EXPECT_TRUE(late.activeInHierarchy());
+    mid.SetParent(&other);
+    EXPECT_FALSE(late.activeInHierarchy());
+    other.SetActive(true);
+    EXPECT_TRUE(late.activeInHierarchy());
+}
+
+TEST(EngineTransform, TheDrawWalkFindsEachObjectsOwnMatricesAndRectangles) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    GameObject& canvas = MakeCanvas(e, true);
+    // Stretched and pivoted rectangles three deep, one turned, under a
+    // plain object that has no rectangle.
+    auto& panel = canvas.CreateChild("Panel");
+    panel.transform.EnableRect();
+    panel.transform.anchorMin = {0.1f, 0.2f};
+    panel.transform.anchorMax = {0.9f, 0.7f};
+    panel.transform.pivot = {0, 1};
+    panel.transform.sizeDelta = {-13.3f, 7.7f};
+    panel.transform.anchoredPosition = {3.3f, -11.1f};
+    panel.AddComponent<Image>();
+    auto& row = panel.CreateChild("Row");
+    row.transform.EnableRect();
+    row.transform.anchorMin = {0, 0.5f};
+    row.transform.anchorMax = {1, 0.5f};
+    row.transform.sizeDelta = {-20, 33.3f};
+    row.transform.SetLocalRotation(17);
+    row.AddComponent<Text>().text = "A";
+    auto& plain = row.CreateChild("Plain");
+    plain.transform.SetLocalPosition({1.5f, -2.5f, 0});
+    plain.transform.sizeDelta = {30, 40};  // no rectangle: its children measure nothing from it
+    auto& cell = plain.CreateChild("Cell");
+    cell.transform.EnableRect();
+    cell.transform.anchorMin = {0.25f, 0};
+    cell.transform.anchorMax = {0.75f, 1};
+    cell.transform.sizeDelta = {4, 5};
+    cell.AddComponent<Image>();
+    std::vector<DrawItem> items;
+    CollectDrawItems(e, items);
+    ASSERT_EQ(items.size(), 3u);
+    for (const DrawItem& item : items) {
+        const Transform& tr = item.component->transform();
+        // The walk's product, root first, of each object's own local matrix.
+        std::vector<const GameObject*> chain;
+        for (const GameObject* o = &item.component->gameObject(); o; o = o->parent()) chain.push_back(o);
+        Affine m;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->transform.LocalMatrix();
+        SCOPED_TRACE(item.component->gameObject().name());
+        for (auto [walk, own] : {std::pair{item.world.a, m.a}, {item.world.b, m.b}, {item.world.c, m.c},
+                                 {item.world.d, m.d}, {item.world.tx, m.tx}, {item.world.ty, m.ty}})
+            EXPECT_EQ(walk, own);  // to the bit
+        const Rect r = tr.rect();
+        EXPECT_EQ(item.rect.x, r.x);
+        EXPECT_EQ(item.rect.y, r.y);
+        EXPECT_EQ(item.rect.width, r.width);
+        EXPECT_EQ(item.rect.height, r.height);
+    }
+}
+
+TEST(EngineDraw, SortingOrdersKeepTreeOrderWithinEachOrder) {
+    // A few orders, and more than the walk orders by itself.
+    for (const std::vector<int>& orders :
+         {std::vector<int>{2, 0, -1, 2, 0, 5, -1, 0}, std::vector<int>{9, 3, 8, 1, 7, 2, 6, 0, 5, 4, 3, 9, -2, 1}}) {
+        TestDriver driver;
+        Engine& e = driver.engine();
+        GameObject& canvas = MakeCanvas(e, true);
+        for (size_t i = 0; i < orders.size(); ++i) {
+            auto& o = canvas.CreateChild("Item" + std::to_string(i));
+            o.transform.EnableRect();
+            o.AddComponent<Image>().order = orders[i];
+        }
+        std::vector<DrawItem> items;
+        CollectDrawItems(e, items);
+        std::vector<std::pair<int, std::string>> expected;
+        for (size_t i = 0; i < orders.size(); ++i) expected.push_back({orders[i], "Item" + std::to_string(i)});
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<int, std::string>> drawn;
+        for (const DrawItem& item : items) drawn.push_back({item.order, item.component->gameObject().name()});
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 TEST(EngineCamera, ScreenWorldRoundTrip) {

@@ -97,10 +97,30 @@ void CollectDrawItems(Engine& engine, std::vector<DrawItem>& out) {
     out.clear();
     for (const auto& root : engine.roots()) Collect(*root, Affine{}, Vec2{}, 1.f, true, true, out);
     // Most scenes draw in tree order alone: the sort is skipped then.
-    const bool sorted = std::is_sorted(out.begin(), out.end(),
-                                       [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
-    if (!sorted)
-        std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+    auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+    if (std::is_sorted(out.begin(), out.end(), byOrder)) return;
+    // The others use a few orders: each, lowest first, takes its items in
+    // tree order, which is the stable sort's result without its buffer and
+    // moves. Many orders go to the stable sort.
+    constexpr size_t kFewOrders = 8;
+    static std::vector<int> orders;
+    orders.clear();
+    for (const DrawItem& item : out)
+        if (std::find(orders.begin(), orders.end(), item.order) == orders.end()) {
+            orders.push_back(item.order);
+            if (orders.size() > kFewOrders) break;
+        }
+    if (orders.size() > kFewOrders) {
+        std::stable_sort(out.begin(), out.end(), byOrder);
+        return;
+    }
+    std::sort(orders.begin(), orders.end());
+    static std::vector<DrawItem> sorted;
+    sorted.clear();
+    for (int order : orders)
+        for (const DrawItem& item : out)
+            if (item.order == order) sorted.push_back(item);
+    out.swap(sorted);
 }
 
 void DrawScene(Engine& engine, Renderer& renderer) {
