@@ -87,6 +87,49 @@ TEST(EngineLifecycle, CreationThenStartThenUpdateAndNothingAfterDestroy) {
     EXPECT_EQ(driver.engine().Find("A"), nullptr);
 }
 
+namespace {
+// Steps declared at every distance from the attached type, in reach of the
+// engine or not.
+struct PublicSteps : Component {
+    int updates = 0, fixedUpdates = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+struct InheritsPublicSteps : PublicSteps {};
+class ProtectedSteps : public Component {
+public:
+    int updates = 0, fixedUpdates = 0;
+protected:
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+class InheritsProtectedSteps : public ProtectedSteps {};
+class HidesSteps : public PublicSteps {
+    void Update() override { updates += 10; }  // private
+};
+}  // namespace
+
+TEST(EngineLifecycle, EveryDeclaredUpdateAndFixedUpdateRuns) {
+    TestDriver driver;
+    Engine& e = driver.engine();
+    auto& o = e.CreateObject("Steps");
+    o.AddComponent<Component>();  // Component's own steps, which do nothing
+    auto& a = o.AddComponent<PublicSteps>();
+    auto& b = o.AddComponent<InheritsPublicSteps>();
+    auto& c = o.AddComponent<ProtectedSteps>();
+    auto& d = o.AddComponent<InheritsProtectedSteps>();
+    auto& h = o.AddComponent<HidesSteps>();
+    for (int i = 0; i < 3; ++i) driver.Frame();  // 3 frames of 1/60 s hold two fixed steps of 1/50 s
+    for (auto [updates, fixedUpdates] :
+         {std::pair{a.updates, a.fixedUpdates}, {b.updates, b.fixedUpdates}, {c.updates, c.fixedUpdates},
+          {d.updates, d.fixedUpdates}}) {
+        EXPECT_EQ(updates, 3);
+        EXPECT_EQ(fixedUpdates, 2);
+    }
+    EXPECT_EQ(h.updates, 30);
+    EXPECT_EQ(h.fixedUpdates, 2);
+}
+
 TEST(EngineLifecycle, DestroyDuringFrameIsDeferredButInactiveAtOnce) {
     TestDriver driver;
     Engine& e = driver.engine();

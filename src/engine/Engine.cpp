@@ -213,6 +213,14 @@ void Engine::OnComponentAttached(Component& c) {
     components_.push_back(&c);
     c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
+    if (c.ownUpdate_) {
+        c.updateSlot_ = updaters_.size();
+        updaters_.push_back(&c);
+    }
+    if (c.ownFixedUpdate_) {
+        c.fixedSlot_ = fixedUpdaters_.size();
+        fixedUpdaters_.push_back(&c);
+    }
     if (gConstructionDepth > 0) {
         gPendingWake.push_back(c.id_);
         return;
@@ -249,6 +257,9 @@ void Engine::ForgetComponent(Component& c) {
         unstarted_[c.unstartedSlot_] = nullptr;
         unstartedDirty_ = true;
     }
+    if (c.updateSlot_ < updaters_.size() && updaters_[c.updateSlot_] == &c) updaters_[c.updateSlot_] = nullptr;
+    if (c.fixedSlot_ < fixedUpdaters_.size() && fixedUpdaters_[c.fixedSlot_] == &c)
+        fixedUpdaters_[c.fixedSlot_] = nullptr;
     StopRoutines(c);
     std::erase(gPendingWake, c.id_);
 }
@@ -426,9 +437,9 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-    const size_t count = components_.size();
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) GuardedStep(*c, "Update", [&] { c->Update(); });
     }
 }
@@ -449,9 +460,9 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ += deltaTime_;
     while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime) {
         fixedAccumulator_ -= fixedDeltaTime;
-        const size_t count = components_.size();
+        const size_t count = fixedUpdaters_.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
+            Component* c = fixedUpdaters_[i];
             if (c && c->started_ && c->isActiveAndEnabled())
                 GuardedStep(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
@@ -462,6 +473,10 @@ void Engine::CollectGarbage() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    std::erase(updaters_, nullptr);
+    for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = i;
+    std::erase(fixedUpdaters_, nullptr);
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) fixedUpdaters_[i]->fixedSlot_ = i;
     componentsDirty_ = false;
 }
 

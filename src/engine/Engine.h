@@ -187,6 +187,10 @@ private:
     // these alone (started ones leave at the end of the starts).
     std::vector<Component*> unstarted_;
     bool unstartedDirty_ = false;  // one was forgotten (its place is null)
+    // Those whose type has its own Update, and FixedUpdate, in creation
+    // order; compacted with components_.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::unordered_map<uint64_t, GameObject*> objectsById_;
     std::unordered_map<uint64_t, Component*> componentsById_;
     std::vector<GameObject*> pendingDestroy_;

@@ -138,6 +138,12 @@ private:
     // Where the engine's lists hold it, so forgetting it needs no search.
     size_t slot_ = 0;           // in the list of every component
     size_t unstartedSlot_ = 0;  // in the list of those not started yet
+    size_t updateSlot_ = 0;     // in the lists of those with their own
+    size_t fixedSlot_ = 0;      // Update and FixedUpdate
+    // Whether its type has its own Update or FixedUpdate (Component's do
+    // nothing); the frame's steps visit only those that have.
+    bool ownUpdate_ = true;
+    bool ownFixedUpdate_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -199,6 +205,13 @@ public:
         C& ref = *owned;
         if constexpr (std::is_base_of_v<Drawable, C>) ref.drawable_ = static_cast<Drawable*>(&ref);
         if constexpr (std::is_base_of_v<CanvasGroup, C>) ref.canvasGroup_ = static_cast<CanvasGroup*>(&ref);
+        // A step C's classes do not declare is Component's own, which does
+        // nothing. Where C redeclares one out of reach here, the member
+        // pointer cannot be formed: that counts as its own too.
+        if constexpr (requires { &C::Update; })
+            ref.ownUpdate_ = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
+        if constexpr (requires { &C::FixedUpdate; })
+            ref.ownFixedUpdate_ = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
         Attach(std::move(owned));
         return ref;
     }
