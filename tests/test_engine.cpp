@@ -165,6 +165,23 @@ TEST(EngineLifecycle, InactiveObjectWakesOnFirstActivation) {
     EXPECT_EQ(log.events, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update"}));
 }
 
+TEST(EngineLifecycle, AComponentSwitchedOnOrAddedAfterQuietFramesStartsAtTheNext) {
+    EventLog log;
+    TestDriver driver;
+    auto& obj = driver.engine().CreateObject("A");
+    Recorder& off = obj.AddComponent<Recorder>();
+    off.label = "off";
+    off.SetEnabled(false);
+    for (int i = 0; i < 3; ++i) driver.Frame();  // nothing changes in between
+    off.SetEnabled(true);
+    driver.Frame();
+    EXPECT_EQ(log.Count("off:Start"), 1);
+    obj.AddComponent<Recorder>().label = "late";
+    driver.Frame();
+    EXPECT_EQ(log.Count("late:Start"), 1);
+    EXPECT_EQ(log.Count("late:Update"), 1);
+}
+
 TEST(EngineLifecycle, BuilderFieldsAreSetBeforeCreationStep) {
     TestDriver driver;
     struct Reads : Component {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -420,8 +421,15 @@ void Engine::UnregisterAnimator(Animator* a) {
 }
 
 void Engine::RunStarts() {
-    // Those attached during the starts wait for the next frame.
+    // A component starts once it is active and enabled: with nothing
+    // attached, switched on or (de)activated since the last starts, none can.
     const size_t count = unstarted_.size();
+    if (count == startsSawCount_ && GameObject::hierarchyGeneration_ == startsSawHierarchy_ &&
+        Component::enablings_ == startsSawEnablings_)
+        return;
+    startsSawHierarchy_ = GameObject::hierarchyGeneration_;
+    startsSawEnablings_ = Component::enablings_;
+    // Those attached during the starts wait for the next frame.
     for (size_t i = 0; i < count; ++i) {
         Component* c = unstarted_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
@@ -430,10 +438,14 @@ void Engine::RunStarts() {
             GuardedStep(*c, "Start", [&] { c->Start(); });
         }
     }
-    if (!unstartedDirty_) return;
-    std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
-    for (size_t i = 0; i < unstarted_.size(); ++i) unstarted_[i]->unstartedSlot_ = i;
-    unstartedDirty_ = false;
+    const bool attachedMeanwhile = unstarted_.size() != count;
+    if (unstartedDirty_) {
+        std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+        for (size_t i = 0; i < unstarted_.size(); ++i) unstarted_[i]->unstartedSlot_ = i;
+        unstartedDirty_ = false;
+    }
+    // Those attached meanwhile were not looked at: the next starts look again.
+    startsSawCount_ = attachedMeanwhile ? SIZE_MAX : unstarted_.size();
 }
 
 void Engine::RunUpdates() {

@@ -187,6 +187,11 @@ private:
     // these alone (started ones leave at the end of the starts).
     std::vector<Component*> unstarted_;
     bool unstartedDirty_ = false;  // one was forgotten (its place is null)
+    // What the last starts saw: none of those left can start before a
+    // component is attached or switched on or an object's activity changes.
+    size_t startsSawCount_ = 0;
+    uint64_t startsSawHierarchy_ = 0;
+    uint64_t startsSawEnablings_ = 0;
     // Those whose type has its own Update, and FixedUpdate, in creation
     // order; compacted with components_.
     std::vector<Component*> updaters_;

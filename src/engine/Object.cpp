@@ -111,6 +111,7 @@ Transform& Component::transform() const { return object_->transform; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled) ++enablings_;
     if (object_ && object_->activeInHierarchy()) Engine::Current().OnActivationChanged(*this, enabled);
 }
 

@@ -144,6 +144,7 @@ private:
     // nothing); the frame's steps visit only those that have.
     bool ownUpdate_ = true;
     bool ownFixedUpdate_ = true;
+    static inline uint64_t enablings_ = 0;  // counts SetEnabled(true) calls that changed something
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
