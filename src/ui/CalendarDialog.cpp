@@ -4,7 +4,6 @@
 
 #include "game/flow/DailyPlay.h"
 #include "game/rewards/DailyStreak.h"
-#include "kit/Timer.h"
 #include "ui/DateText.h"
 
 namespace {
@@ -22,19 +21,12 @@ std::string CalendarDialog::StreakLine(int32_t streak, int32_t best) {
 void CalendarDialog::Start() {
     Dialog::Start();
     ShowToday();
-    FollowDate();
-}
-
-void CalendarDialog::FollowDate() {
     // Open past midnight, the dialog turns to the new day.
-    Timer::Schedule(*this, static_cast<float>(DailyPlay::kDateCheckSeconds), [this] {
-        if (DailyPlay::Today() != today_) ShowToday();
-        FollowDate();
-    });
+    dayWatch_.Follow(*this, [this] { ShowToday(); });
 }
 
 void CalendarDialog::OnApplicationPause(bool paused) {
-    if (!paused && DailyPlay::Today() != today_) ShowToday();
+    if (!paused) dayWatch_.Check();
 }
 
 void CalendarDialog::ShowToday() {

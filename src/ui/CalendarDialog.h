@@ -10,6 +10,7 @@
 
 #include "engine/UI.h"
 #include "game/words/CalendarDate.h"
+#include "ui/DayWatch.h"
 #include "ui/Dialog.h"
 
 class CalendarDialog : public Dialog {
@@ -52,12 +53,12 @@ protected:
 private:
     // Today's month, marks, streak and play button; read again as the date turns.
     void ShowToday();
-    void FollowDate();
     // The months the buttons reach, as year * 12 + month - 1.
     int FirstMonth() const;
     int LastMonth() const;
 
     int year_ = 1970, month_ = 1;
     words::CalendarDate today_;
+    DayWatch dayWatch_;
     std::vector<int64_t> solved_;
 };

@@ -1,10 +1,8 @@
 #include "ui/HomeController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "engine/WallClock.h"
 #include "game/flow/CUtils.h"
 #include "game/flow/DailyPlay.h"
 #include "game/flow/DialogRequests.h"
@@ -24,7 +22,8 @@ void HomeController::Start() {
     BaseController::Start();
     // From here the game scene plays the numbered level again.
     DailyPlay::Leave();
-    FollowDate();
+    ShowDaily();
+    dayWatch_.Follow(*this, [this] { ShowDaily(); });
     // Once the shipped levels are solved, the line says new ones keep coming.
     const bool allSolved = Progression::AllSolved();
     if (allSolvedText) allSolvedText->SetActive(allSolved);
@@ -48,20 +47,9 @@ void HomeController::ShowDaily() {
     if (dailySolvedMark) dailySolvedMark->SetActive(DailyStreak::IsSolved(today.DayNumber()));
 }
 
-void HomeController::FollowDate() {
-    ShowDaily();
-    // The entry turns to the next day at midnight (a second after, on the
-    // wall clock). Timers count game time, which stands still while the
-    // program is suspended or its page hidden, and the clock or its zone may
-    // be changed: so the date is also read again every few seconds.
-    const double seconds = engine::WallClock::NowLocalSeconds();
-    const double toMidnight = 86400.0 - std::fmod(std::fmod(seconds, 86400.0) + 86400.0, 86400.0) + 1.0;
-    Timer::Schedule(*this, static_cast<float>(std::min(toMidnight, DailyPlay::kDateCheckSeconds)), [this] { FollowDate(); });
-}
-
 void HomeController::OnApplicationPause(bool paused) {
     // Back from the background, perhaps on another day.
-    if (!paused) ShowDaily();
+    if (!paused) dayWatch_.Check();
 }
 
 void HomeController::OnDailyClick() {

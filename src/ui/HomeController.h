@@ -5,6 +5,7 @@
 #pragma once
 #include "engine/UI.h"
 #include "game/scene/BaseController.h"
+#include "ui/DayWatch.h"
 
 class HomeController : public BaseController, public engine::SceneInstance<HomeController> {
 public:
@@ -28,6 +29,5 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    // Shows the date now and reads it again at midnight and every few seconds.
-    void FollowDate();
+    DayWatch dayWatch_;  // the entry turns to the next day at midnight
 };

@@ -1,7 +1,6 @@
 #include "ui/StatisticsDialog.h"
 
 #include "game/flow/DailyPlay.h"
-#include "kit/Timer.h"
 
 std::vector<std::pair<std::string, std::string>> StatisticsDialog::Rows(const PlayerStats::Summary& s) {
     auto n = [](int32_t v) { return std::to_string(v); };
@@ -18,26 +17,18 @@ std::vector<std::pair<std::string, std::string>> StatisticsDialog::Rows(const Pl
 void StatisticsDialog::Start() {
     Dialog::Start();
     ShowValues();
-    FollowDate();
+    // Open past midnight, the values are those of the new day.
+    dayWatch_.Follow(*this, [this] { ShowValues(); });
 }
 
 void StatisticsDialog::ShowValues() {
-    day_ = DailyPlay::TodayNumber();
-    const auto rows = Rows(PlayerStats::Read(day_));
+    const auto rows = Rows(PlayerStats::Read(DailyPlay::TodayNumber()));
     for (size_t i = 0; i < values.size() && i < rows.size(); ++i)
         if (values[i]) values[i]->text = rows[i].second;
 }
 
-void StatisticsDialog::FollowDate() {
-    // Open past midnight, the values are those of the new day.
-    Timer::Schedule(*this, static_cast<float>(DailyPlay::kDateCheckSeconds), [this] {
-        if (DailyPlay::TodayNumber() != day_) ShowValues();
-        FollowDate();
-    });
-}
-
 void StatisticsDialog::OnApplicationPause(bool paused) {
-    if (!paused && DailyPlay::TodayNumber() != day_) ShowValues();
+    if (!paused) dayWatch_.Check();
 }
 
 void StatisticsDialog::OnCloseClick() {

@@ -9,6 +9,7 @@
 
 #include "engine/UI.h"
 #include "game/rewards/PlayerStats.h"
+#include "ui/DayWatch.h"
 #include "ui/Dialog.h"
 
 class StatisticsDialog : public Dialog {
@@ -27,7 +28,6 @@ protected:
 
 private:
     void ShowValues();
-    void FollowDate();
 
-    int64_t day_ = 0;  // the day the values were read for
+    DayWatch dayWatch_;
 };
