@@ -10,17 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "engine/Resources.h"
-
-extern char** environ;
 
 namespace {
 
@@ -55,22 +51,6 @@ bool PrepareResources(const fs::path& dir) {
     return !ec && config.find("\"fillRate\": 0") != std::string::npos;
 }
 
-// Runs the program to its end; false when it could not start or failed.
-// `cpuSeconds` is the child's user and system time.
-bool RunProgram(std::vector<std::string> args, double& cpuSeconds) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return false;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_HeadlessAutoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     const fs::path work = fs::temp_directory_path() / ("wordgame-bench-autoplay-" + std::to_string(::getpid()));
@@ -91,7 +71,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         fs::remove_all(progress, ec);  // a fresh store each run, as a first play
         double seconds = 0;
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = RunProgram(args, seconds);
+        const bool ok = benchsupport::RunProgram(args, &seconds);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += seconds;
         state.SetIterationTime(seconds);

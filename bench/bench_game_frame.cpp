@@ -7,6 +7,7 @@
 #ifdef WORDGAME_HAVE_SDL
 #include <benchmark/benchmark.h>
 
+#include "BenchProcess.h"
 #include "BenchSupport.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,8 +29,6 @@
 #include "game/wheel/Pan.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundClips.h"
-
-extern char** environ;
 
 using namespace engine;
 
@@ -192,19 +189,6 @@ void BM_FirstFrameInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameInProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-namespace {
-// Runs the program to its end; false when it could not start or failed.
-bool RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-}  // namespace
 
 // The built program, started from nothing, showing one frame and exiting
 // (its clips are synthesised and its store opened as in a real start).
@@ -221,10 +205,10 @@ void BM_ProgramStartToFirstFrame(benchmark::State& state) {
     first.insert(first.end(), {"--level", std::to_string(kSevenLetterLevel)});
     std::vector<std::string> timed = common;
     timed.insert(timed.end(), {"--scene", state.range(0) == scenes::kGame ? "game" : "home"});
-    if (!RunProgram(first)) state.SkipWithError("the program failed");
+    if (!benchsupport::RunProgram(first)) state.SkipWithError("the program failed");
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = RunProgram(timed);
+        const bool ok = benchsupport::RunProgram(timed);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!ok) {
             state.SkipWithError("the program failed");
